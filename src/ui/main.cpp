@@ -1,1 +1,36 @@
-int main() { return 0; }
+#include "curve/Clock.h"
+#include "platform/QtDialogs.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Вьюнета"));
+
+    // The interface is Russian, and so are Qt's own standard dialogs.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    // The window description is laid out for the classic 8-point dialog font, narrower and
+    // smaller than today's desktop defaults: every control uses one application font of that
+    // size, Liberation Sans (Cyrillic, with those classic widths) where it is installed.
+    QFont font = QApplication::font();
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        font.setFamily(QStringLiteral("Liberation Sans"));
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
+    vyuneta::SteadyClock clock;
+    vyuneta::QtDialogs dialogs;
+    vyuneta::MainWindow window(dialogs, clock);
+    dialogs.setParent(&window);
+    window.showMaximized();
+    return QApplication::exec();
+}

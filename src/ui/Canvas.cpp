@@ -1,0 +1,29 @@
+#include "ui/Canvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vyuneta {
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // With persistent drawing off (timed plots) what is drawn is shown at once: the plot holds
+    // the event loop, so the canvas paints itself synchronously.
+    surface_.setProgressHandler([this] { repaint(); });
+}
+
+void Canvas::resizeSurface(QSize size) { surface_.resize(size.width(), size.height()); }
+
+void Canvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const QImage& image = surface_.Image();
+    painter.drawImage(area.topLeft(), image, area);
+    // Outside the picture (only between a resize and its redraw) show the background.
+    const QRegion outside = QRegion(area).subtracted(QRegion(image.rect()));
+    const QColor background = QColor::fromRgb(ImageSurface::toQRgb(surface_.BackColor()));
+    for (const QRect& r : outside)
+        painter.fillRect(r, background);
+}
+
+} // namespace vyuneta

@@ -1,0 +1,182 @@
+#include "ui/MainWindow.h"
+
+#include "curve/ColourVariation.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberText.h"
+#include "ui/Canvas.h"
+#include "ui/ColourSwatch.h"
+#include "ui/Twips.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace vyuneta {
+
+namespace {
+
+Twips screenTwips(const QWidget* widget) {
+    return Twips{static_cast<double>(widget->logicalDpiX()), static_cast<double>(widget->logicalDpiY())};
+}
+
+} // namespace
+
+MainWindow::MainWindow(Dialogs& dialogs, const Clock& clock, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), plot_(clock) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Вьюнета"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    canvas_ = new Canvas(this);
+    canvas_->setObjectName(QStringLiteral("DrawingSurface"));
+    c_ = buildForm1Controls(this, screenTwips(this));
+    resize(restoredClientSize());
+    connectReactions();
+    c_.Option1->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+ImageSurface& MainWindow::surface() { return canvas_->surface(); }
+
+QSize MainWindow::restoredClientSize() const {
+    const Twips twips = screenTwips(this);
+    return QSize(twips.x(9480), twips.y(6435));
+}
+
+void MainWindow::connectReactions() {
+    for (QScrollBar* bar : {c_.Slider1, c_.Slider2, c_.Slider3, c_.HScroll1[0], c_.HScroll1[1], c_.HScroll1[2]})
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar] { scrollBarValueChanged(bar); });
+    connect(c_.Check1, &QCheckBox::toggled, this, &MainWindow::check1Click);
+    connect(c_.Command4, &QPushButton::clicked, this, &MainWindow::ris);
+    connect(c_.Option4, &QRadioButton::clicked, this, &MainWindow::option4Click);
+    connect(c_.Option5, &QRadioButton::clicked, this, &MainWindow::option5Click);
+    connect(c_.Picture1, &ColourSwatch::clicked, this, &MainWindow::picture1Click);
+    connect(c_.Picture2, &ColourSwatch::clicked, this, &MainWindow::picture2Click);
+    connect(c_.Text1, &QLineEdit::textChanged, this, &MainWindow::text1Change);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    canvas_->setGeometry(rect());
+    canvas_->resizeSurface(size());
+    layoutSideColumns();
+    ris();
+}
+
+void MainWindow::layoutSideColumns() {
+    // The offsets are pixel counts, computed in single precision and tested strictly; the
+    // client size is read afresh for every assignment.
+    const auto clientWidth = [this] { return static_cast<float>(width()); };
+    const auto clientHeight = [this] { return static_cast<float>(height()); };
+    if (clientHeight() - 4.0f > 0.0f) {
+        for (QScrollBar* bar : {c_.Slider1, c_.Slider2, c_.Slider3})
+            bar->resize(bar->width(), static_cast<int>(clientHeight() - 4.0f));
+    }
+    if (clientWidth() - 96.0f > 0.0f) {
+        for (QGroupBox* frame : {c_.Frame1, c_.Frame2, c_.Frame3, c_.Frame4})
+            frame->move(static_cast<int>(clientWidth() - 96.0f), frame->y());
+    }
+    if (clientWidth() - 88.0f > 0.0f) {
+        for (QPushButton* button : {c_.Command4, c_.Command1})
+            button->move(static_cast<int>(clientWidth() - 88.0f), button->y());
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Enter that no focused button took draws the curve: the draw button is the default one.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        c_.Command4->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+PlotControls MainWindow::plotControls() const {
+    PlotControls p;
+    p.slider1 = c_.Slider1->value();
+    p.slider2 = c_.Slider2->value();
+    p.slider3 = c_.Slider3->value();
+    p.text4 = c_.Text4->text();
+    p.text5 = c_.Text5->text();
+    p.text6 = c_.Text6->text();
+    p.text7 = c_.Text7->text();
+    p.text8 = c_.Text8->text();
+    p.text2 = c_.Text2->text();
+    p.style = static_cast<DrawStyle>(c_.styleGroup->checkedId());
+    p.picture1 = c_.Picture1->colour();
+    p.check1 = c_.Check1->isChecked();
+    p.variationMode = variationMode_;
+    for (int i = 0; i < 3; ++i)
+        p.hscroll1[i] = c_.HScroll1[i]->value();
+    return p;
+}
+
+void MainWindow::ris() {
+    plot_.ris(plotControls(), canvas_->surface());
+    canvas_->update();
+    emit plotted();
+}
+
+void MainWindow::scrollBarValueChanged(const QScrollBar* bar) {
+    // Only a thumb drag is a Scroll; arrow and track clicks, keys and values the program sets
+    // change the value without redrawing.
+    if (bar->isSliderDown())
+        scrollReaction();
+}
+
+void MainWindow::scrollReaction() {
+    if (c_.Check1->isChecked())
+        c_.Check1->setChecked(false); // runs check1Click at once
+    ris();
+}
+
+void MainWindow::check1Click() { surface().setAutoRedraw(!c_.Check1->isChecked()); }
+
+void MainWindow::option4Click() {
+    variationMode_ = ColourMode::OneColour;
+    for (int i = 0; i < 3; ++i) {
+        c_.HScroll1[i]->hide();
+        c_.Label2[i]->hide();
+    }
+}
+
+void MainWindow::option5Click() {
+    variationMode_ = ColourMode::Variations;
+    for (int i = 0; i < 3; ++i) {
+        c_.HScroll1[i]->show();
+        c_.Label2[i]->show();
+    }
+}
+
+void MainWindow::picture1Click() {
+    // A cancelled chooser keeps the swatch's colour.
+    if (const auto chosen = dialogs_.chooseColour(c_.Picture1->colour()))
+        c_.Picture1->setColour(*chosen);
+    ris();
+}
+
+void MainWindow::picture2Click() {
+    if (const auto chosen = dialogs_.chooseColour(c_.Picture2->colour()))
+        c_.Picture2->setColour(*chosen);
+    surface().setBackColor(c_.Picture2->colour());
+    ris();
+}
+
+void MainWindow::text1Change() {
+    const QString text = c_.Text1->text();
+    if (text.isEmpty() || text == QStringLiteral("0"))
+        return;
+    // Only the digits 1 to 9 make a pen width; any other character keeps the current one.
+    const double width = roundHalfEven(numberFromText(text));
+    if (width >= 1.0 && width <= 9.0)
+        surface().setDrawWidth(static_cast<int>(width));
+}
+
+} // namespace vyuneta

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "curve/ColourVariation.h"
+#include "curve/PlotRoutine.h"
+#include "ui/Form1Controls.h"
+
+#include <QWidget>
+
+namespace vyuneta {
+
+class Canvas;
+class Clock;
+class Dialogs;
+class ImageSurface;
+
+// The main window Form1: the drawing surface under its controls, the resize rule, and the
+// reactions that steer the plot.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(Dialogs& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const Form1Controls& controls() const { return c_; }
+    ImageSurface& surface();
+    ColourMode variationMode() const { return variationMode_; }
+
+    // The plot routine: clears the surface and draws the curve of the controls' values.
+    void ris();
+
+    // The client size the window has when it is not maximised.
+    QSize restoredClientSize() const;
+
+signals:
+    // After every plot.
+    void plotted();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void connectReactions();
+    void layoutSideColumns();
+    PlotControls plotControls() const;
+
+    // Control reactions.
+    void scrollBarValueChanged(const class QScrollBar* bar);
+    void scrollReaction();
+    void check1Click();
+    void option4Click();
+    void option5Click();
+    void picture1Click();
+    void picture2Click();
+    void text1Change();
+
+    Dialogs& dialogs_;
+    PlotRoutine plot_;
+    Canvas* canvas_ = nullptr;
+    Form1Controls c_;
+    ColourMode variationMode_ = ColourMode::OneColour;
+};
+
+} // namespace vyuneta

@@ -27,18 +27,22 @@ void TestCurveGeometry::offset_data() {
     QTest::addColumn<double>("t");
     QTest::addColumn<double>("dx");
     QTest::addColumn<double>("dy");
-    QTest::newRow("initial values give one point right of the centre, t=0") << 1 << 0 << 0 << 0.0 << 1.0 << 0.0;
-    QTest::newRow("initial values give one point right of the centre, t=100.5") << 1 << 0 << 0 << 100.5 << 1.0 << 0.0;
+    QTest::newRow("initial values give one point right of the centre, t=0")
+        << 1 << 0 << 0 << 0.0 << 1.0 << 0.0;
+    QTest::newRow("initial values give one point right of the centre, t=100.5")
+        << 1 << 0 << 0 << 100.5 << 1.0 << 0.0;
     QTest::newRow("cardioid cusp at the start") << 50 << 50 << 50 << 0.0 << 50.0 << 0.0;
     QTest::newRow("C=0 is a circle of radius A+B, quarter turn")
         << 10 << 10 << 0 << M_PI / 4 << 14.0 << 14.0;
-    QTest::newRow("A=B=C=50 at t=pi")
-        << 50 << 50 << 50 << M_PI << -150.0 << 0.0;
-    QTest::newRow("A=B=C=50 at t=pi/2, the cardioid's top") << 50 << 50 << 50 << M_PI / 2 << 50.0 << 100.0;
+    QTest::newRow("A=B=C=50 at t=pi") << 50 << 50 << 50 << M_PI << -150.0 << 0.0;
+    QTest::newRow("A=B=C=50 at t=pi/2, the cardioid's top")
+        << 50 << 50 << 50 << M_PI / 2 << 50.0 << 100.0;
     QTest::newRow("long segments curve at t=0.5")
         << 120 << 37 << 200 << 0.5
-        << std::floor(157.0 * std::cos((37.0 * 0.5) / 120.0) - 200.0 * std::cos((157.0 / 120.0) * 0.5))
-        << std::floor(157.0 * std::sin((37.0 * 0.5) / 120.0) - 200.0 * std::sin((157.0 / 120.0) * 0.5));
+        << std::floor(157.0 * std::cos((37.0 * 0.5) / 120.0) -
+                      200.0 * std::cos((157.0 / 120.0) * 0.5))
+        << std::floor(157.0 * std::sin((37.0 * 0.5) / 120.0) -
+                      200.0 * std::sin((157.0 / 120.0) * 0.5));
 }
 
 void TestCurveGeometry::offset() {
@@ -89,11 +93,16 @@ void TestCurveGeometry::surfacePoint_data() {
     QTest::addColumn<float>("h");
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
-    QTest::newRow("centre of the restored window") << 0.0 << 0.0 << 1.0 << 632.0f << 429.0f << 316.0f << 214.5f;
-    QTest::newRow("odd width puts the centre on a half pixel") << 0.0 << 0.0 << 1.0 << 801.0f << 600.0f << 400.5f << 300.0f;
-    QTest::newRow("y is added unchanged, screen y downwards") << 3.0 << 5.0 << 1.0 << 100.0f << 100.0f << 53.0f << 55.0f;
-    QTest::newRow("scale 3 puts points on a grid of 3") << -2.0 << 4.0 << 3.0 << 100.0f << 100.0f << 44.0f << 62.0f;
-    QTest::newRow("negative scale mirrors through the centre") << 10.0 << -4.0 << -1.5 << 200.0f << 100.0f << 85.0f << 56.0f;
+    QTest::newRow("centre of the restored window")
+        << 0.0 << 0.0 << 1.0 << 632.0f << 429.0f << 316.0f << 214.5f;
+    QTest::newRow("odd width puts the centre on a half pixel")
+        << 0.0 << 0.0 << 1.0 << 801.0f << 600.0f << 400.5f << 300.0f;
+    QTest::newRow("y is added unchanged, screen y downwards")
+        << 3.0 << 5.0 << 1.0 << 100.0f << 100.0f << 53.0f << 55.0f;
+    QTest::newRow("scale 3 puts points on a grid of 3")
+        << -2.0 << 4.0 << 3.0 << 100.0f << 100.0f << 44.0f << 62.0f;
+    QTest::newRow("negative scale mirrors through the centre")
+        << 10.0 << -4.0 << -1.5 << 200.0f << 100.0f << 85.0f << 56.0f;
     QTest::newRow("double result rounded to single precision")
         << 1.0 << 0.0 << 1.0 / 3.0 << 0.0f << 0.0f << float(1.0 / 3.0) << 0.0f;
 }

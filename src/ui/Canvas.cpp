@@ -12,7 +12,9 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     surface_.setProgressHandler([this] { repaint(); });
 }
 
-void Canvas::resizeSurface(QSize size) { surface_.resize(size.width(), size.height()); }
+void Canvas::resizeSurface(QSize size) {
+    surface_.resize(size.width(), size.height());
+}
 
 void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -82,7 +82,9 @@ QLineEdit* textBox(QWidget* parent, const QString& text, int maxLength, const QS
     return box;
 }
 
-QLabel* label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+QLabel* label(QWidget* parent, const QString& text) {
+    return new QLabel(text, parent);
+}
 
 QRadioButton* option(QWidget* parent, const QString& caption, const QString& toolTip) {
     auto* button = new QRadioButton(caption, parent);
@@ -125,9 +127,12 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
     Form1Controls c;
     Builder b(twips);
 
-    c.Slider1 = b.tab(b.place(scrollBar(window, Qt::Vertical, 1, 500), "Slider1", 0, 0, 255, 6375), 25);
-    c.Slider2 = b.tab(b.place(scrollBar(window, Qt::Vertical, 0, 500), "Slider2", 270, 0, 255, 6375), 26);
-    c.Slider3 = b.tab(b.place(scrollBar(window, Qt::Vertical, 0, 500), "Slider3", 540, 0, 255, 6375), 27);
+    c.Slider1 =
+        b.tab(b.place(scrollBar(window, Qt::Vertical, 1, 500), "Slider1", 0, 0, 255, 6375), 25);
+    c.Slider2 =
+        b.tab(b.place(scrollBar(window, Qt::Vertical, 0, 500), "Slider2", 270, 0, 255, 6375), 26);
+    c.Slider3 =
+        b.tab(b.place(scrollBar(window, Qt::Vertical, 0, 500), "Slider3", 540, 0, 255, 6375), 27);
 
     const char* barNames[] = {"HScroll1(0)", "HScroll1(1)", "HScroll1(2)"};
     const char* labelNames[] = {"Label2(0)", "Label2(1)", "Label2(2)"};
@@ -170,15 +175,18 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
                             "Text1", 1110, 360, 255, 285),
                     28);
     c.Label8 = b.place(label(c.Frame2, QStringLiteral("Радиус:")), "Label8", 240, 960, 615, 255);
-    c.Text7 = b.tab(b.place(textBox(c.Frame2, QStringLiteral("1"), 1, QStringLiteral("Радиус кружков")),
-                            "Text7", 960, 960, 255, 285),
-                    3);
+    c.Text7 =
+        b.tab(b.place(textBox(c.Frame2, QStringLiteral("1"), 1, QStringLiteral("Радиус кружков")),
+                      "Text7", 960, 960, 255, 285),
+              3);
 
     // "Выбор цвета": colours.
-    c.Frame1 = b.place(frame(window, QStringLiteral("Выбор цвета")), "Frame1", 8040, 1320, 1455, 1095);
-    c.Option4 = b.tab(b.place(option(c.Frame1, QString(), QStringLiteral("Рисование вьюнеты одним цветом")),
-                              "Option4", 120, 240, 255, 255),
-                      4);
+    c.Frame1 =
+        b.place(frame(window, QStringLiteral("Выбор цвета")), "Frame1", 8040, 1320, 1455, 1095);
+    c.Option4 =
+        b.tab(b.place(option(c.Frame1, QString(), QStringLiteral("Рисование вьюнеты одним цветом")),
+                      "Option4", 120, 240, 255, 255),
+              4);
     c.Option4->setChecked(true);
     c.Picture1 = b.tab(b.place(swatch(c.Frame1, black, QStringLiteral("Цвет вьюнеты")), "Picture1",
                                360, 240, 975, 255),
@@ -191,7 +199,8 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
     c.colourModeGroup->addButton(c.Option4, static_cast<int>(ColourMode::OneColour));
     c.colourModeGroup->addButton(c.Option5, static_cast<int>(ColourMode::Variations));
     c.Label3 = b.place(label(c.Frame1, QStringLiteral("Цвет фона:")), "Label3", 120, 720, 855, 255);
-    c.Picture2 = b.tab(b.place(swatch(c.Frame1, white, QString()), "Picture2", 1080, 720, 255, 255), 40);
+    c.Picture2 =
+        b.tab(b.place(swatch(c.Frame1, white, QString()), "Picture2", 1080, 720, 255, 255), 40);
 
     // "Другое": step, scale, number of steps, timed drawing.
     c.Frame3 = b.place(frame(window, QStringLiteral("Другое")), "Frame3", 8040, 2400, 1455, 1695);
@@ -201,35 +210,40 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
                             "Text4", 600, 240, 735, 285),
                     16);
     c.Label5 = b.place(label(c.Frame3, QStringLiteral("Маштаб:")), "Label5", 120, 600, 615, 255);
-    c.Text5 = b.tab(b.place(textBox(c.Frame3, QStringLiteral("1"), 1, QStringLiteral("Маштаб вьюнеты")),
-                            "Text5", 720, 600, 255, 285),
-                    15);
+    c.Text5 =
+        b.tab(b.place(textBox(c.Frame3, QStringLiteral("1"), 1, QStringLiteral("Маштаб вьюнеты")),
+                      "Text5", 720, 600, 255, 285),
+              15);
     c.Label6 = b.place(label(c.Frame3, QStringLiteral(":")), "Label6", 1000, 600, 135, 255);
-    c.Text6 = b.tab(b.place(textBox(c.Frame3, QStringLiteral("1"), 1, QStringLiteral("Маштаб вьюнеты")),
-                            "Text6", 1080, 600, 255, 285),
-                    14);
-    c.Label10 = b.place(label(c.Frame3, QStringLiteral("Число циклов:")), "Label10", 120, 840, 1215, 255);
+    c.Text6 =
+        b.tab(b.place(textBox(c.Frame3, QStringLiteral("1"), 1, QStringLiteral("Маштаб вьюнеты")),
+                      "Text6", 1080, 600, 255, 285),
+              14);
+    c.Label10 =
+        b.place(label(c.Frame3, QStringLiteral("Число циклов:")), "Label10", 120, 840, 1215, 255);
     c.Text8 = b.tab(b.place(textBox(c.Frame3, QStringLiteral("200"), 9,
                                     QStringLiteral("Число циклов для рисования вьюнеты")),
                             "Text8", 120, 1080, 1215, 285),
                     13);
     c.Check1 = b.tab(b.place(new QCheckBox(c.Frame3), "Check1", 120, 1440, 255, 195), 31);
-    c.Check1->setToolTip(QStringLiteral(
-        "Поставте галочку если хотите чтобы вьюнета рисовалась некоторое время"));
+    c.Check1->setToolTip(
+        QStringLiteral("Поставте галочку если хотите чтобы вьюнета рисовалась некоторое время"));
     setWhiteBackground(c.Check1);
-    c.Text2 = b.tab(b.place(textBox(c.Frame3, QStringLiteral("5"), 3, QString()), "Text2", 480, 1370,
-                            495, 285),
-                    29);
+    c.Text2 = b.tab(
+        b.place(textBox(c.Frame3, QStringLiteral("5"), 3, QString()), "Text2", 480, 1370, 495, 285),
+        29);
     c.Label1 = b.place(label(c.Frame3, QStringLiteral("Сек.")), "Label1", 960, 1395, 375, 255);
     setWhiteBackground(c.Label1);
 
     // "Сохранение": models and picture export.
-    c.Frame4 = b.place(frame(window, QStringLiteral("Сохранение")), "Frame4", 8040, 4080, 1455, 1575);
+    c.Frame4 =
+        b.place(frame(window, QStringLiteral("Сохранение")), "Frame4", 8040, 4080, 1455, 1575);
     c.Combo1 = b.tab(b.place(new QComboBox(c.Frame4), "Combo1", 120, 240, 1215, 315), 24);
-    c.Command2 = b.tab(b.place(pictureButton(c.Frame4, ":/pictures/floppy.xpm",
-                                             QStringLiteral("Сохранить текущую вьюнету как модель")),
-                               "Command2", 120, 600, 495, 375),
-                       23);
+    c.Command2 =
+        b.tab(b.place(pictureButton(c.Frame4, ":/pictures/floppy.xpm",
+                                    QStringLiteral("Сохранить текущую вьюнету как модель")),
+                      "Command2", 120, 600, 495, 375),
+              23);
     c.Command3 = b.tab(b.place(pictureButton(c.Frame4, ":/pictures/cross.xpm",
                                              QStringLiteral("Удалить текущую модель вьюнеты")),
                                "Command3", 840, 600, 495, 375),
@@ -239,18 +253,21 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
                                "Command6", 120, 1080, 495, 375),
                        41);
     c.Command5 = b.tab(
-        b.place(pictureButton(c.Frame4, ":/pictures/floppy.xpm",
-                              QStringLiteral("Сохранить изображение текущей вьюнеты в графический файл")),
+        b.place(pictureButton(
+                    c.Frame4, ":/pictures/floppy.xpm",
+                    QStringLiteral("Сохранить изображение текущей вьюнеты в графический файл")),
                 "Command5", 840, 1080, 495, 375),
         32);
 
-    c.Command4 = b.tab(b.place(button(window, QStringLiteral("Нарисовать"), QStringLiteral("Нарисовать вьюнету")),
-                               "Command4", 8160, 5760, 1215, 255),
-                       11);
+    c.Command4 = b.tab(
+        b.place(button(window, QStringLiteral("Нарисовать"), QStringLiteral("Нарисовать вьюнету")),
+                "Command4", 8160, 5760, 1215, 255),
+        11);
     c.Command4->setDefault(true);
-    c.Command1 = b.tab(b.place(button(window, QStringLiteral("О программе"), QStringLiteral("Об авторе")),
-                               "Command1", 8160, 6120, 1215, 255),
-                       10);
+    c.Command1 =
+        b.tab(b.place(button(window, QStringLiteral("О программе"), QStringLiteral("Об авторе")),
+                      "Command1", 8160, 6120, 1215, 255),
+              10);
 
     b.applyTabOrder();
     return c;

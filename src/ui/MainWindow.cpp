@@ -23,7 +23,8 @@ namespace vyuneta {
 namespace {
 
 Twips screenTwips(const QWidget* widget) {
-    return Twips{static_cast<double>(widget->logicalDpiX()), static_cast<double>(widget->logicalDpiY())};
+    return Twips{static_cast<double>(widget->logicalDpiX()),
+                 static_cast<double>(widget->logicalDpiY())};
 }
 
 } // namespace
@@ -43,7 +44,9 @@ MainWindow::MainWindow(Dialogs& dialogs, const Clock& clock, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-ImageSurface& MainWindow::surface() { return canvas_->surface(); }
+ImageSurface& MainWindow::surface() {
+    return canvas_->surface();
+}
 
 QSize MainWindow::restoredClientSize() const {
     const Twips twips = screenTwips(this);
@@ -51,7 +54,8 @@ QSize MainWindow::restoredClientSize() const {
 }
 
 void MainWindow::connectReactions() {
-    for (QScrollBar* bar : {c_.Slider1, c_.Slider2, c_.Slider3, c_.HScroll1[0], c_.HScroll1[1], c_.HScroll1[2]})
+    for (QScrollBar* bar :
+         {c_.Slider1, c_.Slider2, c_.Slider3, c_.HScroll1[0], c_.HScroll1[1], c_.HScroll1[2]})
         connect(bar, &QScrollBar::valueChanged, this, [this, bar] { scrollBarValueChanged(bar); });
     connect(c_.Check1, &QCheckBox::toggled, this, &MainWindow::check1Click);
     connect(c_.Command4, &QPushButton::clicked, this, &MainWindow::ris);
@@ -137,7 +141,9 @@ void MainWindow::scrollReaction() {
     ris();
 }
 
-void MainWindow::check1Click() { surface().setAutoRedraw(!c_.Check1->isChecked()); }
+void MainWindow::check1Click() {
+    surface().setAutoRedraw(!c_.Check1->isChecked());
+}
 
 void MainWindow::option4Click() {
     variationMode_ = ColourMode::OneColour;

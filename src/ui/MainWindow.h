@@ -24,6 +24,7 @@ public:
     const Form1Controls& controls() const { return c_; }
     ImageSurface& surface();
     ColourMode variationMode() const { return variationMode_; }
+    const PlotSettings& plotSettings() const { return plot_.settings(); }
 
     // The plot routine: clears the surface and draws the curve of the controls' values.
     void ris();

@@ -493,6 +493,12 @@ void TestMainWindow::colourOptionsShowAndHideTheBars() {
         QVERIFY(c.HScroll1[i]->isHidden());
         QVERIFY(c.Label2[i]->isHidden());
     }
+    // Selecting by keyboard counts as a click too.
+    c.Option4->setFocus();
+    QTest::keyClick(c.Option4, Qt::Key_Down);
+    QVERIFY(c.Option5->isChecked());
+    QCOMPARE(window_->variationMode(), ColourMode::Variations);
+    QVERIFY(c.HScroll1[0]->isVisible());
     QCOMPARE(plots.count(), 0);
 }
 

@@ -59,8 +59,15 @@ void MainWindow::connectReactions() {
         connect(bar, &QScrollBar::valueChanged, this, [this, bar] { scrollBarValueChanged(bar); });
     connect(c_.Check1, &QCheckBox::toggled, this, &MainWindow::check1Click);
     connect(c_.Command4, &QPushButton::clicked, this, &MainWindow::ris);
-    connect(c_.Option4, &QRadioButton::clicked, this, &MainWindow::option4Click);
-    connect(c_.Option5, &QRadioButton::clicked, this, &MainWindow::option5Click);
+    // An option's Click runs when it becomes selected, by mouse or by keyboard.
+    connect(c_.Option4, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected)
+            option4Click();
+    });
+    connect(c_.Option5, &QRadioButton::toggled, this, [this](bool selected) {
+        if (selected)
+            option5Click();
+    });
     connect(c_.Picture1, &ColourSwatch::clicked, this, &MainWindow::picture1Click);
     connect(c_.Picture2, &ColourSwatch::clicked, this, &MainWindow::picture2Click);
     connect(c_.Text1, &QLineEdit::textChanged, this, &MainWindow::text1Change);

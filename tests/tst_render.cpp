@@ -1,0 +1,454 @@
+#include "curve/Clock.h"
+#include "curve/PlotRoutine.h"
+#include "platform/ImageSurface.h"
+#include "platform/PictureWriter.h"
+#include "tools/CurveRender.h"
+#include "tools/RenderOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <charconv>
+#include <vector>
+
+using namespace vyuneta;
+
+Q_DECLARE_METATYPE(vyuneta::Colour)
+Q_DECLARE_METATYPE(vyuneta::PlotControls)
+Q_DECLARE_METATYPE(vyuneta::PictureFormat)
+
+namespace {
+
+// Passes everything on to an image surface and keeps the point of every drawing call.
+class RecordingSurface final : public DrawingSurface {
+public:
+    explicit RecordingSurface(ImageSurface& target) : target_(target) {}
+    void Cls() override { target_.Cls(); }
+    void PSet(float x, float y, Colour colour) override {
+        points.push_back({x, y});
+        target_.PSet(x, y, colour);
+    }
+    void Line(float x, float y, Colour colour) override {
+        points.push_back({x, y});
+        target_.Line(x, y, colour);
+    }
+    void Circle(float x, float y, float radius, Colour colour) override {
+        points.push_back({x, y});
+        target_.Circle(x, y, radius, colour);
+    }
+    float ScaleWidth() const override { return target_.ScaleWidth(); }
+    float ScaleHeight() const override { return target_.ScaleHeight(); }
+
+    std::vector<SurfacePoint> points;
+
+private:
+    ImageSurface& target_;
+};
+
+// Reads "x y" lines back, exactly.
+std::vector<SurfacePoint> readPoints(const QByteArray& text) {
+    std::vector<SurfacePoint> points;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype blank = line.indexOf(' ');
+        SurfacePoint p{};
+        const char* begin = line.constData();
+        const auto x = std::from_chars(begin, begin + blank, p.x);
+        const auto y = std::from_chars(begin + blank + 1, begin + line.size(), p.y);
+        if (x.ec != std::errc{} || y.ec != std::errc{} || y.ptr != begin + line.size())
+            return {};
+        points.push_back(p);
+    }
+    return points;
+}
+
+QStringList words(const char* text) {
+    return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+QImage pattern() {
+    QImage image(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 36, y * 60, (x * y * 17) % 256));
+    return image;
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestRender : public QObject {
+    Q_OBJECT
+private slots:
+    // Options
+    void badOptionsNameTheOption_data();
+    void badOptionsNameTheOption();
+    void optionsReachTheControls();
+    void defaultsAreTheWindowsInitialValues();
+
+    // Rendering and printed points
+    void printedPointsAreWhatThePlotDraws_data();
+    void printedPointsAreWhatThePlotDraws();
+
+    // The program
+    void programRejectsBadInputAndWritesNoFile();
+    void programWritesTheCurveAtTheStartPoint();
+    void programReportsAWriteFailure();
+
+    // Picture writer
+    void formatByExtension_data();
+    void formatByExtension();
+    void writtenPictureReadsBack_data();
+    void writtenPictureReadsBack();
+    void failedOpenLeavesNoFile_data();
+    void failedOpenLeavesNoFile();
+    void failedWriteKeepsTheExistingFile();
+};
+
+void TestRender::badOptionsNameTheOption_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("option");
+    const auto row = [](const char* name, const char* arguments, const char* option) {
+        QTest::newRow(name) << words(arguments) << QString::fromUtf8(option);
+    };
+    row("A below 1", "--radii 0,0,0 -o x.png", "--radii");
+    row("B above 500", "--radii 1,501,0 -o x.png", "--radii");
+    row("C negative", "--radii 1,0,-1 -o x.png", "--radii");
+    row("radius not whole", "--radii 1.5,0,0 -o x.png", "--radii");
+    row("two radii", "--radii 1,2 -o x.png", "--radii");
+    row("step not a number", "--step abc -o x.png", "--step");
+    row("step with trailing letters", "--step 0.5x -o x.png", "--step");
+    row("step with a decimal comma", "--step 0,5 -o x.png", "--step");
+    row("step infinite", "--step 1e999 -o x.png", "--step");
+    row("scale without colon", "--scale 3 -o x.png", "--scale");
+    row("scale denominator not a number", "--scale 3:x -o x.png", "--scale");
+    row("steps not a number", "--steps many -o x.png", "--steps");
+    row("circle radius not a number", "--circle-radius r -o x.png", "--circle-radius");
+    row("unknown style", "--style dots -o x.png", "--style");
+    row("red bar 0", "--variations 0,50,100 -o x.png", "--variations");
+    row("blue bar 101", "--variations 1,50,101 -o x.png", "--variations");
+    row("pen 0", "--pen 0 -o x.png", "--pen");
+    row("pen 10 after equals sign", "--pen=10 -o x.png", "--pen");
+    row("colour of three digits", "--colour fff -o x.png", "--colour");
+    row("background not hex", "--background gg0000 -o x.png", "--background");
+    row("width 0", "--size 0x10 -o x.png", "--size");
+    row("height above 16384", "--size 10x16385 -o x.png", "--size");
+    row("size without x", "--size 640 -o x.png", "--size");
+    row("unknown option", "--frobnicate -o x.png", "--frobnicate");
+    row("value missing at the end", "--print-points -o", "-o");
+    row("value given to a flag", "--print-points=yes", "--print-points");
+    row("stray argument", "picture.png", "picture.png");
+    row("nothing to do", "--radii 5,5,5", "-o");
+}
+
+void TestRender::badOptionsNameTheOption() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, option);
+    const RenderOptionsResult result = parseRenderOptions(arguments);
+    QVERIFY(!result.options);
+    QCOMPARE(result.error.option, option);
+    QVERIFY2(result.error.message.contains(option), qPrintable(result.error.message));
+}
+
+void TestRender::optionsReachTheControls() {
+    const RenderOptionsResult result = parseRenderOptions(words(
+        "--size 801x300 --radii 500,0,500 --step -2.5e-1 --scale 3:0 --steps 10.5 --style circles "
+        "--circle-radius 4 --pen 9 --colour #FF8001 --background 102030 --variations 1,50,100 "
+        "--print-points -o out.JPG"));
+    QVERIFY2(result.options, qPrintable(result.error.message));
+    const RenderOptions& o = *result.options;
+    QCOMPARE(o.width, 801);
+    QCOMPARE(o.height, 300);
+    QCOMPARE(o.controls.slider1, 500);
+    QCOMPARE(o.controls.slider2, 0);
+    QCOMPARE(o.controls.slider3, 500);
+    // Texts reach the boxes as typed; the plot reads them itself.
+    QCOMPARE(o.controls.text4, QStringLiteral("-2.5e-1"));
+    QCOMPARE(o.controls.text5, QStringLiteral("3"));
+    QCOMPARE(o.controls.text6, QStringLiteral("0"));
+    QCOMPARE(o.controls.text8, QStringLiteral("10.5"));
+    QCOMPARE(o.controls.text7, QStringLiteral("4"));
+    QCOMPARE(o.controls.style, DrawStyle::Circles);
+    QCOMPARE(o.penWidth, 9);
+    QCOMPARE(o.controls.picture1, Colour::fromRgb(0xff, 0x80, 0x01));
+    QCOMPARE(o.background, Colour::fromRgb(0x10, 0x20, 0x30));
+    QCOMPARE(o.controls.variationMode, ColourMode::Variations);
+    QCOMPARE(o.controls.hscroll1, (std::array<int, 3>{1, 50, 100}));
+    QVERIFY(o.printPoints);
+    QCOMPARE(o.outputPath, QStringLiteral("out.JPG"));
+    QVERIFY(!o.controls.check1);
+}
+
+void TestRender::defaultsAreTheWindowsInitialValues() {
+    const RenderOptionsResult result = parseRenderOptions({QStringLiteral("--print-points")});
+    QVERIFY(result.options);
+    const RenderOptions& o = *result.options;
+    QCOMPARE(o.width, 632);
+    QCOMPARE(o.height, 429);
+    QCOMPARE(o.penWidth, 1);
+    QCOMPARE(o.background, white);
+    QCOMPARE(o.controls.picture1, black);
+    QCOMPARE(o.controls.variationMode, ColourMode::OneColour);
+    QVERIFY(o.outputPath.isEmpty());
+    const PlotControls window;
+    QCOMPARE(o.controls.slider1, window.slider1);
+    QCOMPARE(o.controls.text4, window.text4);
+    QCOMPARE(o.controls.text8, window.text8);
+    QCOMPARE(o.controls.style, window.style);
+}
+
+void TestRender::printedPointsAreWhatThePlotDraws_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<PlotControls>("controls");
+    QTest::addColumn<int>("pen");
+    QTest::addColumn<Colour>("background");
+
+    QTest::newRow("window's initial values")
+        << words("--print-points") << QSize(632, 429) << PlotControls{} << 1 << white;
+
+    PlotControls cardioid;
+    cardioid.slider1 = cardioid.slider2 = cardioid.slider3 = 50;
+    cardioid.text8 = QStringLiteral("1000");
+    QTest::newRow("cardioid, 1000 steps") << words("--print-points --radii 50,50,50 --steps 1000")
+                                          << QSize(632, 429) << cardioid << 1 << white;
+
+    PlotControls points;
+    points.slider1 = 120;
+    points.slider2 = 37;
+    points.slider3 = 200;
+    points.text4 = QStringLiteral("0.3");
+    points.text5 = QStringLiteral("3");
+    points.text6 = QStringLiteral("2");
+    points.text8 = QStringLiteral("300");
+    points.style = DrawStyle::Points;
+    points.picture1 = Colour::fromRgb(0, 0x80, 0xff);
+    QTest::newRow("points, scale 3:2, odd width puts the centre on a half pixel")
+        << words("--print-points --size 801x601 --radii 120,37,200 --step 0.3 --scale 3:2 "
+                 "--steps 300 --style points --colour 0080ff --pen 3 --background 101010")
+        << QSize(801, 601) << points << 3 << Colour::fromRgb(0x10, 0x10, 0x10);
+
+    PlotControls circles;
+    circles.slider1 = 77;
+    circles.slider2 = 11;
+    circles.slider3 = 90;
+    circles.text4 = QStringLiteral("-1.7");
+    circles.text5 = QStringLiteral("-1");
+    circles.text6 = QStringLiteral("3");
+    circles.text7 = QStringLiteral("2.5");
+    circles.text8 = QStringLiteral("150");
+    circles.style = DrawStyle::Circles;
+    circles.variationMode = ColourMode::Variations;
+    circles.hscroll1 = {100, 7, 55};
+    QTest::newRow("circles, negative step and scale, variations")
+        << words("--print-points --size 300x200 --radii 77,11,90 --step -1.7 --scale -1:3 "
+                 "--steps 150 --style circles --circle-radius 2.5 --variations 100,7,55 "
+                 "--background 000000 --pen 2")
+        << QSize(300, 200) << circles << 2 << black;
+}
+
+void TestRender::printedPointsAreWhatThePlotDraws() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+    QFETCH(PlotControls, controls);
+    QFETCH(int, pen);
+    QFETCH(Colour, background);
+
+    const RenderOptionsResult parsed = parseRenderOptions(arguments);
+    QVERIFY2(parsed.options, qPrintable(parsed.error.message));
+    QByteArray printed;
+    const QImage picture =
+        renderCurve(*parsed.options, [&printed](SurfacePoint p) { printed += pointLine(p); });
+
+    ImageSurface surface;
+    surface.setBackColor(background);
+    surface.setDrawWidth(pen);
+    surface.resize(size.width(), size.height());
+    RecordingSurface recorder(surface);
+    const SteadyClock clock;
+    PlotRoutine(clock).ris(controls, recorder);
+
+    const std::vector<SurfacePoint> readBack = readPoints(printed);
+    QCOMPARE(readBack.size(), recorder.points.size());
+    QCOMPARE(readBack.size(), static_cast<std::size_t>(controls.text8.toInt() + 2));
+    for (std::size_t i = 0; i < readBack.size(); ++i) {
+        // Exact: the printed form must read back as the very floats that were drawn.
+        if (readBack[i].x != recorder.points[i].x || readBack[i].y != recorder.points[i].y)
+            QFAIL(qPrintable(QStringLiteral("point %1 reads back as %2 %3, drawn at %4 %5")
+                                 .arg(i)
+                                 .arg(double(readBack[i].x), 0, 'g', 9)
+                                 .arg(double(readBack[i].y), 0, 'g', 9)
+                                 .arg(double(recorder.points[i].x), 0, 'g', 9)
+                                 .arg(double(recorder.points[i].y), 0, 'g', 9)));
+    }
+    QCOMPARE(picture, surface.Image());
+}
+
+void TestRender::programRejectsBadInputAndWritesNoFile() {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("x.png"));
+    QProcess p;
+    p.start(QStringLiteral(VYUNETA_RENDER),
+            {QStringLiteral("--pen"), QStringLiteral("12"), QStringLiteral("-o"), out});
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("--pen")));
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    QVERIFY(entries(dir.path()).isEmpty());
+}
+
+void TestRender::programWritesTheCurveAtTheStartPoint() {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("curve.PNG"));
+    QProcess p;
+    p.start(QStringLiteral(VYUNETA_RENDER),
+            words("--size 100x80 --radii 30,10,5 --style points --steps 0 --colour ff0000 "
+                  "--background 0000ff --print-points -o")
+                << out);
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.exitCode(), 0);
+    const std::vector<SurfacePoint> points = readPoints(p.readAllStandardOutput());
+    QCOMPARE(points.size(), std::size_t{2});
+    // t = 0: the offset (A + B - C, 0) from the centre (50, 40).
+    QCOMPARE(points[0].x, 85.0f);
+    QCOMPARE(points[0].y, 40.0f);
+
+    QImageReader reader(out);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), QSize(100, 80));
+    QCOMPARE(image.pixel(85, 40), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 255));
+}
+
+void TestRender::programReportsAWriteFailure() {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("somefile")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcess p;
+    p.start(QStringLiteral(VYUNETA_RENDER),
+            {QStringLiteral("-o"), dir.filePath(QStringLiteral("somefile/x.png"))});
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError())
+                .contains(QStringLiteral("Не удалось записать файл")));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("somefile")});
+}
+
+void TestRender::formatByExtension_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<PictureFormat>("format");
+    QTest::newRow("png") << "a.png" << PictureFormat::Png;
+    QTest::newRow("PNG in capitals") << "dir/A.PNG" << PictureFormat::Png;
+    QTest::newRow("jpg") << "a.jpg" << PictureFormat::Jpeg;
+    QTest::newRow("Jpeg in mixed case") << "a.JpEg" << PictureFormat::Jpeg;
+    QTest::newRow("bmp") << "a.bmp" << PictureFormat::Bmp;
+    QTest::newRow("no extension") << "picture" << PictureFormat::Bmp;
+    QTest::newRow("other extension") << "a.gif" << PictureFormat::Bmp;
+    QTest::newRow("png only inside the name") << "a.png.txt" << PictureFormat::Bmp;
+    QTest::newRow("png only in the folder") << "shots.png/picture" << PictureFormat::Bmp;
+}
+
+void TestRender::formatByExtension() {
+    QFETCH(QString, path);
+    QFETCH(PictureFormat, format);
+    QCOMPARE(pictureFormatFor(path), format);
+}
+
+void TestRender::writtenPictureReadsBack_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png") << "p.png" << QByteArray("png");
+    QTest::newRow("bmp") << "p.bmp" << QByteArray("bmp");
+    QTest::newRow("bmp without extension") << "p" << QByteArray("bmp");
+    QTest::newRow("jpg") << "p.jpg" << QByteArray("jpeg");
+    QTest::newRow("JPEG") << "p.JPEG" << QByteArray("jpeg");
+}
+
+void TestRender::writtenPictureReadsBack() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    // Written twice: the second write replaces the first whole.
+    QImage flat(16, 16, QImage::Format_RGB32);
+    flat.fill(qRgb(10, 20, 30));
+    QVERIFY(writePicture(flat, path).ok);
+    const QImage image = pattern();
+    const PictureWriteResult result = writePicture(image, path);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(entries(dir.path()), QStringList{name});
+
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), format);
+    const QImage back = reader.read();
+    QCOMPARE(back.size(), image.size());
+    if (format == "jpeg")
+        return; // lossy: the size and the format are what can be checked
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QCOMPARE(back.pixel(x, y), image.pixel(x, y));
+}
+
+void TestRender::failedOpenLeavesNoFile_data() {
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("missing folder") << "missing/x.png";
+    QTest::newRow("below a regular file") << "somefile/x.bmp";
+}
+
+void TestRender::failedOpenLeavesNoFile() {
+    QFETCH(QString, relativePath);
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("somefile")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = dir.filePath(relativePath);
+
+    const PictureWriteResult result = writePicture(pattern(), path);
+    QVERIFY(!result.ok);
+    QVERIFY2(
+        result.error.startsWith(
+            QStringLiteral("Не удалось записать файл «%1»: ").arg(QDir::toNativeSeparators(path))),
+        qPrintable(result.error));
+    QVERIFY(result.error.size() > path.size() + 30); // a reason follows
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("somefile")});
+}
+
+void TestRender::failedWriteKeepsTheExistingFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.jpg"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+    old.close();
+
+    // Wider than JPEG allows: the encoder fails after the file has been opened.
+    QImage tooWide(70000, 1, QImage::Format_RGB32);
+    tooWide.fill(Qt::red);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+    const PictureWriteResult result = writePicture(tooWide, path);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("keep.jpg")) &&
+                 result.error.contains(QStringLiteral("JPEG")),
+             qPrintable(result.error));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old picture"));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("keep.jpg")});
+}
+
+QTEST_GUILESS_MAIN(TestRender)
+#include "tst_render.moc"

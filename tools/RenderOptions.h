@@ -1,0 +1,44 @@
+#pragma once
+
+#include "curve/Colour.h"
+#include "curve/PlotSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vyuneta {
+
+// What one run of the renderer draws and where the result goes. The curve settings are held as
+// the window's controls hold them, so that the renderer plots exactly what the window would.
+struct RenderOptions {
+    int width = 632;
+    int height = 429;
+    PlotControls controls;
+    int penWidth = 1;
+    Colour background = white;
+    bool printPoints = false;
+    QString outputPath; // empty: no picture is written
+    bool help = false;
+};
+
+struct RenderOptionsError {
+    QString option;  // the option at fault, as written on the command line
+    QString message; // a sentence for the user that names the option
+};
+
+struct RenderOptionsResult {
+    std::optional<RenderOptions> options;
+    RenderOptionsError error; // set when options is empty
+};
+
+// Reads the renderer's options (the arguments after the program name). Values outside the
+// ranges the window's controls allow, and text that is not a number where one is needed, are
+// rejected rather than read leniently.
+RenderOptionsResult parseRenderOptions(const QStringList& arguments);
+
+// The text of --help.
+QString renderUsage();
+
+} // namespace vyuneta

@@ -282,6 +282,12 @@ void TestMainWindow::storedStates() {
         QVERIFY(frame->autoFillBackground());
         QCOMPARE(frame->palette().color(QPalette::Window), QColor(Qt::white));
     }
+    for (QPushButton* b : {c.Command2, c.Command3, c.Command5, c.Command6}) {
+        QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+        QVERIFY(b->text().isEmpty());
+    }
+    QCOMPARE(c.Command2->icon().availableSizes(), QList<QSize>{QSize(16, 15)});
+    QCOMPARE(c.Command3->icon().availableSizes(), QList<QSize>{QSize(16, 16)});
     QVERIFY(c.Label1->autoFillBackground());
     QVERIFY(!c.Label4->autoFillBackground());
     for (QWidget* w : window_->findChildren<QWidget*>())

@@ -1,6 +1,5 @@
-#include "curve/Clock.h"
-#include "platform/Dialogs.h"
 #include "platform/ImageSurface.h"
+#include "support/Fakes.h"
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
@@ -26,25 +25,9 @@ using namespace vyuneta;
 
 namespace {
 
-class FakeClock final : public Clock {
-public:
-    double seconds() const override { return now += 0.25; }
-    mutable double now = 1000;
-};
-
-class FakeDialogs final : public Dialogs {
-public:
-    std::optional<Colour> chooseColour(Colour current) override {
-        offered.push_back(current);
-        if (answers.empty())
-            return std::nullopt;
-        const auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<std::optional<Colour>> answers;
-    std::vector<Colour> offered;
-};
+using test::FakeClock;
+using test::FakeDialogs;
+using test::FakePrinter;
 
 QRgb rgb(Colour c) {
     return ImageSurface::toQRgb(c);
@@ -90,12 +73,13 @@ private:
 
     FakeClock clock_;
     FakeDialogs dialogs_;
+    FakePrinter printer_;
     std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindow::init() {
     dialogs_ = FakeDialogs{};
-    window_ = std::make_unique<MainWindow>(dialogs_, clock_);
+    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_});
 }
 
 void TestMainWindow::cleanup() {
@@ -531,11 +515,11 @@ void TestMainWindow::curveSwatchPicksTheCurveColour() {
     showAtRestoredSize();
     const Form1Controls& c = window_->controls();
     const Colour red = Colour::fromRgb(255, 0, 0);
-    dialogs_.answers.push_back(red);
+    dialogs_.colours.push_back(red);
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     QTest::mouseClick(c.Picture1, Qt::LeftButton);
-    QCOMPARE(dialogs_.offered.size(), std::size_t{1});
-    QCOMPARE(dialogs_.offered[0], black);
+    QCOMPARE(dialogs_.coloursOffered.size(), std::size_t{1});
+    QCOMPARE(dialogs_.coloursOffered[0], black);
     QCOMPARE(c.Picture1->colour(), red);
     QCOMPARE(plots.count(), 1);
     const QImage& image = window_->surface().Image();
@@ -545,13 +529,13 @@ void TestMainWindow::curveSwatchPicksTheCurveColour() {
 void TestMainWindow::cancelledColourChooserKeepsSwatchColour() {
     showAtRestoredSize();
     const Form1Controls& c = window_->controls();
-    dialogs_.answers.push_back(Colour::fromRgb(0, 0, 255));
+    dialogs_.colours.push_back(Colour::fromRgb(0, 0, 255));
     c.Picture1->clicked();
-    dialogs_.answers.push_back(std::nullopt);
+    dialogs_.colours.push_back(std::nullopt);
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     c.Picture1->clicked();
     QCOMPARE(c.Picture1->colour(), Colour::fromRgb(0, 0, 255));
-    dialogs_.answers.push_back(std::nullopt);
+    dialogs_.colours.push_back(std::nullopt);
     c.Picture2->clicked();
     QCOMPARE(c.Picture2->colour(), white);
     QCOMPARE(window_->surface().BackColor(), white);
@@ -562,7 +546,7 @@ void TestMainWindow::backgroundSwatchPaintsTheBackground() {
     showAtRestoredSize();
     const Form1Controls& c = window_->controls();
     const Colour navy = Colour::fromRgb(0, 0, 128);
-    dialogs_.answers.push_back(navy);
+    dialogs_.colours.push_back(navy);
     QTest::mouseClick(c.Picture2, Qt::LeftButton);
     QCOMPARE(c.Picture2->colour(), navy);
     QCOMPARE(window_->surface().BackColor(), navy);

@@ -13,6 +13,11 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     std::optional<Colour> chooseColour(Colour current) override;
+    QString textPrompt(const QString& prompt, const QString& title) override;
+    bool askYesNo(const QString& message, const QString& title) override;
+    QString chooseSaveFile(const SaveChooserSettings& settings) override;
+    void showError(const QString& message, const QString& title) override;
+    bool askRetry(const QString& message, const QString& title) override;
 
 private:
     QWidget* parent_ = nullptr;

@@ -29,8 +29,8 @@ Twips screenTwips(const QWidget* widget) {
 
 } // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs, const Clock& clock, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), plot_(clock) {
+MainWindow::MainWindow(const Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), plot_(services.clock) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Вьюнета"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
@@ -170,13 +170,13 @@ void MainWindow::option5Click() {
 
 void MainWindow::picture1Click() {
     // A cancelled chooser keeps the swatch's colour.
-    if (const auto chosen = dialogs_.chooseColour(c_.Picture1->colour()))
+    if (const auto chosen = services_.dialogs.chooseColour(c_.Picture1->colour()))
         c_.Picture1->setColour(*chosen);
     ris();
 }
 
 void MainWindow::picture2Click() {
-    if (const auto chosen = dialogs_.chooseColour(c_.Picture2->colour()))
+    if (const auto chosen = services_.dialogs.chooseColour(c_.Picture2->colour()))
         c_.Picture2->setColour(*chosen);
     surface().setBackColor(c_.Picture2->colour());
     ris();

@@ -3,14 +3,13 @@
 #include "curve/ColourVariation.h"
 #include "curve/PlotRoutine.h"
 #include "ui/Form1Controls.h"
+#include "ui/Services.h"
 
 #include <QWidget>
 
 namespace vyuneta {
 
 class Canvas;
-class Clock;
-class Dialogs;
 class ImageSurface;
 
 // The main window Form1: the drawing surface under its controls, the resize rule, and the
@@ -18,7 +17,7 @@ class ImageSurface;
 class MainWindow final : public QWidget {
     Q_OBJECT
 public:
-    MainWindow(Dialogs& dialogs, const Clock& clock, QWidget* parent = nullptr);
+    explicit MainWindow(const Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const Form1Controls& controls() const { return c_; }
@@ -55,7 +54,7 @@ private:
     void picture2Click();
     void text1Change();
 
-    Dialogs& dialogs_;
+    Services services_;
     PlotRoutine plot_;
     Canvas* canvas_ = nullptr;
     Form1Controls c_;

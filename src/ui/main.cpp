@@ -1,5 +1,6 @@
 #include "curve/Clock.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtPrinter.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -29,7 +30,8 @@ int main(int argc, char* argv[]) {
 
     vyuneta::SteadyClock clock;
     vyuneta::QtDialogs dialogs;
-    vyuneta::MainWindow window(dialogs, clock);
+    vyuneta::QtPrinter printer;
+    vyuneta::MainWindow window(vyuneta::Services{dialogs, clock, printer});
     dialogs.setParent(&window);
     window.showMaximized();
     return QApplication::exec();

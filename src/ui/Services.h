@@ -1,0 +1,16 @@
+#pragma once
+
+namespace vyuneta {
+
+class Clock;
+class Dialogs;
+class PicturePrinter;
+
+// The platform services the main window uses; the program passes the real ones, tests fakes.
+struct Services {
+    Dialogs& dialogs;
+    const Clock& clock;
+    PicturePrinter& printer;
+};
+
+} // namespace vyuneta

@@ -23,13 +23,24 @@ QString QtDialogs::textPrompt(const QString& prompt, const QString& title) {
     return ok ? text : QString();
 }
 
+namespace {
+
+// A modal question with two buttons in Russian, the first the default; true when it was chosen.
+bool askTwoWay(QWidget* parent, QMessageBox::Icon icon, const QString& message,
+               const QString& title, QMessageBox::StandardButton first, const QString& firstText,
+               QMessageBox::StandardButton second, const QString& secondText) {
+    QMessageBox box(icon, title, message, first | second, parent);
+    box.setDefaultButton(first);
+    box.button(first)->setText(firstText);
+    box.button(second)->setText(secondText);
+    return box.exec() == first;
+}
+
+} // namespace
+
 bool QtDialogs::askYesNo(const QString& message, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Yes | QMessageBox::No,
-                    parent_);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    return box.exec() == QMessageBox::Yes;
+    return askTwoWay(parent_, QMessageBox::NoIcon, message, title, QMessageBox::Yes,
+                     QStringLiteral("Да"), QMessageBox::No, QStringLiteral("Нет"));
 }
 
 QString QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
@@ -51,12 +62,8 @@ void QtDialogs::showError(const QString& message, const QString& title) {
 }
 
 bool QtDialogs::askRetry(const QString& message, const QString& title) {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Retry | QMessageBox::Cancel,
-                    parent_);
-    box.setDefaultButton(QMessageBox::Retry);
-    box.button(QMessageBox::Retry)->setText(QStringLiteral("Повторить"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-    return box.exec() == QMessageBox::Retry;
+    return askTwoWay(parent_, QMessageBox::Warning, message, title, QMessageBox::Retry,
+                     QStringLiteral("Повторить"), QMessageBox::Cancel, QStringLiteral("Отмена"));
 }
 
 } // namespace vyuneta

@@ -13,7 +13,9 @@ namespace vyuneta::raster {
 
 namespace detail {
 
-inline bool finite(double a) { return std::isfinite(a); }
+inline bool finite(double a) {
+    return std::isfinite(a);
+}
 
 // floor(v) as an integer, held within [lo, hi]; callers only use values inside the image, so
 // clamping far-away coordinates changes no pixel.
@@ -27,8 +29,7 @@ inline std::int64_t floorClamped(double v, std::int64_t lo, std::int64_t hi) {
 }
 
 // The pixels i of row j whose centres i + 0.5 lie in [left, right].
-template <class Plot>
-void span(double left, double right, std::int64_t j, int width, Plot& plot) {
+template <class Plot> void span(double left, double right, std::int64_t j, int width, Plot& plot) {
     if (!(left <= right))
         return;
     const std::int64_t first = -floorClamped(-(left - 0.5), -static_cast<std::int64_t>(width), 1);
@@ -39,54 +40,123 @@ void span(double left, double right, std::int64_t j, int width, Plot& plot) {
 }
 
 // Rows j whose centres j + 0.5 lie in [top, bottom], within the image.
-inline std::int64_t firstRow(double top) { return std::max<std::int64_t>(
-    -floorClamped(-(top - 0.5), -(std::int64_t{1} << 40), std::int64_t{1} << 40), 0); }
+inline std::int64_t firstRow(double top) {
+    return std::max<std::int64_t>(
+        -floorClamped(-(top - 0.5), -(std::int64_t{1} << 40), std::int64_t{1} << 40), 0);
+}
 inline std::int64_t lastRow(double bottom, int height) {
     return std::min<std::int64_t>(
         floorClamped(bottom - 0.5, -(std::int64_t{1} << 40), std::int64_t{1} << 40), height - 1);
 }
 
+// Pixel indices of the ends of a one-pixel segment stay within this bound, so that the exact
+// integer steps below cannot overflow; a segment reaching beyond it is first cut to it.
+inline constexpr double lineBound = 536870912.0; // 2^29
+
+// Cuts the segment to the square |x|, |y| <= lineBound; false when nothing of it is inside. An
+// end outside is moved onto the side it lies beyond, that side's coordinate set exactly and the
+// other one found by a ratio between 0 and 1, which stays accurate for ends near the largest
+// floats.
+inline bool cutToBound(double& x0, double& y0, double& x1, double& y1) {
+    constexpr double b = lineBound;
+    enum Beyond { Left = 1, Right = 2, Above = 4, Below = 8 };
+    const auto beyond = [](double x, double y) {
+        return (x < -b ? Left : 0) | (x > b ? Right : 0) | (y < -b ? Above : 0) |
+               (y > b ? Below : 0);
+    };
+    for (int round = 0; round < 8; ++round) {
+        const int c0 = beyond(x0, y0), c1 = beyond(x1, y1);
+        if ((c0 | c1) == 0)
+            return true;
+        if ((c0 & c1) != 0)
+            return false; // both beyond the same side
+        const bool moveStart = c0 != 0;
+        double& x = moveStart ? x0 : x1;
+        double& y = moveStart ? y0 : y1;
+        const double ox = moveStart ? x1 : x0, oy = moveStart ? y1 : y0;
+        const int c = moveStart ? c0 : c1;
+        if ((c & (Left | Right)) != 0) {
+            const double edge = (c & Left) != 0 ? -b : b;
+            y = oy + (y - oy) * ((edge - ox) / (x - ox));
+            x = edge;
+        } else {
+            const double edge = (c & Above) != 0 ? -b : b;
+            x = ox + (x - ox) * ((edge - oy) / (y - oy));
+            y = edge;
+        }
+    }
+    return (beyond(x0, y0) | beyond(x1, y1)) == 0;
+}
+
+// The pixels from (i0, j0) to (i1, j1), |i1 - i0| >= |j1 - j0|, one for each column i: the
+// row nearest to the line joining the two pixels' centres, a half rounded away from j0. Only
+// columns 0..along-1 and rows 0..across-1 are plotted; plot(i, j) takes the column first.
+template <class Plot>
+void pixelLine(std::int64_t i0, std::int64_t j0, std::int64_t i1, std::int64_t j1, int along,
+               int across, Plot&& plot) {
+    const std::int64_t di = i1 >= i0 ? i1 - i0 : i0 - i1;
+    const std::int64_t dj = j1 >= j0 ? j1 - j0 : j0 - j1;
+    const std::int64_t stepI = i1 >= i0 ? 1 : -1;
+    const std::int64_t stepJ = j1 >= j0 ? 1 : -1;
+    // n counts the columns from the start; the part inside the picture runs from first to last.
+    std::int64_t first, last;
+    if (stepI > 0) {
+        first = std::max<std::int64_t>(0, -i0);
+        last = std::min<std::int64_t>(di, along - 1 - i0);
+    } else {
+        first = std::max<std::int64_t>(0, i0 - (along - 1));
+        last = std::min<std::int64_t>(di, i0);
+    }
+    if (first > last)
+        return;
+    if (di == 0) {
+        if (j0 >= 0 && j0 < across)
+            plot(static_cast<int>(i0), static_cast<int>(j0));
+        return;
+    }
+    // Row offset at column n: floor((2 n dj + di) / (2 di)), kept as quotient and remainder.
+    const std::int64_t twiceDi = 2 * di, twiceDj = 2 * dj;
+    const std::int64_t start = first * twiceDj + di;
+    std::int64_t j = j0 + stepJ * (start / twiceDi);
+    std::int64_t rest = start % twiceDi;
+    std::int64_t i = i0 + stepI * first;
+    for (std::int64_t n = first; n <= last; ++n, i += stepI) {
+        if (j >= 0 && j < across)
+            plot(static_cast<int>(i), static_cast<int>(j));
+        rest += twiceDj;
+        if (rest >= twiceDi) {
+            rest -= twiceDi;
+            j += stepJ;
+        }
+    }
+}
+
 } // namespace detail
 
-// A one-pixel segment: both end pixels are set, and along the longer axis every column (or row)
-// between them gets the pixel where the segment crosses its centre line.
+// A one-pixel segment from the pixel that holds (x0, y0) to the pixel that holds (x1, y1), both
+// set: along the longer axis every column (or row) between gets the one pixel nearest to the line
+// joining the two pixels' centres, so the pixels form an unbroken 8-connected chain.
 template <class Plot>
 void thinLine(double x0, double y0, double x1, double y1, int width, int height, Plot&& plot) {
-    using detail::floorClamped;
     if (!detail::finite(x0) || !detail::finite(y0) || !detail::finite(x1) || !detail::finite(y1))
         return;
-    const double fx0 = std::floor(x0), fy0 = std::floor(y0);
-    const double fx1 = std::floor(x1), fy1 = std::floor(y1);
-    const bool xMajor = std::fabs(fx1 - fx0) >= std::fabs(fy1 - fy0);
-    // Swap the roles of the axes for a y-major segment, so that one loop serves both.
-    const double a0 = xMajor ? x0 : y0, b0 = xMajor ? y0 : x0;
-    const double a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
-    const int along = xMajor ? width : height;
-    const int across = xMajor ? height : width;
-    const std::int64_t ia0 = floorClamped(a0, -1, along), ia1 = floorClamped(a1, -1, along);
-    const std::int64_t ib0 = floorClamped(b0, -1, across), ib1 = floorClamped(b1, -1, across);
-    const double bLow = std::min(std::floor(b0), std::floor(b1));
-    const double bHigh = std::max(std::floor(b0), std::floor(b1));
-    const double slope = (a1 != a0) ? (b1 - b0) / (a1 - a0) : 0.0;
-    const std::int64_t from = std::max<std::int64_t>(std::min(ia0, ia1), 0);
-    const std::int64_t to = std::min<std::int64_t>(std::max(ia0, ia1), along - 1);
-    for (std::int64_t i = from; i <= to; ++i) {
-        std::int64_t j;
-        if (i == ia0) {
-            j = ib0;
-        } else if (i == ia1) {
-            j = ib1;
-        } else {
-            const double b = b0 + ((static_cast<double>(i) + 0.5) - a0) * slope;
-            j = floorClamped(std::clamp(std::floor(b), bLow, bHigh), -1, across);
-        }
-        if (j < 0 || j >= across)
-            continue;
-        if (xMajor)
-            plot(static_cast<int>(i), static_cast<int>(j));
-        else
-            plot(static_cast<int>(j), static_cast<int>(i));
+    const double bound = detail::lineBound;
+    if (std::fabs(x0) > bound || std::fabs(y0) > bound || std::fabs(x1) > bound ||
+        std::fabs(y1) > bound) {
+        if (!detail::cutToBound(x0, y0, x1, y1))
+            return;
     }
+    const auto i0 = static_cast<std::int64_t>(std::floor(x0));
+    const auto j0 = static_cast<std::int64_t>(std::floor(y0));
+    const auto i1 = static_cast<std::int64_t>(std::floor(x1));
+    const auto j1 = static_cast<std::int64_t>(std::floor(y1));
+    const std::int64_t di = i1 >= i0 ? i1 - i0 : i0 - i1;
+    const std::int64_t dj = j1 >= j0 ? j1 - j0 : j0 - j1;
+    // One loop serves both directions: for a y-major segment the roles of the axes swap.
+    if (di >= dj)
+        detail::pixelLine(i0, j0, i1, j1, width, height, [&](int i, int j) { plot(i, j); });
+    else
+        detail::pixelLine(j0, i0, j1, i1, height, width, [&](int j, int i) { plot(i, j); });
 }
 
 // A filled disc: the pixels whose centres lie within radius of (x, y).
@@ -184,8 +254,7 @@ void wideLine(double x0, double y0, double x1, double y1, int penWidth, int widt
 // The outline of a circle drawn with a pen of penWidth pixels: the pixels whose centres lie
 // within half the pen width of the circle line.
 template <class Plot>
-void circle(double cx, double cy, double radius, int penWidth, int width, int height,
-            Plot&& plot) {
+void circle(double cx, double cy, double radius, int penWidth, int width, int height, Plot&& plot) {
     if (!detail::finite(cx) || !detail::finite(cy) || !detail::finite(radius))
         return;
     radius = std::fabs(radius);

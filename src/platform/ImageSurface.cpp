@@ -4,23 +4,24 @@
 
 namespace vyuneta {
 
-ImageSurface::ImageSurface(int width, int height) { resize(width, height); }
-
-QRgb ImageSurface::toQRgb(Colour colour) {
-    return qRgb(colour.red(), colour.green(), colour.blue());
+ImageSurface::ImageSurface(int width, int height) {
+    resize(width, height);
 }
 
 void ImageSurface::resize(int width, int height) {
     image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    bits_ = image_.bits();
+    width_ = image_.width();
+    height_ = image_.height();
+    scaleWidth_ = static_cast<float>(width_);
+    scaleHeight_ = static_cast<float>(height_);
     stride_ = image_.bytesPerLine();
     Cls();
 }
 
 void ImageSurface::Cls() {
     image_.fill(toQRgb(backColor_));
-    bits_ = image_.bits();
-    cache_.invalidate();
+    view_ = image_.constBits();
+    cache_.reset();
 }
 
 void ImageSurface::setDrawWidth(int width) {
@@ -30,51 +31,47 @@ void ImageSurface::setDrawWidth(int width) {
     cache_.invalidate();
 }
 
-void ImageSurface::setBackColor(Colour colour) { backColor_ = colour; }
-
-void ImageSurface::useColour(Colour colour) {
-    // A copy of the picture handed out earlier must not see later drawing: bits() detaches.
-    bits_ = image_.bits();
-    // The cache may only skip a shape while every shape since the last clear has the same colour.
-    if (colour != cacheColour_) {
-        cacheColour_ = colour;
-        cache_.invalidate();
-    }
+void ImageSurface::setBackColor(Colour colour) {
+    backColor_ = colour;
 }
 
-void ImageSurface::PSet(float x, float y, Colour colour) {
-    useColour(colour);
-    penX_ = x;
-    penY_ = y;
-    const std::uint32_t pixel = toQRgb(colour);
-    const auto plot = [this, pixel](int i, int j) { row(j)[i] = pixel; };
-    if (drawWidth_ > 1 && cache_.drawnBefore(ShapeCache::Kind::Dot, x, y, 0, 0))
-        return;
-    raster::dot(x, y, drawWidth_, image_.width(), image_.height(), plot);
+void ImageSurface::setShapeCacheEnabled(bool enabled) {
+    cacheEnabled_ = enabled;
+    cache_.invalidate();
 }
 
-void ImageSurface::Line(float x, float y, Colour colour) {
-    useColour(colour);
-    const float fromX = penX_, fromY = penY_;
-    penX_ = x;
-    penY_ = y;
-    if (cache_.drawnBefore(ShapeCache::Kind::Line, fromX, fromY, x, y))
-        return;
-    const std::uint32_t pixel = toQRgb(colour);
-    const auto plot = [this, pixel](int i, int j) { row(j)[i] = pixel; };
+void ImageSurface::changeColour(Colour colour) {
+    colour_ = colour;
+    pixel_ = toQRgb(colour);
+    cache_.invalidate();
+}
+
+uchar* ImageSurface::pixels() {
+    // A copy of the picture handed out earlier must not see later drawing: bits() detaches it.
+    // Asked only when a shape is about to be drawn, not for those the cache skips.
+    uchar* bits = image_.bits();
+    view_ = bits;
+    return bits;
+}
+
+void ImageSurface::setPixel(int i, int j) {
+    plotter(pixels())(i, j);
+}
+
+void ImageSurface::drawDot(float x, float y) {
+    raster::dot(x, y, drawWidth_, width_, height_, plotter(pixels()));
+}
+
+void ImageSurface::drawLine(float fromX, float fromY, float x, float y) {
+    const auto plot = plotter(pixels());
     if (drawWidth_ <= 1)
-        raster::thinLine(fromX, fromY, x, y, image_.width(), image_.height(), plot);
+        raster::thinLine(fromX, fromY, x, y, width_, height_, plot);
     else
-        raster::wideLine(fromX, fromY, x, y, drawWidth_, image_.width(), image_.height(), plot);
+        raster::wideLine(fromX, fromY, x, y, drawWidth_, width_, height_, plot);
 }
 
-void ImageSurface::Circle(float x, float y, float radius, Colour colour) {
-    useColour(colour);
-    if (cache_.drawnBefore(ShapeCache::Kind::Circle, x, y, radius, 0))
-        return;
-    const std::uint32_t pixel = toQRgb(colour);
-    const auto plot = [this, pixel](int i, int j) { row(j)[i] = pixel; };
-    raster::circle(x, y, radius, drawWidth_, image_.width(), image_.height(), plot);
+void ImageSurface::drawCircle(float x, float y, float radius) {
+    raster::circle(x, y, radius, drawWidth_, width_, height_, plotter(pixels()));
 }
 
 void ImageSurface::showProgress() {

@@ -18,12 +18,44 @@ public:
     // A new picture of the given size in the background colour.
     void resize(int width, int height);
 
+    // The drawing operations check the shape cache inline and leave only the pixel work out of
+    // line, so that a plot calling them on this final class skips a repeated shape cheaply.
     void Cls() override;
-    void PSet(float x, float y, Colour colour) override;
-    void Line(float x, float y, Colour colour) override;
-    void Circle(float x, float y, float radius, Colour colour) override;
-    float ScaleWidth() const override { return static_cast<float>(image_.width()); }
-    float ScaleHeight() const override { return static_cast<float>(image_.height()); }
+    void PSet(float x, float y, Colour colour) override {
+        useColour(colour);
+        penX_ = x;
+        penY_ = y;
+        if (drawWidth_ <= 1) {
+            // One pixel is quicker to read than to look up: the pixel that holds (x, y), left
+            // alone when it has the colour already.
+            if (!(x >= 0.0f && x < scaleWidth_ && y >= 0.0f && y < scaleHeight_))
+                return; // also when not a number
+            const int i = static_cast<int>(x), j = static_cast<int>(y);
+            if (reinterpret_cast<const std::uint32_t*>(view_ + j * stride_)[i] != pixel_)
+                setPixel(i, j);
+            return;
+        }
+        if (drawnBefore(ShapeCache::Kind::Dot, x, y, 0, 0))
+            return;
+        drawDot(x, y);
+    }
+    void Line(float x, float y, Colour colour) override {
+        useColour(colour);
+        const float fromX = penX_, fromY = penY_;
+        penX_ = x;
+        penY_ = y;
+        if (drawnBefore(ShapeCache::Kind::Line, fromX, fromY, x, y))
+            return;
+        drawLine(fromX, fromY, x, y);
+    }
+    void Circle(float x, float y, float radius, Colour colour) override {
+        useColour(colour);
+        if (drawnBefore(ShapeCache::Kind::Circle, x, y, radius, 0))
+            return;
+        drawCircle(x, y, radius);
+    }
+    float ScaleWidth() const override { return scaleWidth_; }
+    float ScaleHeight() const override { return scaleHeight_; }
     void showProgress() override;
 
     int DrawWidth() const { return drawWidth_; }
@@ -37,24 +69,59 @@ public:
     // The persistent picture; it holds everything drawn, with AutoRedraw on or off.
     const QImage& Image() const { return image_; }
 
+    // With the cache on (the default) a shape repeated in the same colour and pen is not drawn
+    // again; the picture is the same either way.
+    void setShapeCacheEnabled(bool enabled);
+    bool shapeCacheEnabled() const { return cacheEnabled_; }
+
     // Called by showProgress() while AutoRedraw is off.
     void setProgressHandler(std::function<void()> handler) { progress_ = std::move(handler); }
 
-    static QRgb toQRgb(Colour colour);
+    static constexpr QRgb toQRgb(Colour colour) {
+        return qRgb(colour.red(), colour.green(), colour.blue());
+    }
 
 private:
-    void useColour(Colour colour);
-    std::uint32_t* row(int j) { return reinterpret_cast<std::uint32_t*>(bits_ + j * stride_); }
+    void useColour(Colour colour) {
+        // The cache may only skip a shape while every shape since it was last invalidated has
+        // the same colour.
+        if (colour != colour_)
+            changeColour(colour);
+    }
+    void changeColour(Colour colour);
+    void setPixel(int i, int j);
+    void drawDot(float x, float y);
+    void drawLine(float fromX, float fromY, float x, float y);
+    void drawCircle(float x, float y, float radius);
+    bool drawnBefore(ShapeCache::Kind kind, float a, float b, float c, float d) {
+        return cacheEnabled_ && cache_.drawnBefore(kind, a, b, c, d);
+    }
+    // Writes pixel_ at (i, j); the pointer comes from pixels().
+    auto plotter(uchar* bits) const {
+        return [bits, stride = stride_, pixel = pixel_](int i, int j) {
+            reinterpret_cast<std::uint32_t*>(bits + j * stride)[i] = pixel;
+        };
+    }
+    // The pixels to draw into, not shared with any copy of the picture.
+    uchar* pixels();
 
     QImage image_;
-    uchar* bits_ = nullptr;
+    // The pixels for reading: image_'s own, whether or not a copy shares them. Kept up to date
+    // wherever image_ may get new pixels (resize, Cls, pixels()).
+    const uchar* view_ = nullptr;
     qsizetype stride_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    float scaleWidth_ = 0;
+    float scaleHeight_ = 0;
     int drawWidth_ = 1;
     Colour backColor_ = white;
     bool autoRedraw_ = true;
     float penX_ = 0;
     float penY_ = 0;
-    Colour cacheColour_ = black;
+    Colour colour_ = black; // of the shapes the cache holds
+    QRgb pixel_ = toQRgb(black);
+    bool cacheEnabled_ = true;
     ShapeCache cache_;
     std::function<void()> progress_;
 };

@@ -4,6 +4,7 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/DrawingSurface.h"
+#include "platform/ImageSurface.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -13,43 +14,19 @@ namespace vyuneta {
 
 namespace {
 
-SurfacePoint pointAt(const PlotSettings& s, double t, const DrawingSurface& surface) {
+template <class Surface>
+SurfacePoint pointAt(const PlotSettings& s, double t, const Surface& surface) {
     const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
     return surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
 }
 
-} // namespace
-
-void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
-    surface.Cls();
-    double t = 0;
-
-    PlotSettings& s = settings_;
-    s.fixedRadius = static_cast<std::int16_t>(controls.slider1);
-    s.rollingRadius = static_cast<std::int16_t>(controls.slider2);
-    s.penDistance = static_cast<std::int16_t>(controls.slider3);
-    s.paramStep = numberFromText(controls.text4);
-    s.scaleFactor = plotScale(numberFromText(controls.text5), numberFromText(controls.text6));
-    s.drawStyle = controls.style;
-    if (s.drawStyle == DrawStyle::Circles)
-        s.circleRadius = numberFromText(controls.text7);
-    s.curveColour = controls.picture1;
+// The passes of a plot, from the clock reading on. A template so that on the picture in memory,
+// a final class, the calls of every step are direct and the check for a repeated shape inlined.
+template <class Surface>
+void drawPasses(const PlotSettings& s, const PlotControls& controls, const Clock& clock, double t,
+                bool lastPass, Surface& surface) {
     Colour drawColour = s.curveColour;
-
-    // The start point is a dot in the curve colour in every style and mode; it also leaves the
-    // pen where the first segment begins.
-    const SurfacePoint start = pointAt(s, t, surface);
-    surface.PSet(start.x, start.y, s.curveColour);
-
-    bool lastPass = false;
-    if (!controls.check1) {
-        s.stepCount = numberFromText(controls.text8);
-        lastPass = true;
-    } else {
-        s.stepCount = 1;
-    }
-
-    const double startTime = clock_.seconds();
+    const double startTime = clock.seconds();
     double lastProgress = startTime;
     const bool variations = controls.variationMode == ColourMode::Variations;
     const float circleRadius = static_cast<float>(s.circleRadius);
@@ -58,10 +35,10 @@ void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
 
     do {
         if (!lastPass) {
-            const double now = clock_.seconds();
+            const double now = clock.seconds();
             if (std::floor(now - startTime) > seconds)
                 lastPass = true;
-            if (now - lastProgress >= progressInterval) {
+            if (now - lastProgress >= PlotRoutine::progressInterval) {
                 surface.showProgress();
                 lastProgress = now;
             }
@@ -88,6 +65,42 @@ void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
             }
         }
     } while (!lastPass);
+}
+
+} // namespace
+
+void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
+    surface.Cls();
+    double t = 0;
+
+    PlotSettings& s = settings_;
+    s.fixedRadius = static_cast<std::int16_t>(controls.slider1);
+    s.rollingRadius = static_cast<std::int16_t>(controls.slider2);
+    s.penDistance = static_cast<std::int16_t>(controls.slider3);
+    s.paramStep = numberFromText(controls.text4);
+    s.scaleFactor = plotScale(numberFromText(controls.text5), numberFromText(controls.text6));
+    s.drawStyle = controls.style;
+    if (s.drawStyle == DrawStyle::Circles)
+        s.circleRadius = numberFromText(controls.text7);
+    s.curveColour = controls.picture1;
+
+    // The start point is a dot in the curve colour in every style and mode; it also leaves the
+    // pen where the first segment begins.
+    const SurfacePoint start = pointAt(s, t, surface);
+    surface.PSet(start.x, start.y, s.curveColour);
+
+    bool lastPass = false;
+    if (!controls.check1) {
+        s.stepCount = numberFromText(controls.text8);
+        lastPass = true;
+    } else {
+        s.stepCount = 1;
+    }
+
+    if (auto* image = dynamic_cast<ImageSurface*>(&surface))
+        drawPasses(s, controls, clock_, t, lastPass, *image);
+    else
+        drawPasses(s, controls, clock_, t, lastPass, surface);
 }
 
 } // namespace vyuneta

@@ -74,12 +74,13 @@ private:
     FakeClock clock_;
     FakeDialogs dialogs_;
     FakePrinter printer_;
+    test::FakeFiles files_ = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
     std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindow::init() {
     dialogs_ = FakeDialogs{};
-    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_});
+    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
 }
 
 void TestMainWindow::cleanup() {

@@ -5,10 +5,13 @@
 #include "platform/NumberText.h"
 #include "ui/Canvas.h"
 #include "ui/ColourSwatch.h"
+#include "ui/ModelCommands.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -39,6 +42,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     c_ = buildForm1Controls(this, screenTwips(this));
     resize(restoredClientSize());
     connectReactions();
+    models_->loadModelFile(); // the window's load reaction
     c_.Option1->setFocus();
 }
 
@@ -46,6 +50,10 @@ MainWindow::~MainWindow() = default;
 
 ImageSurface& MainWindow::surface() {
     return canvas_->surface();
+}
+
+const ModelTable& MainWindow::modelTable() const {
+    return models_->table();
 }
 
 QSize MainWindow::restoredClientSize() const {
@@ -71,6 +79,13 @@ void MainWindow::connectReactions() {
     connect(c_.Picture1, &ColourSwatch::clicked, this, &MainWindow::picture1Click);
     connect(c_.Picture2, &ColourSwatch::clicked, this, &MainWindow::picture2Click);
     connect(c_.Text1, &QLineEdit::textChanged, this, &MainWindow::text1Change);
+    models_ =
+        std::make_unique<ModelCommands>(c_, services_.dialogs, services_.files, [this] { ris(); });
+    connect(c_.Command2, &QPushButton::clicked, this, [this] { models_->command2Click(); });
+    // Only the user's pick applies a model, not a selection the program makes.
+    connect(c_.Combo1, &QComboBox::activated, this,
+            [this](int index) { models_->combo1Click(index); });
+    connect(c_.Command3, &QPushButton::clicked, this, [this] { models_->command3Click(); });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -98,6 +113,12 @@ void MainWindow::layoutSideColumns() {
         for (QPushButton* button : {c_.Command4, c_.Command1})
             button->move(static_cast<int>(clientWidth() - 88.0f), button->y());
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The unload reaction; closing is never cancelled.
+    models_->writeModelFile();
+    event->accept();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -7,10 +7,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace vyuneta {
 
 class Canvas;
 class ImageSurface;
+class ModelCommands;
+class ModelTable;
 
 // The main window Form1: the drawing surface under its controls, the resize rule, and the
 // reactions that steer the plot.
@@ -24,6 +28,7 @@ public:
     ImageSurface& surface();
     ColourMode variationMode() const { return variationMode_; }
     const PlotSettings& plotSettings() const { return plot_.settings(); }
+    const ModelTable& modelTable() const;
 
     // The plot routine: clears the surface and draws the curve of the controls' values.
     void ris();
@@ -38,6 +43,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void connectReactions();
@@ -59,6 +65,7 @@ private:
     Canvas* canvas_ = nullptr;
     Form1Controls c_;
     ColourMode variationMode_ = ColourMode::OneColour;
+    std::unique_ptr<ModelCommands> models_;
 };
 
 } // namespace vyuneta

@@ -4,6 +4,7 @@ namespace vyuneta {
 
 class Clock;
 class Dialogs;
+class FileAccess;
 class PicturePrinter;
 
 // The platform services the main window uses; the program passes the real ones, tests fakes.
@@ -11,6 +12,7 @@ struct Services {
     Dialogs& dialogs;
     const Clock& clock;
     PicturePrinter& printer;
+    FileAccess& files;
 };
 
 } // namespace vyuneta

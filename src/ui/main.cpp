@@ -1,7 +1,9 @@
 #include "curve/Clock.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtFileAccess.h"
 #include "platform/QtPrinter.h"
 #include "ui/MainWindow.h"
+#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,10 +30,14 @@ int main(int argc, char* argv[]) {
     font.setPointSize(8);
     QApplication::setFont(font);
 
+    // Installed before the window loads the models, so that a stop request from then on ends
+    // the program through the window's close.
+    vyuneta::TerminationSignals endSignals;
     vyuneta::SteadyClock clock;
     vyuneta::QtDialogs dialogs;
     vyuneta::QtPrinter printer;
-    vyuneta::MainWindow window(vyuneta::Services{dialogs, clock, printer});
+    vyuneta::QtFileAccess files;
+    vyuneta::MainWindow window(vyuneta::Services{dialogs, clock, printer, files});
     dialogs.setParent(&window);
     window.showMaximized();
     return QApplication::exec();

@@ -1,13 +1,15 @@
 #pragma once
 
-// Test stand-ins for the platform services: a clock that moves on by itself, and dialogs and a
-// printer that answer from a script and record what they were asked.
+// Test stand-ins for the platform services: a clock that moves on by itself, dialogs and a
+// printer that answer from a script and record what they were asked, and files in memory.
 
 #include "curve/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileAccess.h"
 #include "platform/PicturePrinter.h"
 
 #include <QImage>
+#include <QMap>
 
 #include <deque>
 #include <vector>
@@ -80,6 +82,46 @@ public:
     }
     std::vector<QImage> printed;
     std::optional<QString> failure;
+};
+
+// Files in memory. A write replaces a file whole or, when the script says it fails, changes
+// nothing, as the real atomic write does.
+class FakeFiles final : public FileAccess {
+public:
+    static FakeFiles holding(const QString& path, const QByteArray& bytes) {
+        FakeFiles files;
+        files.files.insert(path, bytes);
+        return files;
+    }
+
+    FileContents read(const QString& path) override {
+        reads.push_back(path);
+        if (readFailure)
+            return {ReadStatus::Failed, {}, *readFailure};
+        if (!files.contains(path))
+            return {ReadStatus::Missing, {}, {}};
+        return {ReadStatus::Read, files.value(path), {}};
+    }
+    std::optional<QString> write(const QString& path, const QByteArray& bytes) override {
+        writes.push_back(path);
+        if (!writeFailures.empty()) {
+            const std::optional<QString> failure = writeFailures.front();
+            writeFailures.pop_front();
+            if (failure)
+                return failure;
+        }
+        files.insert(path, bytes);
+        return std::nullopt;
+    }
+    QString absolutePath(const QString& path) const override {
+        return QStringLiteral("/somewhere/") + path;
+    }
+
+    QMap<QString, QByteArray> files;
+    // Scripted outcomes of the writes, taken from the front; an empty script lets them succeed.
+    std::deque<std::optional<QString>> writeFailures;
+    std::optional<QString> readFailure; // every read fails with this reason
+    std::vector<QString> reads, writes;
 };
 
 } // namespace vyuneta::test

@@ -1,0 +1,158 @@
+#include "ui/ModelCommands.h"
+
+#include "curve/ColourVariation.h"
+#include "models/ModelFileFormat.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberText.h"
+#include "ui/Form1Controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vyuneta {
+
+namespace {
+
+const QString saveTitle = QStringLiteral("Сохранение");
+
+// A scroll bar value from a stored text. The program writes whole numbers within range; a file
+// edited by hand may hold anything, which is read leniently, rounded and kept within range.
+int scrollValueFromText(const QString& text, const QScrollBar* bar) {
+    const double value = roundHalfEven(numberFromText(text));
+    if (std::isnan(value))
+        return bar->minimum();
+    return static_cast<int>(std::clamp(value, double(bar->minimum()), double(bar->maximum())));
+}
+
+QString problemText(const TextCheck& check) {
+    switch (check.problem) {
+    case TextProblem::None:
+        break;
+    case TextProblem::DoubleQuote:
+        return QStringLiteral("двойную кавычку (\")");
+    case TextProblem::LineEnd:
+        return QStringLiteral("перевод строки");
+    case TextProblem::NotInCodePage:
+        return QStringLiteral("символ «%1», которого нет в кодировке Windows-1251")
+            .arg(check.character);
+    }
+    return {};
+}
+
+} // namespace
+
+ModelCommands::ModelCommands(const Form1Controls& controls, Dialogs& dialogs, FileAccess& files,
+                             std::function<void()> ris)
+    : c_(controls), dialogs_(dialogs), file_(files), ris_(std::move(ris)) {}
+
+void ModelCommands::loadModelFile() {
+    c_.Combo1->clear();
+    loadResult_ = file_.load(table_);
+    for (int i = 0; i < table_.modelCount(); ++i)
+        c_.Combo1->addItem(table_.row(i).modelName);
+    // Filling the list selects its first entry; after start no entry is selected.
+    c_.Combo1->setCurrentIndex(-1);
+}
+
+void ModelCommands::writeModelFile() {
+    if (written_)
+        return;
+    written_ = true;
+    // The window closes whatever the answer: giving up leaves the old file as it was.
+    while (const auto failure = file_.rewrite(table_)) {
+        const QString message =
+            *failure + QStringLiteral("\n\nПовторить попытку? Если отказаться, модели, "
+                                      "сохранённые и удалённые за этот сеанс, не будут записаны.");
+        if (!dialogs_.askRetry(message, QStringLiteral("Сохранение моделей")))
+            return;
+    }
+}
+
+std::optional<QString> ModelCommands::refusalOfTexts(const QString& name) const {
+    const struct {
+        QString text;
+        QString what;
+    } texts[] = {
+        {name, QStringLiteral("Название модели")},
+        {c_.Text4->text(), QStringLiteral("Шаг")},
+        {c_.Text5->text(), QStringLiteral("Числитель масштаба")},
+        {c_.Text6->text(), QStringLiteral("Знаменатель масштаба")},
+        {c_.Text8->text(), QStringLiteral("Число циклов")},
+    };
+    for (const auto& t : texts) {
+        const TextCheck check = checkModelText(t.text);
+        if (check.problem != TextProblem::None) {
+            return QStringLiteral("%1 содержит %2, а файл моделей не может хранить такой текст.\n"
+                                  "Модель не сохранена. Исправьте текст и сохраните снова.")
+                .arg(t.what, problemText(check));
+        }
+    }
+    return std::nullopt;
+}
+
+void ModelCommands::command2Click() {
+    const QString name =
+        dialogs_.textPrompt(QStringLiteral("Введите название этого вьюнета"), saveTitle);
+    if (name.isEmpty())
+        return;
+    if (table_.isFull()) {
+        dialogs_.showError(QStringLiteral("Список моделей полон: в нём уже 201 модель.\nМодель не "
+                                          "сохранена. Удалите ненужную модель и сохраните снова."),
+                           saveTitle);
+        return;
+    }
+    if (const auto refusal = refusalOfTexts(name)) {
+        dialogs_.showError(*refusal, saveTitle);
+        return;
+    }
+    ModelRow model;
+    model.modelName = name; // exactly as typed: not trimmed, duplicates allowed
+    model.radiusA = QString::number(c_.Slider1->value());
+    model.radiusB = QString::number(c_.Slider2->value());
+    model.distanceC = QString::number(c_.Slider3->value());
+    model.step = c_.Text4->text();
+    model.scaleNumerator = c_.Text5->text();
+    model.scaleDenominator = c_.Text6->text();
+    model.cycleCount = c_.Text8->text();
+    table_.appendModel(model);
+    // Appending to an empty list would select the new entry; the selection stays as it was.
+    const int selected = c_.Combo1->currentIndex();
+    c_.Combo1->addItem(name);
+    c_.Combo1->setCurrentIndex(selected);
+}
+
+void ModelCommands::combo1Click(int index) {
+    if (index < 0 || index >= table_.modelCount())
+        return;
+    const ModelRow& model = table_.row(index);
+    // Values set from here are no thumb drag, so the window neither redraws nor unticks Check1.
+    c_.Slider1->setValue(scrollValueFromText(model.radiusA, c_.Slider1));
+    c_.Slider2->setValue(scrollValueFromText(model.radiusB, c_.Slider2));
+    c_.Slider3->setValue(scrollValueFromText(model.distanceC, c_.Slider3));
+    c_.Text4->setText(model.step);
+    c_.Text5->setText(model.scaleNumerator);
+    c_.Text6->setText(model.scaleDenominator);
+    c_.Text8->setText(model.cycleCount);
+    c_.Combo1->setToolTip(model.modelName);
+    ris_();
+}
+
+void ModelCommands::command3Click() {
+    // With nothing picked there is nothing to delete, so nothing is asked either.
+    const int k = c_.Combo1->currentIndex();
+    if (k < 0)
+        return;
+    if (!dialogs_.askYesNo(QStringLiteral("Вы уверены что хотите удалить этот вьюнет?"),
+                           QStringLiteral("Подтвердите")))
+        return;
+    table_.remove(k);
+    c_.Combo1->removeItem(k);
+    // Removing the picked entry would pick a neighbour; the delete picks none.
+    c_.Combo1->setCurrentIndex(-1);
+}
+
+} // namespace vyuneta

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "models/ModelFile.h"
+#include "models/ModelTable.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vyuneta {
+
+class Dialogs;
+class FileAccess;
+struct Form1Controls;
+
+// The model library on the main window: the load of the data file into the table and Combo1,
+// the rewrite at close, and the reactions of the save button Command2, the list Combo1 and the
+// delete button Command3.
+class ModelCommands final {
+public:
+    ModelCommands(const Form1Controls& controls, Dialogs& dialogs, FileAccess& files,
+                  std::function<void()> ris);
+
+    // The window's load reaction.
+    void loadModelFile();
+    // The window's unload reaction; runs once, whatever asks for it again.
+    void writeModelFile();
+
+    // Save: the current settings as a new model under a name the user types.
+    void command2Click();
+    // Apply: the user picked entry `index` of Combo1.
+    void combo1Click(int index);
+    // Delete the picked model, after the user confirms.
+    void command3Click();
+
+    const ModelTable& table() const { return table_; }
+    const LoadResult& loadResult() const { return loadResult_; }
+
+private:
+    // The first text of the new model that the data file cannot hold, with a message saying why.
+    std::optional<QString> refusalOfTexts(const QString& name) const;
+
+    const Form1Controls& c_;
+    Dialogs& dialogs_;
+    ModelFile file_;
+    std::function<void()> ris_;
+    ModelTable table_;
+    LoadResult loadResult_;
+    bool written_ = false;
+};
+
+} // namespace vyuneta

@@ -1,0 +1,287 @@
+#include "models/ModelFile.h"
+#include "models/ModelFileFormat.h"
+#include "models/ModelTable.h"
+#include "platform/QtFileAccess.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace vyuneta;
+using test::FakeFiles;
+
+namespace {
+
+const QString dataFile = QStringLiteral("Vyunet.dat");
+const QString backupFile = QStringLiteral("Vyunet.dat.bak");
+
+QByteArray fixture(const char* name) {
+    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return file.readAll();
+}
+
+QByteArray records(int count) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "\"m" + QByteArray::number(i) +
+                 "\",\"1\",\"2\",\"3\",\"0.5\",\"1\",\"1\",\"200\",\"\"\r\n";
+    return bytes;
+}
+
+ModelRow newModel() {
+    return ModelRow{QStringLiteral("Новая"), "10", "20", "30", "0.1", "2", "3", "400", {}};
+}
+
+QByteArray readDisk(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeDisk(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Runs the test in a fresh folder as the current directory, where the program opens its file.
+class CurrentFolder {
+public:
+    CurrentFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~CurrentFolder() { QDir::setCurrent(previous_); }
+    QString path() const { return dir_.path(); }
+    QStringList entries() const {
+        return QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(vyuneta::LoadOutcome)
+
+class TestModelFile : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultRecordOutlastsTheFirstRun();
+    void defaultRecordLoadedWhenTheFileCannotBeCreated();
+    void backupKeptOnlyAfterAnEarlyEnd_data();
+    void backupKeptOnlyAfterAnEarlyEnd();
+    void unreadableFileIsNeverReplaced();
+    void failedWriteLeavesTheOldFileWhole_data();
+    void failedWriteLeavesTheOldFileWhole();
+
+    void diskFirstRunAndBackup();
+    void diskFailureLeavesTheOldFileWhole_data();
+    void diskFailureLeavesTheOldFileWhole();
+};
+
+void TestModelFile::defaultRecordOutlastsTheFirstRun() {
+    FakeFiles files;
+    ModelFile file(files);
+    ModelTable table;
+    QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
+    QCOMPARE(files.files.value(dataFile), fixture("default.dat"));
+    QCOMPARE(table.modelCount(), 1);
+    QCOMPARE(table.row(0).modelName, QStringLiteral("Простой"));
+    QCOMPARE(table.row(0).spare, QStringLiteral("0.005"));
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile), fixture("default.dat"));
+    QVERIFY(!files.files.contains(backupFile));
+}
+
+void TestModelFile::defaultRecordLoadedWhenTheFileCannotBeCreated() {
+    FakeFiles files;
+    files.writeFailures.push_back(QStringLiteral("нет прав на запись в папку"));
+    ModelFile file(files);
+    ModelTable table;
+    const LoadResult result = file.load(table);
+    QCOMPARE(result.outcome, LoadOutcome::NotCreated);
+    QVERIFY(!result.endedEarly());
+    QCOMPARE(table.modelCount(), 1);
+    QVERIFY(files.files.isEmpty());
+    // The rewrite at exit tries again.
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile), fixture("default.dat"));
+}
+
+void TestModelFile::backupKeptOnlyAfterAnEarlyEnd_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<LoadOutcome>("outcome");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("complete file: no backup")
+        << fixture("three-records.dat") << LoadOutcome::Complete << 3 << false;
+    QTest::newRow("empty file: nothing to keep")
+        << QByteArray() << LoadOutcome::Empty << 0 << false;
+    QTest::newRow("202 records: the 202nd is kept in the backup")
+        << records(202) << LoadOutcome::TableFull << 201 << true;
+    QTest::newRow("file cut inside a record")
+        << records(4).chopped(7) << LoadOutcome::BrokenRecord << 3 << true;
+}
+
+void TestModelFile::backupKeptOnlyAfterAnEarlyEnd() {
+    QFETCH(QByteArray, original);
+    QFETCH(LoadOutcome, outcome);
+    QFETCH(int, loaded);
+    QFETCH(bool, backup);
+    FakeFiles files = FakeFiles::holding(dataFile, original);
+    files.files.insert(backupFile, "an older backup");
+    ModelFile file(files);
+    ModelTable table;
+    const LoadResult result = file.load(table);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.endedEarly(), backup);
+    QCOMPARE(table.modelCount(), loaded);
+    QCOMPARE(files.writes, std::vector<QString>{}); // a file that is there is only read at start
+    if (loaded > 0)
+        table.remove(0);
+    else
+        table.appendModel(newModel());
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(backupFile), backup ? original : QByteArray("an older backup"));
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords(table.models()));
+    if (backup) // the backup is in place before the file is replaced
+        QCOMPARE(files.writes, (std::vector<QString>{backupFile, dataFile}));
+}
+
+void TestModelFile::unreadableFileIsNeverReplaced() {
+    FakeFiles files = FakeFiles::holding(dataFile, records(3));
+    files.readFailure = QStringLiteral("ошибка чтения");
+    ModelFile file(files);
+    ModelTable table;
+    const LoadResult result = file.load(table);
+    QCOMPARE(result.outcome, LoadOutcome::ReadFailed);
+    QCOMPARE(result.failure, QStringLiteral("ошибка чтения"));
+    QVERIFY(result.endedEarly());
+    table.appendModel(newModel());
+    const auto failure = file.rewrite(table);
+    QVERIFY(failure);
+    QVERIFY2(failure->contains(QStringLiteral("/somewhere/Vyunet.dat")), qPrintable(*failure));
+    QVERIFY(failure->contains(QStringLiteral("ошибка чтения")));
+    QVERIFY(files.writes.empty());
+    QCOMPARE(files.files.value(dataFile), records(3));
+}
+
+void TestModelFile::failedWriteLeavesTheOldFileWhole_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<int>("failingWrite"); // which write of the rewrite fails
+    QTest::addColumn<QString>("named");    // the file the message names
+    QTest::newRow("full disk on the rewrite") << records(3) << 0 << "/somewhere/Vyunet.dat";
+    QTest::newRow("full disk on the rewrite after the backup")
+        << records(202) << 1 << "/somewhere/Vyunet.dat";
+    QTest::newRow("backup cannot be written: the file is not replaced")
+        << records(202) << 0 << "/somewhere/Vyunet.dat.bak";
+}
+
+void TestModelFile::failedWriteLeavesTheOldFileWhole() {
+    QFETCH(QByteArray, original);
+    QFETCH(int, failingWrite);
+    QFETCH(QString, named);
+    FakeFiles files = FakeFiles::holding(dataFile, original);
+    ModelFile file(files);
+    ModelTable table;
+    file.load(table);
+    table.remove(0);
+    for (int i = 0; i < failingWrite; ++i)
+        files.writeFailures.push_back(std::nullopt);
+    files.writeFailures.push_back(QStringLiteral("не хватает места на диске"));
+    const auto failure = file.rewrite(table);
+    QVERIFY(failure);
+    QVERIFY2(failure->contains(named), qPrintable(*failure));
+    QVERIFY(failure->contains(QStringLiteral("не хватает места на диске")));
+    QCOMPARE(files.files.value(dataFile), original);
+    // Tried again, it goes through.
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords(table.models()));
+}
+
+void TestModelFile::diskFirstRunAndBackup() {
+    CurrentFolder folder;
+    QtFileAccess disk;
+    {
+        ModelFile file(disk);
+        ModelTable table;
+        QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
+        QCOMPARE(readDisk(folder.path() + u'/' + dataFile), fixture("default.dat"));
+    }
+    writeDisk(dataFile, records(202));
+    ModelFile file(disk);
+    ModelTable table;
+    QCOMPARE(file.load(table).outcome, LoadOutcome::TableFull);
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(readDisk(backupFile), records(202));
+    QCOMPARE(readDisk(dataFile), records(201));
+    QCOMPARE(folder.entries(), (QStringList{dataFile, backupFile}));
+}
+
+void TestModelFile::diskFailureLeavesTheOldFileWhole_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("write cut short by a full disk is never committed") << "limit";
+    QTest::newRow("folder without write permission") << "readonly";
+    QTest::newRow("the data file is a folder") << "folder";
+}
+
+void TestModelFile::diskFailureLeavesTheOldFileWhole() {
+    QFETCH(QString, cause);
+    CurrentFolder folder;
+    const QByteArray original = fixture("three-records.dat");
+    if (cause == QLatin1String("folder"))
+        QVERIFY(QDir(folder.path()).mkdir(dataFile));
+    else
+        writeDisk(dataFile, original);
+    QtFileAccess disk;
+    ModelFile file(disk);
+    ModelTable table;
+    file.load(table);
+    for (int i = 0; i < 20; ++i)
+        table.appendModel(newModel());
+
+    std::optional<QString> failure;
+    if (cause == QLatin1String("limit")) {
+        // Writes beyond 100 bytes fail as on a full disk; the signal that would end the process
+        // is ignored so that the write reports the error.
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+        failure = file.rewrite(table);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+    } else if (cause == QLatin1String("readonly")) {
+        if (geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        failure = file.rewrite(table);
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        failure = file.rewrite(table);
+    }
+
+    QVERIFY(failure);
+    const QString where = QDir::toNativeSeparators(QDir(folder.path()).absoluteFilePath(dataFile));
+    QVERIFY2(failure->contains(where), qPrintable(*failure));
+    if (cause == QLatin1String("folder")) {
+        QVERIFY(QFileInfo(dataFile).isDir());
+        QCOMPARE(folder.entries(), QStringList{dataFile});
+    } else {
+        QCOMPARE(readDisk(dataFile), original);
+        QCOMPARE(folder.entries(), QStringList{dataFile}); // no half-written file left behind
+    }
+}
+
+QTEST_GUILESS_MAIN(TestModelFile)
+#include "tst_modelfile.moc"

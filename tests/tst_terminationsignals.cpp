@@ -1,0 +1,113 @@
+#include "models/ModelTable.h"
+#include "support/Fakes.h"
+#include "ui/MainWindow.h"
+#include "ui/TerminationSignals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+using namespace vyuneta;
+
+namespace {
+
+QByteArray fixture(const char* name) {
+    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return file.readAll();
+}
+
+void signalRows() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+} // namespace
+
+class TestTerminationSignals : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void signalClosesTheOpenDialogThenTheWindow_data();
+    void signalClosesTheOpenDialogThenTheWindow();
+    void signalEndsTheProgramWritingTheModels_data();
+    void signalEndsTheProgramWritingTheModels();
+};
+
+void TestTerminationSignals::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestTerminationSignals::signalClosesTheOpenDialogThenTheWindow_data() {
+    signalRows();
+}
+
+void TestTerminationSignals::signalClosesTheOpenDialogThenTheWindow() {
+    QFETCH(int, signal);
+    test::FakeClock clock;
+    test::FakeDialogs dialogs;
+    test::FakePrinter printer;
+    test::FakeFiles files = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
+    TerminationSignals endSignals;
+    MainWindow window(Services{dialogs, clock, printer, files});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    dialogs.texts.push_back(QStringLiteral("до сигнала"));
+    window.controls().Command2->click();
+
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    bool windowOpenWhenDialogClosed = false;
+    connect(&dialog, &QDialog::finished, this,
+            [&] { windowOpenWhenDialogClosed = window.isVisible(); });
+    QTimer::singleShot(0, this, [signal] { std::raise(signal); });
+    QTimer::singleShot(5000, &dialog, &QDialog::accept); // the test's own way out
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(windowOpenWhenDialogClosed);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(files.files.value(QStringLiteral("Vyunet.dat")),
+             QByteArray("\"\xe4\xee \xf1\xe8\xe3\xed\xe0\xeb\xe0\",\"1\",\"0\",\"0\",\"0.5\",\"1\","
+                        "\"1\",\"200\",\"\"\r\n"));
+}
+
+void TestTerminationSignals::signalEndsTheProgramWritingTheModels_data() {
+    signalRows();
+}
+
+void TestTerminationSignals::signalEndsTheProgramWritingTheModels() {
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    const QString dataFile = folder.filePath(QStringLiteral("Vyunet.dat"));
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VYUNETA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    // The default file appears when the window loads the models, after the handlers are in
+    // place. Taking it away shows whether the close writes the models again.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFile), 20000);
+    QVERIFY(QFile::remove(dataFile));
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile written(dataFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), fixture("default.dat"));
+}
+
+QTEST_MAIN(TestTerminationSignals)
+#include "tst_terminationsignals.moc"

@@ -1,0 +1,105 @@
+# Installs the build folder BUILD_DIR into PREFIX and checks the result: the programs in BINDIR,
+# the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, and nothing else.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -P InstallLayoutTest.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+set(faults "")
+macro(fault text)
+    string(APPEND faults "  ${text}\n")
+endmacro()
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${status}):\n${output}")
+endif()
+
+set(desktopFile ${DATADIR}/applications/${APP_ID}.desktop)
+set(metainfoFile ${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
+set(expected
+    ${BINDIR}/vyuneta
+    ${BINDIR}/vyuneta-render
+    ${desktopFile}
+    ${DATADIR}/icons/hicolor/64x64/apps/${APP_ID}.png
+    ${DATADIR}/icons/hicolor/128x128/apps/${APP_ID}.png
+    ${metainfoFile})
+
+# Exactly these files: anything more would go into the package as well.
+file(GLOB_RECURSE installed RELATIVE "${PREFIX}" LIST_DIRECTORIES false "${PREFIX}/*")
+foreach(file IN LISTS expected)
+    if(NOT file IN_LIST installed)
+        fault("missing: ${file}")
+    endif()
+endforeach()
+foreach(file IN LISTS installed)
+    if(NOT file IN_LIST expected)
+        fault("not expected: ${file}")
+    endif()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "The install into ${PREFIX} is wrong:\n${faults}")
+endif()
+
+# The installed renderer runs from its new place: the build folder's run path is gone, so this
+# also shows that the libraries it needs are found where the system keeps them.
+execute_process(COMMAND "${PREFIX}/${BINDIR}/vyuneta-render" --help
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+    fault("installed vyuneta-render --help failed (${status}): ${output}")
+endif()
+
+# The icons are PNG pictures of the size their folder names: width and height are the first two
+# fields of the IHDR chunk, after the 8-byte signature and the chunk's length and type.
+foreach(size 64 128)
+    set(icon ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+    file(READ "${PREFIX}/${icon}" header LIMIT 24 HEX)
+    string(LENGTH "${header}" digits)
+    set(width 0)
+    set(height 0)
+    set(signature "")
+    if(digits EQUAL 48)
+        string(SUBSTRING "${header}" 0 32 signature)
+        string(SUBSTRING "${header}" 32 8 width)
+        string(SUBSTRING "${header}" 40 8 height)
+        math(EXPR width "0x${width}")
+        math(EXPR height "0x${height}")
+    endif()
+    if(NOT signature STREQUAL "89504e470d0a1a0a0000000d49484452" OR NOT width EQUAL size
+       OR NOT height EQUAL size)
+        fault("${icon} is not a ${size} x ${size} PNG picture")
+    endif()
+endforeach()
+
+# The menu entry starts the installed program by its name and shows the installed icon. It sets
+# no working folder: the program keeps Vyunet.dat in the folder it is started in.
+file(STRINGS "${PREFIX}/${desktopFile}" entry ENCODING UTF-8)
+if(NOT "Exec=vyuneta" IN_LIST entry)
+    fault("${desktopFile} does not start vyuneta by its name")
+endif()
+if(NOT "Icon=${APP_ID}" IN_LIST entry)
+    fault("${desktopFile} does not show the icon ${APP_ID}")
+endif()
+if(NOT "Name=Вьюнета" IN_LIST entry)
+    fault("${desktopFile} is not named Вьюнета")
+endif()
+foreach(line IN LISTS entry)
+    if(line MATCHES "^Path=")
+        fault("${desktopFile} sets a working folder (${line})")
+    endif()
+endforeach()
+
+# The metainfo names the component and launches it through the installed menu entry.
+file(READ "${PREFIX}/${metainfoFile}" metainfo)
+if(NOT metainfo MATCHES "<id>${APP_ID}</id>")
+    fault("${metainfoFile} does not have the id ${APP_ID}")
+endif()
+if(NOT metainfo MATCHES "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>")
+    fault("${metainfoFile} does not launch ${APP_ID}.desktop")
+endif()
+
+if(faults)
+    message(FATAL_ERROR "The installed files are wrong:\n${faults}")
+endif()
+message(STATUS "Installed into ${PREFIX}: ${expected}")

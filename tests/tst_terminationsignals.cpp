@@ -1,11 +1,11 @@
 #include "models/ModelTable.h"
+#include "platform/QtDialogs.h"
 #include "support/Fakes.h"
 #include "ui/MainWindow.h"
 #include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -25,6 +25,21 @@ QByteArray fixture(const char* name) {
         qFatal("missing fixture %s", name);
     return file.readAll();
 }
+
+// Sees whether a dialog was still open when the window got its close.
+class CloseWatch final : public QObject {
+public:
+    bool closed = false;
+    bool dialogOpenAtClose = false;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            closed = true;
+            dialogOpenAtClose = QApplication::activeModalWidget() != nullptr;
+        }
+        return false;
+    }
+};
 
 void signalRows() {
     QTest::addColumn<int>("signal");
@@ -50,31 +65,46 @@ void TestTerminationSignals::initTestCase() {
 }
 
 void TestTerminationSignals::signalClosesTheOpenDialogThenTheWindow_data() {
-    signalRows();
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("SIGTERM in the yes/no question") << SIGTERM << "question";
+    QTest::newRow("SIGINT in the text prompt") << SIGINT << "prompt";
+    QTest::newRow("SIGHUP in the retry question") << SIGHUP << "retry";
 }
 
 void TestTerminationSignals::signalClosesTheOpenDialogThenTheWindow() {
     QFETCH(int, signal);
+    QFETCH(QString, dialog);
     test::FakeClock clock;
-    test::FakeDialogs dialogs;
+    test::FakeDialogs fakeDialogs;
     test::FakePrinter printer;
     test::FakeFiles files = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
     TerminationSignals endSignals;
-    MainWindow window(Services{dialogs, clock, printer, files});
+    MainWindow window(Services{fakeDialogs, clock, printer, files});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    dialogs.texts.push_back(QStringLiteral("до сигнала"));
+    fakeDialogs.texts.push_back(QStringLiteral("до сигнала"));
     window.controls().Command2->click();
 
-    QDialog dialog(&window);
-    dialog.setModal(true);
-    bool windowOpenWhenDialogClosed = false;
-    connect(&dialog, &QDialog::finished, this,
-            [&] { windowOpenWhenDialogClosed = window.isVisible(); });
+    // The program's own dialogs, as the user would see them.
+    QtDialogs dialogs(&window);
+    CloseWatch watch;
+    window.installEventFilter(&watch);
     QTimer::singleShot(0, this, [signal] { std::raise(signal); });
-    QTimer::singleShot(5000, &dialog, &QDialog::accept); // the test's own way out
-    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QVERIFY(windowOpenWhenDialogClosed);
+    QTimer::singleShot(5000, this, [] { // the test's own way out
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    bool answer = true;
+    if (dialog == QLatin1String("question"))
+        answer = dialogs.askYesNo(QStringLiteral("Удалить?"), QStringLiteral("Подтвердите"));
+    else if (dialog == QLatin1String("retry"))
+        answer = dialogs.askRetry(QStringLiteral("Ещё раз?"), QStringLiteral("Сохранение"));
+    else
+        answer = !dialogs.textPrompt(QStringLiteral("Имя"), QStringLiteral("Сохранение")).isNull();
+    QVERIFY(!answer); // closed as cancelled
+    QVERIFY(watch.closed);
+    QVERIFY(!watch.dialogOpenAtClose);
     QVERIFY(!window.isVisible());
     QCOMPARE(files.files.value(QStringLiteral("Vyunet.dat")),
              QByteArray("\"\xe4\xee \xf1\xe8\xe3\xed\xe0\xeb\xe0\",\"1\",\"0\",\"0\",\"0.5\",\"1\","

@@ -268,34 +268,34 @@ void TestImageSurface::shapesOutsideOrNotFiniteDrawNothing_data() {
     QTest::addColumn<int>("penWidth");
     for (const int pen : {1, 5}) {
         const auto name = [pen](const char* what) {
-            return qPrintable(QString("%1, pen %2").arg(what).arg(pen));
+            return QString("%1, pen %2").arg(what).arg(pen).toUtf8();
         };
-        QTest::newRow(name("segment far to the right"))
+        QTest::newRow(name("segment far to the right").constData())
             << Shape::Segment << 1e6 << 5.0 << 2e6 << 6.0 << pen;
-        QTest::newRow(name("segment far above, across the whole width"))
+        QTest::newRow(name("segment far above, across the whole width").constData())
             << Shape::Segment << -1e30 << -1e6 << 1e30 << -1e6 << pen;
-        QTest::newRow(name("segment between the largest floats"))
+        QTest::newRow(name("segment between the largest floats").constData())
             << Shape::Segment << -3.4e38 << 3.4e38 << 3.4e38 << 3.4e38 << pen;
-        QTest::newRow(name("segment to NaN"))
+        QTest::newRow(name("segment to NaN").constData())
             << Shape::Segment << 5.0 << 5.0 << notANumber << 5.0 << pen;
-        QTest::newRow(name("segment from NaN"))
+        QTest::newRow(name("segment from NaN").constData())
             << Shape::Segment << 5.0 << notANumber << 6.0 << 5.0 << pen;
-        QTest::newRow(name("segment to infinity"))
+        QTest::newRow(name("segment to infinity").constData())
             << Shape::Segment << 5.0 << 5.0 << inf << 5.0 << pen;
-        QTest::newRow(name("segment from minus infinity"))
+        QTest::newRow(name("segment from minus infinity").constData())
             << Shape::Segment << -inf << -inf << 5.0 << 5.0 << pen;
-        QTest::newRow(name("dot far below")) << Shape::Dot << 5.0 << 1e7 << 0.0 << 0.0 << pen;
-        QTest::newRow(name("dot at NaN")) << Shape::Dot << notANumber << 5.0 << 0.0 << 0.0 << pen;
-        QTest::newRow(name("dot at infinity")) << Shape::Dot << 5.0 << inf << 0.0 << 0.0 << pen;
-        QTest::newRow(name("ring far to the left"))
+        QTest::newRow(name("dot far below").constData()) << Shape::Dot << 5.0 << 1e7 << 0.0 << 0.0 << pen;
+        QTest::newRow(name("dot at NaN").constData()) << Shape::Dot << notANumber << 5.0 << 0.0 << 0.0 << pen;
+        QTest::newRow(name("dot at infinity").constData()) << Shape::Dot << 5.0 << inf << 0.0 << 0.0 << pen;
+        QTest::newRow(name("ring far to the left").constData())
             << Shape::Ring << -1e6 << 5.0 << 3.0 << 0.0 << pen;
-        QTest::newRow(name("ring round the picture, far outside it"))
+        QTest::newRow(name("ring round the picture, far outside it").constData())
             << Shape::Ring << 8.0 << 6.0 << 1e6 << 0.0 << pen;
-        QTest::newRow(name("ring of NaN radius"))
+        QTest::newRow(name("ring of NaN radius").constData())
             << Shape::Ring << 8.0 << 6.0 << notANumber << 0.0 << pen;
-        QTest::newRow(name("ring of infinite radius"))
+        QTest::newRow(name("ring of infinite radius").constData())
             << Shape::Ring << 8.0 << 6.0 << inf << 0.0 << pen;
-        QTest::newRow(name("ring at infinity")) << Shape::Ring << inf << 6.0 << 2.0 << 0.0 << pen;
+        QTest::newRow(name("ring at infinity").constData()) << Shape::Ring << inf << 6.0 << 2.0 << 0.0 << pen;
     }
 }
 

@@ -3,7 +3,9 @@
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
+#include "ui/TypingLimit.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -63,6 +66,7 @@ private slots:
     void curveSwatchPicksTheCurveColour();
     void cancelledColourChooserKeepsSwatchColour();
     void backgroundSwatchPaintsTheBackground();
+    void typingLimitLeavesProgramTextWhole();
     void penWidthBox_data();
     void penWidthBox();
     void timedPlotFromTheDrawButton();
@@ -219,7 +223,9 @@ void TestMainWindow::storedTexts() {
         actual = l->text();
     else if (auto* e = qobject_cast<QLineEdit*>(control)) {
         actual = e->text();
-        QCOMPARE(e->maxLength(), maxLength);
+        const auto* limit = qobject_cast<const TypingLimit*>(e->validator());
+        QVERIFY(limit);
+        QCOMPARE(limit->limit(), maxLength);
     } else if (auto* g = qobject_cast<QGroupBox*>(control))
         actual = g->title();
     else if (auto* c = qobject_cast<QComboBox*>(control))
@@ -463,6 +469,11 @@ void TestMainWindow::enterDrawsUnlessAButtonHasTheFocus() {
     QCOMPARE(plots.count(), 6);
     QSignalSpy about(c.Command1, &QPushButton::clicked);
     c.Command1->setFocus();
+    // The About button opens its modal dialog; Ok closes it.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            QTest::keyClick(dialog, Qt::Key_Return);
+    });
     QTest::keyClick(c.Command1, Qt::Key_Return);
     QCOMPARE(about.count(), 1);
     QCOMPARE(plots.count(), 6);
@@ -554,6 +565,17 @@ void TestMainWindow::backgroundSwatchPaintsTheBackground() {
     const QImage& image = window_->surface().Image();
     QCOMPARE(image.pixel(5, 5), rgb(navy));
     QCOMPARE(image.pixel(image.width() / 2 + 1, image.height() / 2), rgb(black));
+}
+
+void TestMainWindow::typingLimitLeavesProgramTextWhole() {
+    showAtRestoredSize();
+    QLineEdit* step = window_->controls().Text4;
+    step->setText(QStringLiteral("0.005")); // as an applied model sets it
+    QCOMPARE(step->text(), QStringLiteral("0.005"));
+    step->clear();
+    step->setFocus();
+    QTest::keyClicks(step, QStringLiteral("0.0051"));
+    QCOMPARE(step->text(), QStringLiteral("0.00"));
 }
 
 void TestMainWindow::penWidthBox_data() {

@@ -4,6 +4,7 @@
 #include "curve/PlotSettings.h"
 #include "ui/ColourSwatch.h"
 #include "ui/Twips.h"
+#include "ui/TypingLimit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -77,7 +78,7 @@ QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, int minimum,
 
 QLineEdit* textBox(QWidget* parent, const QString& text, int maxLength, const QString& toolTip) {
     auto* box = new QLineEdit(text, parent);
-    box->setMaxLength(maxLength);
+    box->setValidator(new TypingLimit(maxLength, box));
     box->setToolTip(toolTip);
     return box;
 }

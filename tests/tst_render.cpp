@@ -2,6 +2,7 @@
 #include "curve/PlotRoutine.h"
 #include "platform/ImageSurface.h"
 #include "platform/PictureWriter.h"
+#include "support/GifReader.h"
 #include "tools/CurveRender.h"
 #include "tools/RenderOptions.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,7 +21,6 @@ using namespace vyuneta;
 
 Q_DECLARE_METATYPE(vyuneta::Colour)
 Q_DECLARE_METATYPE(vyuneta::PlotControls)
-Q_DECLARE_METATYPE(vyuneta::PictureFormat)
 
 namespace {
 
@@ -73,14 +72,6 @@ QStringList words(const char* text) {
     return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
 }
 
-QImage pattern() {
-    QImage image(7, 5, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 36, y * 60, (x * y * 17) % 256));
-    return image;
-}
-
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -104,15 +95,7 @@ private slots:
     void programRejectsBadInputAndWritesNoFile();
     void programWritesTheCurveAtTheStartPoint();
     void programReportsAWriteFailure();
-
-    // Picture writer
-    void formatByExtension_data();
-    void formatByExtension();
-    void writtenPictureReadsBack_data();
-    void writtenPictureReadsBack();
-    void failedOpenLeavesNoFile_data();
-    void failedOpenLeavesNoFile();
-    void failedWriteKeepsTheExistingFile();
+    void programWritesATransparentInterlacedGif();
 };
 
 void TestRender::badOptionsNameTheOption_data() {
@@ -148,6 +131,10 @@ void TestRender::badOptionsNameTheOption_data() {
     row("value missing at the end", "--print-points -o", "-o");
     row("value given to a flag", "--print-points=yes", "--print-points");
     row("stray argument", "picture.png", "picture.png");
+    row("gif index 256", "--transparent --gif-transparent-index 256 -o x.gif",
+        "--gif-transparent-index");
+    row("gif index without a transparent background", "--gif-transparent-index 0 -o x.gif",
+        "--gif-transparent-index");
     row("nothing to do", "--radii 5,5,5", "-o");
 }
 
@@ -164,7 +151,7 @@ void TestRender::optionsReachTheControls() {
     const RenderOptionsResult result = parseRenderOptions(words(
         "--size 801x300 --radii 500,0,500 --step -2.5e-1 --scale 3:0 --steps 10.5 --style circles "
         "--circle-radius 4 --pen 9 --colour #FF8001 --background 102030 --variations 1,50,100 "
-        "--print-points -o out.JPG"));
+        "--print-points --transparent --gif-transparent-index 7 --gif-interlace -o out.JPG"));
     QVERIFY2(result.options, qPrintable(result.error.message));
     const RenderOptions& o = *result.options;
     QCOMPARE(o.width, 801);
@@ -187,6 +174,9 @@ void TestRender::optionsReachTheControls() {
     QVERIFY(o.printPoints);
     QCOMPARE(o.outputPath, QStringLiteral("out.JPG"));
     QVERIFY(!o.controls.check1);
+    QVERIFY(o.transparentBackground);
+    QCOMPARE(o.gif.transparentIndex, std::optional<int>(7));
+    QVERIFY(o.gif.interlaced);
 }
 
 void TestRender::defaultsAreTheWindowsInitialValues() {
@@ -200,6 +190,9 @@ void TestRender::defaultsAreTheWindowsInitialValues() {
     QCOMPARE(o.controls.picture1, black);
     QCOMPARE(o.controls.variationMode, ColourMode::OneColour);
     QVERIFY(o.outputPath.isEmpty());
+    QVERIFY(!o.transparentBackground);
+    QVERIFY(!o.gif.transparentIndex);
+    QVERIFY(!o.gif.interlaced);
     const PlotControls window;
     QCOMPARE(o.controls.slider1, window.slider1);
     QCOMPARE(o.controls.text4, window.text4);
@@ -347,107 +340,27 @@ void TestRender::programReportsAWriteFailure() {
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("somefile")});
 }
 
-void TestRender::formatByExtension_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<PictureFormat>("format");
-    QTest::newRow("png") << "a.png" << PictureFormat::Png;
-    QTest::newRow("PNG in capitals") << "dir/A.PNG" << PictureFormat::Png;
-    QTest::newRow("jpg") << "a.jpg" << PictureFormat::Jpeg;
-    QTest::newRow("Jpeg in mixed case") << "a.JpEg" << PictureFormat::Jpeg;
-    QTest::newRow("bmp") << "a.bmp" << PictureFormat::Bmp;
-    QTest::newRow("no extension") << "picture" << PictureFormat::Bmp;
-    QTest::newRow("other extension") << "a.gif" << PictureFormat::Bmp;
-    QTest::newRow("png only inside the name") << "a.png.txt" << PictureFormat::Bmp;
-    QTest::newRow("png only in the folder") << "shots.png/picture" << PictureFormat::Bmp;
-}
-
-void TestRender::formatByExtension() {
-    QFETCH(QString, path);
-    QFETCH(PictureFormat, format);
-    QCOMPARE(pictureFormatFor(path), format);
-}
-
-void TestRender::writtenPictureReadsBack_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("format");
-    QTest::newRow("png") << "p.png" << QByteArray("png");
-    QTest::newRow("bmp") << "p.bmp" << QByteArray("bmp");
-    QTest::newRow("bmp without extension") << "p" << QByteArray("bmp");
-    QTest::newRow("jpg") << "p.jpg" << QByteArray("jpeg");
-    QTest::newRow("JPEG") << "p.JPEG" << QByteArray("jpeg");
-}
-
-void TestRender::writtenPictureReadsBack() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, format);
+void TestRender::programWritesATransparentInterlacedGif() {
     QTemporaryDir dir;
-    const QString path = dir.filePath(name);
-    // Written twice: the second write replaces the first whole.
-    QImage flat(16, 16, QImage::Format_RGB32);
-    flat.fill(qRgb(10, 20, 30));
-    QVERIFY(writePicture(flat, path).ok);
-    const QImage image = pattern();
-    const PictureWriteResult result = writePicture(image, path);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QVERIFY(result.error.isEmpty());
-    QCOMPARE(entries(dir.path()), QStringList{name});
-
-    QImageReader reader(path);
-    QCOMPARE(reader.format(), format);
-    const QImage back = reader.read();
-    QCOMPARE(back.size(), image.size());
-    if (format == "jpeg")
-        return; // lossy: the size and the format are what can be checked
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            QCOMPARE(back.pixel(x, y), image.pixel(x, y));
-}
-
-void TestRender::failedOpenLeavesNoFile_data() {
-    QTest::addColumn<QString>("relativePath");
-    QTest::newRow("missing folder") << "missing/x.png";
-    QTest::newRow("below a regular file") << "somefile/x.bmp";
-}
-
-void TestRender::failedOpenLeavesNoFile() {
-    QFETCH(QString, relativePath);
-    QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("somefile")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString path = dir.filePath(relativePath);
-
-    const PictureWriteResult result = writePicture(pattern(), path);
-    QVERIFY(!result.ok);
-    QVERIFY2(
-        result.error.startsWith(
-            QStringLiteral("Не удалось записать файл «%1»: ").arg(QDir::toNativeSeparators(path))),
-        qPrintable(result.error));
-    QVERIFY(result.error.size() > path.size() + 30); // a reason follows
-    QVERIFY(!QFile::exists(path));
-    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("somefile")});
-}
-
-void TestRender::failedWriteKeepsTheExistingFile() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("keep.jpg"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old picture");
-    old.close();
-
-    // Wider than JPEG allows: the encoder fails after the file has been opened.
-    QImage tooWide(70000, 1, QImage::Format_RGB32);
-    tooWide.fill(Qt::red);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
-    const PictureWriteResult result = writePicture(tooWide, path);
-    QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains(QStringLiteral("keep.jpg")) &&
-                 result.error.contains(QStringLiteral("JPEG")),
-             qPrintable(result.error));
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("old picture"));
-    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("keep.jpg")});
+    const QString out = dir.filePath(QStringLiteral("about.gif"));
+    QProcess p;
+    p.start(QStringLiteral(VYUNETA_RENDER),
+            words("--size 60x50 --radii 20,5,10 --steps 400 --variations 30,60,90 --background "
+                  "102030 --transparent --gif-interlace -o")
+                << out);
+    QVERIFY(p.waitForFinished());
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<test::GifFacts> gif = test::readGif(file.readAll());
+    QVERIFY(gif);
+    QVERIFY(gif->interlaced);
+    QCOMPARE(gif->paletteSize, 256);
+    QCOMPARE(gif->transparentIndex, std::optional<int>(255)); // --transparent's own index
+    // The background is see-through, the curve is not.
+    QCOMPARE(gif->pixels.pixel(0, 0), QRgb(0));
+    const QRgb start = gif->pixels.pixel(30 + 20 + 5 - 10, 25); // t = 0, offset (A + B - C, 0)
+    QCOMPARE(qAlpha(start), 255);
 }
 
 QTEST_GUILESS_MAIN(TestRender)

@@ -27,7 +27,21 @@ QImage renderCurve(const RenderOptions& options,
     } else {
         routine.ris(options.controls, surface);
     }
-    return surface.Image();
+    if (!options.transparentBackground)
+        return surface.Image();
+
+    QImage picture = surface.Image().convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull())
+        return {};
+    const QRgb background = ImageSurface::toQRgb(options.background);
+    const QRgb clear = background & RGB_MASK; // alpha 0, the colour kept
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (line[x] == background)
+                line[x] = clear;
+    }
+    return picture;
 }
 
 QByteArray pointLine(SurfacePoint point) {

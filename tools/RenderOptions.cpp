@@ -174,6 +174,23 @@ const std::vector<OptionSpec>& optionSpecs() {
          [](RenderOptions& o, const QString& opt, const QString& v) {
              o.background = colourValue(opt, v);
          }},
+        {QStringLiteral("--transparent"),
+         {},
+         QStringLiteral("точки цвета фона прозрачны (PNG, GIF)"),
+         [](RenderOptions& o, const QString&, const QString&) {
+             o.transparentBackground = true;
+             if (!o.gif.transparentIndex)
+                 o.gif.transparentIndex = 255;
+         }},
+        {QStringLiteral("--gif-transparent-index"), QStringLiteral("N"),
+         QStringLiteral("номер прозрачного цвета в палитре GIF, от 0 до 255 (255)"),
+         [](RenderOptions& o, const QString& opt, const QString& v) {
+             o.gif.transparentIndex = wholeNumber(opt, v, 0, 255, QStringLiteral("номер"));
+         }},
+        {QStringLiteral("--gif-interlace"),
+         {},
+         QStringLiteral("GIF с чередованием строк"),
+         [](RenderOptions& o, const QString&, const QString&) { o.gif.interlaced = true; }},
         {QStringLiteral("--variations"), QStringLiteral("R,G,B"),
          QStringLiteral("переливы цвета; положения красной, зелёной и синей полос, от 1 до 100"),
          setVariations},
@@ -182,7 +199,7 @@ const std::vector<OptionSpec>& optionSpecs() {
          QStringLiteral("вывести начальную точку и точку каждого шага, по строке «x y»"),
          [](RenderOptions& o, const QString&, const QString&) { o.printPoints = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("записать картинку: .png, .jpg или .jpeg, иначе BMP"),
+         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, иначе BMP"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              if (v.isEmpty())
                  reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));
@@ -235,6 +252,10 @@ RenderOptions parse(const QStringList& arguments) {
         }
         spec->set(o, name, value.value_or(QString()));
     }
+    if (o.gif.transparentIndex && !o.transparentBackground)
+        reject(QStringLiteral("--gif-transparent-index"),
+               QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
+                              "нужен и --transparent"));
     if (!o.help && !o.printPoints && o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),
                QStringLiteral("Нечего делать: укажите -o ФАЙЛ или --print-points"));
@@ -260,7 +281,7 @@ QString renderUsage() {
             head += u' ' + spec.valueName;
         if (spec.name == QStringLiteral("--help"))
             head = QStringLiteral("-h, --help");
-        text += QStringLiteral("  %1%2\n").arg(head.leftJustified(24), spec.help);
+        text += QStringLiteral("  %1%2\n").arg(head.leftJustified(28), spec.help);
     }
     text += QStringLiteral(
         "\nКоды выхода: 0 готово, 1 не удалось нарисовать или записать, 2 неверные параметры.\n");

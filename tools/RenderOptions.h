@@ -2,6 +2,7 @@
 
 #include "curve/Colour.h"
 #include "curve/PlotSettings.h"
+#include "platform/GifWriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ struct RenderOptions {
     PlotControls controls;
     int penWidth = 1;
     Colour background = white;
+    // The pixels of the background colour become transparent (in a PNG or GIF).
+    bool transparentBackground = false;
+    GifOptions gif;
     bool printPoints = false;
     QString outputPath; // empty: no picture is written
     bool help = false;

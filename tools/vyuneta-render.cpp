@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
 
     if (!options.outputPath.isEmpty()) {
         const vyuneta::PictureWriteResult written =
-            vyuneta::writePicture(picture, options.outputPath);
+            vyuneta::writePicture(picture, options.outputPath, options.gif);
         if (!written.ok) {
             complain(written.error);
             return failed;

@@ -1,5 +1,7 @@
 #include "platform/PictureWriter.h"
 
+#include "platform/WmfWriter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -12,21 +14,49 @@ namespace {
 
 constexpr int jpegQuality = 95;
 
-QByteArray formatName(PictureFormat format) {
-    switch (format) {
-    case PictureFormat::Png:
-        return "png";
-    case PictureFormat::Jpeg:
-        return "jpeg";
-    case PictureFormat::Bmp:
-        break;
-    }
-    return "bmp";
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 PictureWriteResult failure(const QString& path, const QString& reason) {
-    return {false, QStringLiteral("Не удалось записать файл «%1»: %2")
-                       .arg(QDir::toNativeSeparators(path), reason)};
+    return {false,
+            QStringLiteral("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason)};
+}
+
+// Why a file cannot be created at the path, in the user's words where the cause is plain,
+// else in the system's.
+QString openFailureReason(const QString& path, const QSaveFile& file) {
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (target.fileName().isEmpty())
+        return QStringLiteral("не указано имя файла");
+    if (target.isDir())
+        return QStringLiteral("это папка, а не файл");
+    if (!folder.exists())
+        return QStringLiteral("нет папки «%1»").arg(nativePath(folder.filePath()));
+    if (!folder.isDir())
+        return QStringLiteral("«%1» не папка, а файл").arg(nativePath(folder.filePath()));
+    if (!folder.isWritable())
+        return QStringLiteral("нет права записи в папку «%1»").arg(nativePath(folder.filePath()));
+    if (target.exists() && !target.isWritable())
+        return QStringLiteral("файл защищён от записи");
+    return file.errorString();
+}
+
+// PNG, JPEG and BMP through Qt's image writers.
+std::optional<QString> writeWithQt(const QImage& image, QIODevice& device, PictureFormat format) {
+    const QByteArray name = format == PictureFormat::Png    ? QByteArray("png")
+                            : format == PictureFormat::Jpeg ? QByteArray("jpeg")
+                                                            : QByteArray("bmp");
+    QImageWriter writer(&device, name);
+    if (format == PictureFormat::Jpeg)
+        writer.setQuality(jpegQuality);
+    if (writer.write(image))
+        return std::nullopt;
+    const QString upper = QString::fromLatin1(name.toUpper());
+    if (writer.error() == QImageWriter::UnsupportedFormatError)
+        return QStringLiteral("формат %1 не поддерживается").arg(upper);
+    return QStringLiteral("не удалось закодировать картинку в формате %1").arg(upper);
 }
 
 } // namespace
@@ -37,10 +67,14 @@ PictureFormat pictureFormatFor(const QString& path) {
         return PictureFormat::Png;
     if (suffix == u"jpg" || suffix == u"jpeg")
         return PictureFormat::Jpeg;
+    if (suffix == u"gif")
+        return PictureFormat::Gif;
+    if (suffix == u"wmf")
+        return PictureFormat::Wmf;
     return PictureFormat::Bmp;
 }
 
-PictureWriteResult writePicture(const QImage& image, const QString& path) {
+PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif) {
     if (image.isNull())
         return failure(path, QStringLiteral("картинка пуста"));
 
@@ -48,26 +82,33 @@ PictureWriteResult writePicture(const QImage& image, const QString& path) {
     // once everything has been written.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(path, file.errorString());
+        return failure(path, openFailureReason(path, file));
 
     const PictureFormat format = pictureFormatFor(path);
-    QImageWriter writer(&file, formatName(format));
-    if (format == PictureFormat::Jpeg)
-        writer.setQuality(jpegQuality);
-    if (!writer.write(image)) {
-        const QString name = QString::fromLatin1(formatName(format).toUpper());
-        QString reason;
-        if (file.error() != QFileDevice::NoError)
-            reason = file.errorString();
-        else if (writer.error() == QImageWriter::UnsupportedFormatError)
-            reason = QStringLiteral("формат %1 не поддерживается").arg(name);
-        else
-            reason = QStringLiteral("не удалось закодировать картинку в формате %1").arg(name);
+    std::optional<QString> encodingFailure;
+    switch (format) {
+    case PictureFormat::Gif:
+        encodingFailure = writeGif(image, file, gif);
+        break;
+    case PictureFormat::Wmf:
+        encodingFailure = writeWmf(image, file);
+        break;
+    case PictureFormat::Png:
+    case PictureFormat::Jpeg:
+    case PictureFormat::Bmp:
+        encodingFailure = writeWithQt(image, file, format);
+        break;
+    }
+    if (encodingFailure) {
+        // A failing disk says more than the encoder that met it.
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? QStringLiteral("ошибка записи: %1").arg(file.errorString())
+                                   : *encodingFailure;
         file.cancelWriting();
         return failure(path, reason);
     }
     if (!file.commit())
-        return failure(path, file.errorString());
+        return failure(path, QStringLiteral("ошибка записи: %1").arg(file.errorString()));
     return {true, {}};
 }
 

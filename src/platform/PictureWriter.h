@@ -1,15 +1,18 @@
 #pragma once
 
+#include "platform/GifWriter.h"
+
 #include <QString>
 
 class QImage;
 
 namespace vyuneta {
 
-enum class PictureFormat { Bmp, Png, Jpeg };
+enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf };
 
 // The file format a picture is written in, by the path's extension whatever its case: ".png"
-// PNG, ".jpg" and ".jpeg" JPEG, anything else (no extension too) a Windows bitmap.
+// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, anything else (no
+// extension too) a Windows bitmap.
 PictureFormat pictureFormatFor(const QString& path);
 
 struct PictureWriteResult {
@@ -19,7 +22,9 @@ struct PictureWriteResult {
 };
 
 // Writes the image to the path in the format of its extension, all or nothing: on failure no
-// new file is left behind and a file that was there before is left whole.
-PictureWriteResult writePicture(const QImage& image, const QString& path);
+// new file is left behind and a file that was there before is left whole. The GIF options
+// apply to a GIF only.
+PictureWriteResult writePicture(const QImage& image, const QString& path,
+                                const GifOptions& gif = {});
 
 } // namespace vyuneta

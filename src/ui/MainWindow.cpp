@@ -3,9 +3,11 @@
 #include "curve/ColourVariation.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
+#include "ui/AboutDialog.h"
 #include "ui/Canvas.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ModelCommands.h"
+#include "ui/PictureExport.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
@@ -86,6 +88,11 @@ void MainWindow::connectReactions() {
     connect(c_.Combo1, &QComboBox::activated, this,
             [this](int index) { models_->combo1Click(index); });
     connect(c_.Command3, &QPushButton::clicked, this, [this] { models_->command3Click(); });
+    auto* pictureExport =
+        new PictureExport(services_.dialogs, services_.printer, canvas_->surface(), this);
+    connect(c_.Command5, &QPushButton::clicked, pictureExport, &PictureExport::command5Click);
+    connect(c_.Command6, &QPushButton::clicked, pictureExport, &PictureExport::command6Click);
+    connect(c_.Command1, &QPushButton::clicked, this, [this] { showAboutDialog(this); });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QObject>
+
+class QImage;
+class QWidget;
+
+namespace vyuneta {
+
+class ImageSurface;
+class PicturePrinter;
+
+// The save-file chooser as the window stores it.
+SaveChooserSettings pictureChooserSettings();
+
+// A file-type list stored as description and pattern pairs, every item separated from the
+// next by a vertical bar, as Qt name filters "Description (pattern)".
+QStringList nameFilters(const QString& fileTypes);
+
+// The reactions of the picture row's save button Command5 and print button Command6. Both take
+// the surface's persistent picture as it is at the click: neither redraws nor changes a
+// control. A failure is told to the user in a message box.
+class PictureExport final : public QObject {
+    Q_OBJECT
+public:
+    // The window owns the object; its screen gives the picture its resolution.
+    PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
+                  QWidget* window);
+
+    void command5Click();
+    void command6Click();
+
+private:
+    // The picture at the screen's logical resolution, the size it has on the screen.
+    QImage picture() const;
+
+    Dialogs& dialogs_;
+    PicturePrinter& printer_;
+    const ImageSurface& surface_;
+    QWidget* window_;
+};
+
+} // namespace vyuneta

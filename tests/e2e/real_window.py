@@ -1,0 +1,735 @@
+#!/usr/bin/env python3
+"""Runs the real vyuneta program in a real X server and works it as a person would.
+
+Starts Xvfb on a free display, matchbox-window-manager and the program in a fresh folder that
+holds a model file, then drives the window with xdotool and reads its pixels from screenshots:
+the first picture, a thumb drag, an arrow click and the draw button, picking a model, saving one
+through the name prompt, deleting one through the yes/no box, and the close key of the window
+manager, after which the model file must hold exactly the expected bytes.
+
+Exit status: 0 passed, 1 failed, 77 skipped (no X server tools here). The screenshots of a failed
+run, with the program's output and model file, are kept in the folder given by --artifacts.
+"""
+
+import argparse
+import ctypes
+import math
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+SCREEN_W, SCREEN_H = 1024, 768
+TOOLS = {
+    "Xvfb": "xvfb",
+    "matchbox-window-manager": "matchbox-window-manager",
+    "xdotool": "xdotool",
+    "import": "imagemagick",
+    "xwininfo": "x11-utils",
+    "xprop": "x11-utils",
+    "setxkbmap": "x11-xkb-utils",
+}
+STEP_TIMEOUT = 10.0  # seconds for one step to show on screen
+WHOLE_RUN_TIMEOUT = 100  # seconds; CTest's own limit is above this
+
+BLACK = (0, 0, 0)
+
+# The window's layout in pixels at 96 dpi, from the client area's top left.
+BAR_WIDTH = 17
+SLIDER_LEFT = {1: 0, 2: 18, 3: 36}
+RIGHT_COLUMN = 96  # the frames start this far left of the client's right edge
+FRAME4_TOP = 272
+DRAW_BUTTON = (88, 384, 81, 17)  # left from the right edge, top, width, height
+
+# The model file the program starts with: three models, each with its own spare field.
+START_MODELS = [
+    ["Простой", "50", "50", "50", "0.5", "1", "1", "1000", "0.005"],
+    ["Звезда", "80", "30", "60", "0.5", "1", "1", "400", "7"],
+    ["Малый", "20", "10", "5", "0.1", "2", "1", "300", ""],
+]
+NEW_MODEL_NAME = "Вьюнок"
+
+
+class Failure(Exception):
+    pass
+
+
+class Stopped(BaseException):
+    """A stop request or the run's time limit: not caught by the waiting for a step."""
+
+
+def end_with_parent():
+    """Run in each started process before it begins: it gets SIGTERM should this script itself
+    be killed outright, so that no X server is left behind."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def model_file_bytes(rows):
+    return b"".join(
+        (",".join('"' + field + '"' for field in row) + "\r\n").encode("cp1251") for row in rows
+    )
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures
+
+
+class Picture:
+    """An RGB picture, 8 bits a channel, rows top to bottom."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @staticmethod
+    def from_ppm(data):
+        fields, at = [], 0
+        while len(fields) < 4:
+            while data[at : at + 1].isspace():
+                at += 1
+            if data[at : at + 1] == b"#":
+                at = data.index(b"\n", at)
+                continue
+            end = at
+            while not data[end : end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise Failure("the screenshot is not an 8-bit PPM picture")
+        width, height = int(fields[1]), int(fields[2])
+        return Picture(width, height, data[at + 1 : at + 1 + width * height * 3])
+
+    def crop(self, left, top, width, height):
+        rows = []
+        for y in range(top, top + height):
+            start = (y * self.width + left) * 3
+            rows.append(self.rgb[start : start + width * 3])
+        return Picture(width, height, b"".join(rows))
+
+    def region(self, left, top, right, bottom):
+        """The bytes of the rectangle [left, right) x [top, bottom), row by row."""
+        return b"".join(
+            self.rgb[(y * self.width + left) * 3 : (y * self.width + right) * 3]
+            for y in range(top, bottom)
+        )
+
+    def not_white(self, left, top, right, bottom):
+        """The pixels of the rectangle that are not white, as {(x, y): (r, g, b)}."""
+        found = {}
+        white_row = b"\xff" * ((right - left) * 3)
+        for y in range(top, bottom):
+            start = (y * self.width + left) * 3
+            row = self.rgb[start : start + (right - left) * 3]
+            if row == white_row:
+                continue
+            for i in range(0, len(row), 3):
+                if row[i : i + 3] != b"\xff\xff\xff":
+                    found[(left + i // 3, y)] = tuple(row[i : i + 3])
+        return found
+
+    def write_png(self, path):
+        raw = b"".join(
+            b"\x00" + self.rgb[y * self.width * 3 : (y + 1) * self.width * 3]
+            for y in range(self.height)
+        )
+
+        def chunk(kind, body):
+            return (
+                len(body).to_bytes(4, "big")
+                + kind
+                + body
+                + zlib.crc32(kind + body).to_bytes(4, "big")
+            )
+
+        header = self.width.to_bytes(4, "big") + self.height.to_bytes(4, "big") + b"\x08\x02\0\0\0"
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", header))
+            f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+# ---------------------------------------------------------------------------------------------
+# The curve, worked out here the way the program does, to say which pixels a plot must cover.
+
+
+def curve_pixels(a, b, c, step, steps, width, height):
+    """The pixels of the start point and of every step point of a plot at scale 1 : 1."""
+    cx, cy = width / 2.0, height / 2.0
+
+    def point(t):
+        theta = (b * t) / a
+        phi = ((a + b) / a) * t
+        dx = math.floor((a + b) * math.cos(theta) - c * math.cos(phi))
+        dy = math.floor((a + b) * math.sin(theta) - c * math.sin(phi))
+        return (math.floor(cx + dx), math.floor(cy + dy))
+
+    points, t = [point(0.0)], 0.0
+    for _ in range(steps + 1):
+        t += step
+        points.append(point(t))
+    return points
+
+
+# ---------------------------------------------------------------------------------------------
+# The session: X server, window manager, program
+
+
+class Session:
+    def __init__(self, program, workdir, artifacts, keep_all):
+        self.program = program
+        self.keep_all = keep_all
+        self.workdir = workdir
+        self.artifacts = artifacts
+        self.processes = []  # (name, Popen), in start order
+        self.shots = []  # (name, Picture) of the whole screen
+        self.display = None
+        self.env = None
+        self.app = None
+        self.closing = False  # set when the program is meant to end
+        self.window = None
+        self.client = None  # (left, top, width, height) of the client area on the screen
+        self.log = []
+        self.started = time.monotonic()
+
+    # -- processes --------------------------------------------------------------------------
+
+    def spawn(self, name, args, **kwargs):
+        out = open(os.path.join(self.workdir, name + ".log"), "wb")
+        process = subprocess.Popen(args, stdout=out, stderr=subprocess.STDOUT,
+                                   preexec_fn=end_with_parent, **kwargs)
+        out.close()
+        self.processes.append((name, process))
+        return process
+
+    def stop_all(self):
+        for name, process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes = []
+
+    def start_x(self):
+        # Xvfb picks a free display number itself and writes it to the pipe once it listens.
+        read_end, write_end = os.pipe()
+        self.spawn(
+            "Xvfb",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{SCREEN_W}x{SCREEN_H}x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,),
+        )
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(left, 0))
+            if not ready:
+                raise Failure("Xvfb did not report its display number in time")
+            part = os.read(read_end, 16)
+            if not part:
+                raise Failure("Xvfb ended before it reported its display number")
+            number += part
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
+        runtime = os.path.join(self.workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+                        HOME=self.workdir, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # The Russian keyboard layout, as its user would have: the Cyrillic letters of a name
+        # are then on keys of their own. Typing them without it makes xdotool swap them onto a
+        # spare key for each keystroke, which the program may read only after the swap back,
+        # losing the letter.
+        self.run(["setxkbmap", "-layout", "ru"])
+        self.note(f"X server on display {self.display}, Russian keyboard layout")
+
+    def start_window_manager(self):
+        self.spawn("matchbox", ["matchbox-window-manager", "-use_titlebar", "yes"], env=self.env)
+        self.poll("the window manager announces itself on the root window",
+                  lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+
+    def start_program(self):
+        self.app = self.spawn("vyuneta", [self.program], cwd=self.workdir, env=self.env)
+
+    # -- X helpers -------------------------------------------------------------------------
+
+    def run(self, args, check=True):
+        result = subprocess.run(args, env=self.env, capture_output=True, timeout=STEP_TIMEOUT)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed: {result.stderr.decode(errors='replace')}")
+        return result.stdout.decode(errors="replace")
+
+    def xdotool(self, *args):
+        self.run(["xdotool", *[str(a) for a in args]])
+
+    def window_info(self, window):
+        """Name, viewable, override-redirect and on-screen rectangle of a window, or None.
+        xwininfo gives the true place on the screen; xdotool's getwindowgeometry counts the
+        window manager's frame twice."""
+        result = subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
+                                capture_output=True, timeout=STEP_TIMEOUT)
+        if result.returncode != 0:
+            return None
+        info, name = {}, ""
+        for line in result.stdout.decode(errors="replace").splitlines():
+            if line.startswith("xwininfo: Window id:") and '"' in line:
+                name = line[line.index('"') + 1 : line.rindex('"')]
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        try:
+            rect = (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                    int(info["Width"]), int(info["Height"]))
+        except (KeyError, ValueError):
+            return None
+        return {"name": name, "viewable": info.get("Map State") == "IsViewable",
+                "override": info.get("Override Redirect State") == "yes", "rect": rect}
+
+    def program_windows(self):
+        """The program's viewable windows, {id: info}."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
+                                env=self.env, capture_output=True, timeout=STEP_TIMEOUT)
+        windows = {}
+        for line in result.stdout.decode().split():
+            info = self.window_info(int(line))
+            if info and info["viewable"]:
+                windows[int(line)] = info
+        return windows
+
+    def dialog(self, title):
+        """The id of the program's open dialog window with this title, or None."""
+        for window, info in self.program_windows().items():
+            if window != self.window and not info["override"] and info["name"] == title:
+                return window
+        return None
+
+    def popup(self):
+        """The rectangle of the open drop-down list of Combo1, or None."""
+        column = self.client[0] + self.client[2] - RIGHT_COLUMN
+        for window, info in self.program_windows().items():
+            left, top, width, height = info["rect"]
+            if info["override"] and left >= column - 8 and height > 30:
+                return info["rect"]
+        return None
+
+    # -- screen ----------------------------------------------------------------------------
+
+    def screen(self, name):
+        result = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
+                                env=self.env, capture_output=True, timeout=STEP_TIMEOUT)
+        if result.returncode != 0:
+            raise Failure("import could not take a screenshot: "
+                          + result.stderr.decode(errors="replace"))
+        picture = Picture.from_ppm(result.stdout)
+        self.shots.append((name, picture))
+        # Only the last few are kept, unless all are asked for: enough to see how a failed step
+        # looked.
+        if not self.keep_all:
+            del self.shots[:-12]
+        return picture
+
+    def client_picture(self, name):
+        left, top, width, height = self.client
+        return self.screen(name).crop(left, top, width, height)
+
+    def click(self, x, y, times=1):
+        """Clicks at a point of the client area, then rests the pointer on the empty canvas
+        so that no tooltip covers the picture."""
+        left, top, width, height = self.client
+        self.xdotool("mousemove", left + x, top + y)
+        for i in range(times):
+            if i:
+                time.sleep(0.12)
+            self.xdotool("click", 1)
+        self.rest_pointer()
+
+    def rest_pointer(self):
+        left, top, width, height = self.client
+        self.xdotool("mousemove", left + width // 2, top + height - 8)
+
+    # -- waiting ---------------------------------------------------------------------------
+
+    def poll(self, what, condition, timeout=STEP_TIMEOUT):
+        """Waits until condition() gives a true value, and returns it; fails naming what did not
+        show."""
+        deadline = time.monotonic() + timeout
+        last_error = None
+        while True:
+            if self.app and not self.closing and self.app.poll() is not None:
+                raise Failure(f"the program ended while waiting for: {what}")
+            try:
+                value = condition()
+                if value:
+                    return value
+            except Failure as error:
+                last_error = error
+            if time.monotonic() > deadline:
+                detail = f" ({last_error})" if last_error else ""
+                raise Failure(f"did not see within {timeout:.0f} s: {what}{detail}")
+            time.sleep(0.1)
+
+    def note(self, text):
+        text = f"[{time.monotonic() - self.started:5.1f} s] {text}"
+        self.log.append(text)
+        print(text, flush=True)
+
+    # -- after the run ---------------------------------------------------------------------
+
+    def keep_pictures(self, message):
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        os.makedirs(self.artifacts, exist_ok=True)
+        for i, (name, picture) in enumerate(self.shots):
+            picture.write_png(os.path.join(self.artifacts, f"{i:02d}-{name}.png"))
+        for entry in os.listdir(self.workdir):
+            path = os.path.join(self.workdir, entry)
+            if os.path.isfile(path):
+                shutil.copy(path, self.artifacts)
+        with open(os.path.join(self.artifacts, "run.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(self.log + [message, ""]))
+
+
+# ---------------------------------------------------------------------------------------------
+# The steps
+
+
+class Run:
+    def __init__(self, session):
+        self.s = session
+
+    def drawing_area(self):
+        """The part of the client area that no control covers: right of the three scroll bars,
+        left of the right-hand column."""
+        width, height = self.s.client[2], self.s.client[3]
+        return (SLIDER_LEFT[3] + BAR_WIDTH, 0, width - RIGHT_COLUMN - 1, height)
+
+    def marks(self, picture):
+        return picture.not_white(*self.drawing_area())
+
+    def shows_curve(self, picture, points):
+        """True when every point of the plot is black and nothing is drawn outside the box that
+        holds them (the segments between the points stay inside it)."""
+        marks = self.marks(picture)
+        for p in points:
+            if marks.get(p) != BLACK:
+                return False
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        for (x, y), colour in marks.items():
+            if colour != BLACK or not (min(xs) <= x <= max(xs) and min(ys) <= y <= max(ys)):
+                return False
+        return True
+
+    def curve(self, a, b, c, step=0.5, steps=200):
+        return curve_pixels(a, b, c, step, steps, self.s.client[2], self.s.client[3])
+
+    def slider_point(self, slider, y):
+        return SLIDER_LEFT[slider] + BAR_WIDTH // 2, y
+
+    def lower_arrow(self, slider):
+        return self.slider_point(slider, self.s.client[3] - 4 - BAR_WIDTH // 2)
+
+    # 1 ---------------------------------------------------------------------------------------
+    def window_opens_maximised_with_the_dot(self):
+        s = self.s
+
+        def main_window():
+            for window, info in s.program_windows().items():
+                if not info["override"] and info["name"] == "Вьюнета":
+                    return window, info["rect"]
+            return None
+
+        s.window, s.client = s.poll("the program's window \"Вьюнета\" mapped on the screen",
+                                    main_window)
+        # A maximised window fills the screen but for the window manager's title bar and
+        # borders; the restored window would be 632 x 429.
+        def maximised():
+            rect = s.window_info(s.window)["rect"]
+            s.client = rect
+            return rect[2] >= SCREEN_W - 16 and rect[3] >= SCREEN_H - 48
+
+        s.poll("the window maximised (client area nearly the whole screen)", maximised)
+        s.note(f"window {s.window:#x}, client area {s.client[2]}x{s.client[3]} "
+               f"at +{s.client[0]}+{s.client[1]}")
+        s.rest_pointer()
+        dot = self.curve(1, 0, 0)
+        assert set(dot) == {(math.floor(s.client[2] / 2 + 1), math.floor(s.client[3] / 2))}
+        s.poll("the first picture: one black dot one pixel right of the client area's centre",
+               lambda: self.marks(s.client_picture("first-picture")) == {dot[0]: BLACK})
+
+    # 2 ---------------------------------------------------------------------------------------
+    def drag_thumb(self, slider, distance, what, condition):
+        """Drags the thumb of a scroll bar, which sits at the top at the bar's least value, down
+        by distance pixels, and waits for the picture while the button is still held."""
+        s = self.s
+        x, y = self.slider_point(slider, BAR_WIDTH + 5)
+        left, top = s.client[0], s.client[1]
+        s.xdotool("mousemove", left + x, top + y, "mousedown", 1)
+        try:
+            for moved in range(10, distance + 1, 10):
+                s.xdotool("mousemove", left + x, top + y + moved)
+                time.sleep(0.03)
+            return s.poll(what + ", while the thumb is still held",
+                          lambda: condition(s.client_picture(f"drag-slider{slider}")))
+        finally:
+            s.xdotool("mouseup", 1)
+            s.rest_pointer()
+
+    def thumb_drag_redraws(self):
+        s = self.s
+        width, height = s.client[2], s.client[3]
+        cx, cy = math.floor(width / 2), math.floor(height / 2)
+
+        # Slider1 is A: with B = C = 0 the whole curve is one dot A pixels right of the centre.
+        def dot_moved_right(picture):
+            marks = self.marks(picture)
+            if len(marks) != 1:
+                return None
+            (x, y), colour = next(iter(marks.items()))
+            if colour != BLACK or y != cy or x - cx < 10:
+                return None
+            return x - cx if self.shows_curve(picture, self.curve(x - cx, 0, 0)) else None
+
+        self.a = self.drag_thumb(1, 60, "dragging Slider1 down moves the dot right of the "
+                                 "centre (A grows)", dot_moved_right)
+        s.note(f"Slider1 dragged: A = {self.a}")
+        # After the release the picture stays.
+        s.poll(f"the dot A = {self.a} still there after the thumb is released",
+               lambda: self.shows_curve(s.client_picture("after-drag1"), self.curve(self.a, 0, 0)))
+
+        # Slider2 is B: with C = 0 the curve lies on a circle of radius A + B about the centre,
+        # starting at its rightmost point.
+        def circle_drawn(picture):
+            marks = self.marks(picture)
+            right = max((x for (x, y) in marks if y == cy), default=cx)
+            b = right - cx - self.a
+            if b < 5 or not self.shows_curve(picture, self.curve(self.a, b, 0)):
+                return None
+            return b
+
+        self.b = self.drag_thumb(2, 30, f"dragging Slider2 down draws the circle of radius A + B "
+                                 f"(A = {self.a}) about the centre", circle_drawn)
+        s.note(f"Slider2 dragged: B = {self.b}")
+
+    # 3 ---------------------------------------------------------------------------------------
+    def arrow_click_waits_for_the_draw_button(self):
+        s = self.s
+        height = s.client[3]
+        before = s.client_picture("before-arrow-clicks")
+        if not self.shows_curve(before, self.curve(self.a, self.b, 0)):
+            raise Failure(f"the circle A = {self.a}, B = {self.b} is not on the screen any more")
+        track = (SLIDER_LEFT[3], BAR_WIDTH, SLIDER_LEFT[3] + BAR_WIDTH, height - 4 - BAR_WIDTH)
+        clicks = 5
+        s.click(*self.lower_arrow(3), times=clicks)
+
+        # The thumb of Slider3 moves down: the clicks have been taken. Waits until it rests.
+        state = {"last": None}
+
+        def thumb_moved_and_rests():
+            now = s.client_picture("after-arrow-clicks")
+            moved = now.region(*track) != before.region(*track)
+            resting = state["last"] is not None and now.region(*track) == state["last"]
+            state["last"] = now.region(*track)
+            return now if moved and resting else None
+
+        after = s.poll("the thumb of Slider3 moved by the arrow clicks", thumb_moved_and_rests)
+        if after.region(*self.drawing_area()) != before.region(*self.drawing_area()):
+            raise Failure("a click on the lower arrow of Slider3 changed the picture; "
+                          "only the draw button should show the new value")
+        self.c = clicks
+        left, top, w, h = DRAW_BUTTON
+        s.click(s.client[2] - left + w // 2, top + h // 2)
+        s.poll(f"after \"Нарисовать\" the curve A = {self.a}, B = {self.b}, C = {self.c}",
+               lambda: self.shows_curve(s.client_picture("after-draw-button"),
+                                        self.curve(self.a, self.b, self.c)))
+        s.note(f"arrow clicks left the picture alone; \"Нарисовать\" drew C = {self.c}")
+
+    # 4 ---------------------------------------------------------------------------------------
+    def frame4_point(self, x, y):
+        return self.s.client[2] - RIGHT_COLUMN + x, FRAME4_TOP + y
+
+    def picking_a_model_draws_it(self, index):
+        s = self.s
+        name, a, b, c, step, _, _, steps, _ = START_MODELS[index]
+        x, y = self.frame4_point(8 + 40, 16 + 10)
+        s.click(x, y)
+        left, top, width, height = s.poll("the list of models opened under Combo1", s.popup)
+        # The list's entries share its height evenly.
+        entry_height = height / len(START_MODELS)
+        s.xdotool("mousemove", left + width // 2, int(top + (index + 0.5) * entry_height),
+                  "click", 1)
+        s.rest_pointer()
+        s.poll("the list of models closed after the pick", lambda: s.popup() is None)
+        points = self.curve(int(a), int(b), int(c), float(step), int(steps))
+        s.poll(f"the curve of the model \"{name}\" (A = {a}, B = {b}, C = {c}, start point "
+               f"{points[0]})",
+               lambda: self.shows_curve(s.client_picture("after-model-pick"), points))
+        s.note(f"model \"{name}\" picked and drawn")
+        return points
+
+    # 5 ---------------------------------------------------------------------------------------
+    def wait_for_dialog(self, title):
+        s = self.s
+        window = s.poll(f"the dialog \"{title}\" opened", lambda: s.dialog(title))
+
+        def has_focus():
+            focused = s.run(["xdotool", "getwindowfocus"], check=False).strip()
+            return focused.isdigit() and int(focused) == window
+
+        s.poll(f"the dialog \"{title}\" has the keyboard focus", has_focus)
+        s.screen("dialog-" + title)
+        return window
+
+    def wait_dialog_closed(self, title, picture_before):
+        s = self.s
+        s.poll(f"the dialog \"{title}\" closed", lambda: s.dialog(title) is None)
+        area = self.drawing_area()
+        s.poll(f"the picture shown again as it was once \"{title}\" closed",
+               lambda: s.client_picture("after-" + title).region(*area)
+               == picture_before.region(*area))
+
+    def saving_and_deleting_models(self):
+        s = self.s
+        # Two clicks on the lower arrow of Slider2 raise B of the picked model by 2 without a
+        # redraw; the save takes the controls' values, not the picture's.
+        s.click(*self.lower_arrow(2), times=2)
+        before = s.client_picture("before-save")
+
+        s.click(*self.frame4_point(8 + 16, 40 + 12))  # the floppy: save as a model
+        self.wait_for_dialog("Сохранение")
+        s.xdotool("type", "--delay", 80, NEW_MODEL_NAME)
+        s.xdotool("key", "Return")
+        self.wait_dialog_closed("Сохранение", before)
+        s.note(f"saved the model \"{NEW_MODEL_NAME}\" through the name prompt")
+
+        # The cross deletes the picked model; first answered "Нет", then "Да".
+        for answer, keys in (("Нет", ["Tab", "space"]), ("Да", ["Return"])):
+            s.click(*self.frame4_point(56 + 16, 40 + 12))
+            self.wait_for_dialog("Подтвердите")
+            for key in keys:
+                s.xdotool("key", key)
+            self.wait_dialog_closed("Подтвердите", before)
+            s.note(f"the delete question answered \"{answer}\"")
+
+    # 6 ---------------------------------------------------------------------------------------
+    def close_key_writes_the_models(self, expected):
+        s = self.s
+        s.closing = True
+        s.xdotool("key", "alt+F4")  # matchbox's close key
+        s.poll("the program ended after the window manager's close key",
+               lambda: s.app.poll() is not None)
+        rc = s.app.returncode
+        if rc != 0:
+            raise Failure(f"the program ended with exit status {rc}")
+        with open(os.path.join(s.workdir, "Vyunet.dat"), "rb") as f:
+            written = f.read()
+        if written != expected:
+            def lines(data):
+                return "\n".join(f"    {line!r}" for line in data.split(b"\n"))
+
+            raise Failure(f"Vyunet.dat after the close is not the expected file (Windows-1251, "
+                          f"CR LF).\n  expected {len(expected)} bytes:\n{lines(expected)}\n"
+                          f"  written {len(written)} bytes:\n{lines(written)}")
+        s.note(f"closed by Alt+F4; Vyunet.dat holds the expected {len(expected)} bytes")
+
+
+def expected_models():
+    # Picked model 1 (Звезда), B raised by 2 and saved as a new row 3, whose spare is empty;
+    # then model 1 deleted: names and values move up a row, every spare stays in its row.
+    star = START_MODELS[1]
+    saved = [NEW_MODEL_NAME, star[1], str(int(star[2]) + 2), star[3], *star[4:8]]
+    rows = [
+        START_MODELS[0],
+        START_MODELS[2][:8] + [START_MODELS[1][8]],
+        saved + [START_MODELS[2][8]],
+    ]
+    return model_file_bytes(rows)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the vyuneta program to run")
+    parser.add_argument("--artifacts", required=True,
+                        help="folder for the screenshots and logs of a failed run")
+    parser.add_argument("--keep-screenshots", action="store_true",
+                        help="keep every screenshot in the artifacts folder, also when passing")
+    options = parser.parse_args()
+
+    missing = sorted({package for tool, package in TOOLS.items() if not shutil.which(tool)})
+    if missing:
+        print(f"SKIPPED: the real-window test needs an X server and its tools; not installed: "
+              f"{' '.join(missing)}", flush=True)
+        return SKIP
+    if not os.access(options.program, os.X_OK):
+        print(f"FAILED: no program at {options.program}", flush=True)
+        return 1
+
+    # A stop request or the run's own time limit ends the run through the same clean-up.
+    def stop(signum, frame):
+        if signum == signal.SIGALRM:
+            raise Stopped(f"the whole run took longer than {WHOLE_RUN_TIMEOUT} s")
+        raise Stopped(f"stopped by signal {signal.Signals(signum).name}")
+
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(signum, stop)
+    signal.alarm(WHOLE_RUN_TIMEOUT)
+
+    shutil.rmtree(options.artifacts, ignore_errors=True)
+    workdir = tempfile.mkdtemp(prefix="vyuneta-window-")
+    session = Session(os.path.abspath(options.program), workdir, options.artifacts,
+                      options.keep_screenshots)
+    started = time.monotonic()
+    failure = None
+    try:
+        with open(os.path.join(workdir, "Vyunet.dat"), "wb") as f:
+            f.write(model_file_bytes(START_MODELS))
+        session.start_x()
+        session.start_window_manager()
+        session.start_program()
+        run = Run(session)
+        steps = [
+            ("1 window opens maximised, dot right of the centre",
+             run.window_opens_maximised_with_the_dot),
+            ("2 thumb drag redraws", run.thumb_drag_redraws),
+            ("3 arrow click waits for \"Нарисовать\"", run.arrow_click_waits_for_the_draw_button),
+            ("4 picking a model draws it", lambda: run.picking_a_model_draws_it(1)),
+            ("5 save and delete through the dialogs", run.saving_and_deleting_models),
+            ("6 close key writes the file", lambda: run.close_key_writes_the_models(
+                expected_models())),
+        ]
+        for title, step in steps:
+            session.note(f"-- step {title}")
+            step()
+    except (Failure, Stopped) as error:
+        failure = str(error)
+    except Exception as error:  # a fault of the test itself still leaves its pictures
+        failure = f"{type(error).__name__}: {error}"
+    finally:
+        signal.alarm(0)
+        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(signum, signal.SIG_IGN)  # the clean-up runs to its end
+        session.stop_all()
+    elapsed = time.monotonic() - started
+    if failure or options.keep_screenshots:
+        session.keep_pictures("FAILED: " + failure if failure else f"passed in {elapsed:.1f} s")
+    shutil.rmtree(workdir, ignore_errors=True)
+    if failure:
+        print(f"FAILED: {failure}", flush=True)
+        print(f"screenshots and logs kept in {options.artifacts}", flush=True)
+        return 1
+    print(f"passed in {elapsed:.1f} s", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

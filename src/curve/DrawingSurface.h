@@ -4,6 +4,8 @@
 
 namespace vyuneta {
 
+struct StepRun;
+
 // What the plot routine needs of the surface it draws on: pixels, origin top left, y downwards.
 class DrawingSurface {
 public:
@@ -24,6 +26,11 @@ public:
     // Called now and then while a timed plot runs, so that a surface drawing straight to the
     // window can make what has been drawn so far visible.
     virtual void showProgress() {}
+
+    // Draws all the steps of run at once and moves run on past them, or returns false, having
+    // drawn nothing, and the plot draws the steps one by one. The pixels must be those of the
+    // steps drawn one after another.
+    virtual bool drawSteps(StepRun& /*run*/) { return false; }
 };
 
 } // namespace vyuneta

@@ -4,74 +4,129 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/DrawingSurface.h"
-#include "platform/ImageSurface.h"
+#include "curve/StepRun.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace vyuneta {
 
 namespace {
 
-template <class Surface>
-SurfacePoint pointAt(const PlotSettings& s, double t, const Surface& surface) {
+constexpr double counterLimit = 9007199254740992.0; // 2^53
+// A timed plot draws at most this many passes between two looks at the clock.
+constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
+
+SurfacePoint pointAt(const PlotSettings& s, double t, const DrawingSurface& surface) {
     const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
     return surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
 }
 
-// The passes of a plot, from the clock reading on. A template so that on the picture in memory,
-// a final class, the calls of every step are direct and the check for a repeated shape inlined.
-template <class Surface>
-void drawPasses(const PlotSettings& s, const PlotControls& controls, const Clock& clock, double t,
-                bool lastPass, Surface& surface) {
-    Colour drawColour = s.curveColour;
-    const double startTime = clock.seconds();
-    double lastProgress = startTime;
+// One pass of the step counter, each step drawn by its own call.
+void drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t last, double& t,
+              Colour& drawColour, DrawingSurface& surface) {
     const bool variations = controls.variationMode == ColourMode::Variations;
     const float circleRadius = static_cast<float>(s.circleRadius);
-    // The seconds box cannot change while the plot runs, so it is read once.
-    const double seconds = numberFromText(controls.text2);
-
-    do {
-        if (!lastPass) {
-            const double now = clock.seconds();
-            if (std::floor(now - startTime) > seconds)
-                lastPass = true;
-            if (now - lastProgress >= PlotRoutine::progressInterval) {
-                surface.showProgress();
-                lastProgress = now;
-            }
+    for (std::int64_t k = 0; k <= last; ++k) {
+        t += s.paramStep;
+        if (variations) {
+            drawColour = variationColour(channelLevel(t, controls.hscroll1[0]),
+                                         channelLevel(t, controls.hscroll1[1]),
+                                         channelLevel(t, controls.hscroll1[2]));
         }
-        // The counter runs from 0 to the bound inclusive; a bound below 0 gives no step.
-        for (std::int64_t k = 0; static_cast<double>(k) <= s.stepCount; ++k) {
-            t += s.paramStep;
-            if (variations) {
-                drawColour = variationColour(channelLevel(t, controls.hscroll1[0]),
-                                             channelLevel(t, controls.hscroll1[1]),
-                                             channelLevel(t, controls.hscroll1[2]));
-            }
-            const SurfacePoint p = pointAt(s, t, surface);
-            switch (s.drawStyle) {
-            case DrawStyle::Lines:
-                surface.Line(p.x, p.y, drawColour);
-                break;
-            case DrawStyle::Points:
-                surface.PSet(p.x, p.y, drawColour);
-                break;
-            case DrawStyle::Circles:
-                surface.Circle(p.x, p.y, circleRadius, drawColour);
-                break;
-            }
+        const SurfacePoint p = pointAt(s, t, surface);
+        switch (s.drawStyle) {
+        case DrawStyle::Lines:
+            surface.Line(p.x, p.y, drawColour);
+            break;
+        case DrawStyle::Points:
+            surface.PSet(p.x, p.y, drawColour);
+            break;
+        case DrawStyle::Circles:
+            surface.Circle(p.x, p.y, circleRadius, drawColour);
+            break;
         }
-    } while (!lastPass);
+    }
 }
 
 } // namespace
 
+std::int64_t lastCounterValue(double stepCount) {
+    if (!(stepCount >= 0)) // also a count that is not a number
+        return -1;
+    return static_cast<std::int64_t>(std::floor(std::min(stepCount, counterLimit)));
+}
+
+// The passes of a plot, from the clock reading on.
+void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPass,
+                             DrawingSurface& surface) {
+    const PlotSettings& s = settings_;
+    const std::int64_t last = lastCounterValue(s.stepCount);
+    Colour drawColour = s.curveColour;
+    const double startTime = clock_.seconds();
+    double lastProgress = startTime;
+    double lastCheck = startTime;
+    // The seconds box cannot change while the plot runs, so it is read once.
+    const double seconds = numberFromText(controls.text2);
+
+    // Handed to the surface until it declines to draw runs of steps.
+    StepRun run;
+    run.settings = s;
+    run.colourMode = controls.variationMode;
+    run.bars = controls.hscroll1;
+    run.opensPlot = true;
+    bool runs = last >= 0;
+    bool runsTaken = false; // passes are only batched once the surface has taken a run
+    std::int64_t passesPerCheck = 1;
+
+    do {
+        std::int64_t passes = 1;
+        if (!lastPass) {
+            const double now = clock_.seconds();
+            if (std::floor(now - startTime) > seconds)
+                lastPass = true;
+            if (now - lastProgress >= progressInterval) {
+                surface.showProgress();
+                lastProgress = now;
+            }
+            // Drawing whole runs, the clock is looked at about every checkInterval; the last
+            // pass, once the time is up, is a single one, as always.
+            if (runsTaken && !lastPass) {
+                const double sinceCheck = now - lastCheck;
+                if (sinceCheck < checkInterval / 2)
+                    passesPerCheck = std::min(2 * passesPerCheck, maxPassesPerCheck);
+                else if (sinceCheck > 2 * checkInterval)
+                    passesPerCheck = std::max<std::int64_t>(passesPerCheck / 2, 1);
+                passes = passesPerCheck;
+            }
+            lastCheck = now;
+        }
+        if (runs) {
+            run.count = passes * (last + 1);
+            run.t = t;
+            run.drawColour = drawColour;
+            run.closesPlot = lastPass;
+            if (surface.drawSteps(run)) {
+                t = run.t;
+                drawColour = run.drawColour;
+                run.opensPlot = false;
+                runsTaken = true;
+                stepsDrawn_ += run.count;
+                continue;
+            }
+            runs = false;
+        }
+        for (std::int64_t pass = 0; pass < passes; ++pass)
+            drawPass(s, controls, last, t, drawColour, surface);
+        stepsDrawn_ += passes * (last + 1);
+    } while (!lastPass);
+}
+
 void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
     surface.Cls();
     double t = 0;
+    stepsDrawn_ = 0;
 
     PlotSettings& s = settings_;
     s.fixedRadius = static_cast<std::int16_t>(controls.slider1);
@@ -97,10 +152,7 @@ void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
         s.stepCount = 1;
     }
 
-    if (auto* image = dynamic_cast<ImageSurface*>(&surface))
-        drawPasses(s, controls, clock_, t, lastPass, *image);
-    else
-        drawPasses(s, controls, clock_, t, lastPass, surface);
+    drawPasses(controls, t, lastPass, surface);
 }
 
 } // namespace vyuneta

@@ -2,6 +2,8 @@
 
 #include "curve/PlotSettings.h"
 
+#include <cstdint>
+
 namespace vyuneta {
 
 class Clock;
@@ -18,13 +20,26 @@ public:
 
     // The settings the last plot read.
     const PlotSettings& settings() const { return settings_; }
+    // How many steps the last plot drew after its start point.
+    std::int64_t stepsDrawn() const { return stepsDrawn_; }
 
     // How often a timed plot lets the surface show its progress.
     static constexpr double progressInterval = 0.02;
+    // On a surface that draws many steps at once, a timed plot draws as many passes between two
+    // looks at the clock as take about this long, instead of one.
+    static constexpr double checkInterval = 0.01;
 
 private:
+    void drawPasses(const PlotControls& controls, double t, bool lastPass, DrawingSurface& surface);
+
     const Clock& clock_;
     PlotSettings settings_;
+    std::int64_t stepsDrawn_ = 0;
 };
+
+// The last value of the step counter, which runs from 0 in steps of 1 while it is at most
+// stepCount; -1 when it takes no value. A count beyond 2^53 (an infinite one, from "9e999") stops
+// at 2^53, some three centuries at a billion steps a second, so that the counter stays finite.
+std::int64_t lastCounterValue(double stepCount);
 
 } // namespace vyuneta

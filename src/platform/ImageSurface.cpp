@@ -1,12 +1,16 @@
 #include "platform/ImageSurface.h"
 
+#include "curve/StepRun.h"
+#include "platform/PlotEngine.h"
 #include "platform/Raster.h"
 
 namespace vyuneta {
 
-ImageSurface::ImageSurface(int width, int height) {
+ImageSurface::ImageSurface(int width, int height) : engine_(std::make_unique<PlotEngine>()) {
     resize(width, height);
 }
+
+ImageSurface::~ImageSurface() = default;
 
 void ImageSurface::resize(int width, int height) {
     image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
@@ -22,13 +26,14 @@ void ImageSurface::Cls() {
     image_.fill(toQRgb(backColor_));
     view_ = image_.constBits();
     cache_.reset();
+    ++epoch_;
 }
 
 void ImageSurface::setDrawWidth(int width) {
     if (width < 1 || width == drawWidth_)
         return;
     drawWidth_ = width;
-    cache_.invalidate();
+    forgetShapes();
 }
 
 void ImageSurface::setBackColor(Colour colour) {
@@ -37,13 +42,28 @@ void ImageSurface::setBackColor(Colour colour) {
 
 void ImageSurface::setShapeCacheEnabled(bool enabled) {
     cacheEnabled_ = enabled;
-    cache_.invalidate();
+    forgetShapes();
+    PlotEngine::Options options = engine_->options();
+    options.shapeCache = enabled;
+    engine_->setOptions(options);
+}
+
+void ImageSurface::setThreadCount(int threads) {
+    PlotEngine::Options options = engine_->options();
+    options.threads = std::max(threads, 0);
+    engine_->setOptions(options);
+}
+
+void ImageSurface::setVectorArithmetic(bool enabled) {
+    PlotEngine::Options options = engine_->options();
+    options.vectorArithmetic = enabled;
+    engine_->setOptions(options);
 }
 
 void ImageSurface::changeColour(Colour colour) {
     colour_ = colour;
     pixel_ = toQRgb(colour);
-    cache_.invalidate();
+    forgetShapes();
 }
 
 uchar* ImageSurface::pixels() {
@@ -77,6 +97,48 @@ void ImageSurface::drawCircle(float x, float y, float radius) {
 void ImageSurface::showProgress() {
     if (!autoRedraw_ && progress_)
         progress_();
+}
+
+bool ImageSurface::drawSteps(StepRun& run) {
+    if (!engineEnabled_)
+        return false;
+    if (run.opensPlot) {
+        plotStart_ = std::chrono::steady_clock::now();
+        busyShown_ = false;
+    }
+    useColour(run.drawColour);
+    EngineCanvas canvas;
+    canvas.pixels = reinterpret_cast<std::uint32_t*>(pixels());
+    canvas.stride = stride_ / static_cast<qsizetype>(sizeof(std::uint32_t));
+    canvas.width = width_;
+    canvas.height = height_;
+    canvas.scaleWidth = scaleWidth_;
+    canvas.scaleHeight = scaleHeight_;
+    canvas.penWidth = drawWidth_;
+    canvas.penX = penX_;
+    canvas.penY = penY_;
+    engine_->draw(run, canvas, epoch_, [this] { checkBusy(); });
+    penX_ = canvas.penX;
+    penY_ = canvas.penY;
+    if (run.colourMode == ColourMode::Variations)
+        forgetShapes(); // other colours went over the shapes the cache holds
+    useColour(run.drawColour);
+    if (run.closesPlot && busyShown_) {
+        busyShown_ = false;
+        if (busy_)
+            busy_(false);
+    }
+    return true;
+}
+
+void ImageSurface::checkBusy() {
+    if (busyShown_ || !busy_)
+        return;
+    const std::chrono::duration<double> running = std::chrono::steady_clock::now() - plotStart_;
+    if (running.count() >= busyDelay_) {
+        busyShown_ = true;
+        busy_(true);
+    }
 }
 
 } // namespace vyuneta

@@ -5,15 +5,23 @@
 
 #include <QImage>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vyuneta {
+
+class PlotEngine;
 
 // The drawing surface as a persistent picture in memory: everything is drawn into one QImage,
 // aliased, each pixel simply overwritten with the colour.
 class ImageSurface final : public DrawingSurface {
 public:
     explicit ImageSurface(int width = 0, int height = 0);
+    ~ImageSurface() override;
+    ImageSurface(const ImageSurface&) = delete;
+    ImageSurface& operator=(const ImageSurface&) = delete;
 
     // A new picture of the given size in the background colour.
     void resize(int width, int height);
@@ -57,6 +65,8 @@ public:
     float ScaleWidth() const override { return scaleWidth_; }
     float ScaleHeight() const override { return scaleHeight_; }
     void showProgress() override;
+    // A plot's steps go to the plot engine, on all cores, with the same pixels.
+    bool drawSteps(StepRun& run) override;
 
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int width);
@@ -77,6 +87,19 @@ public:
     // Called by showProgress() while AutoRedraw is off.
     void setProgressHandler(std::function<void()> handler) { progress_ = std::move(handler); }
 
+    // Off: plots draw their steps one by one through PSet, Line and Circle (same picture).
+    void setStepEngineEnabled(bool enabled) { engineEnabled_ = enabled; }
+    // Threads of the plot engine; 0 (the default) for one per core the program may use.
+    void setThreadCount(int threads);
+    // Off: the engine computes with the scalar functions alone (same picture).
+    void setVectorArithmetic(bool enabled);
+
+    // Called with true once a plot has run for busyDelay seconds, and with false when that plot
+    // ends, both on the thread that plots.
+    void setBusyHandler(std::function<void(bool busy)> handler) { busy_ = std::move(handler); }
+    void setBusyDelay(double seconds) { busyDelay_ = seconds; }
+    static constexpr double defaultBusyDelay = 0.5;
+
     static constexpr QRgb toQRgb(Colour colour) {
         return qRgb(colour.red(), colour.green(), colour.blue());
     }
@@ -89,6 +112,12 @@ private:
             changeColour(colour);
     }
     void changeColour(Colour colour);
+    // After anything that may take a shape in the current colour and pen off the picture.
+    void forgetShapes() {
+        cache_.invalidate();
+        ++epoch_;
+    }
+    void checkBusy();
     void setPixel(int i, int j);
     void drawDot(float x, float y);
     void drawLine(float fromX, float fromY, float x, float y);
@@ -123,7 +152,15 @@ private:
     QRgb pixel_ = toQRgb(black);
     bool cacheEnabled_ = true;
     ShapeCache cache_;
+    std::uint64_t epoch_ = 1; // changes with every forgetShapes()
     std::function<void()> progress_;
+
+    std::unique_ptr<PlotEngine> engine_;
+    bool engineEnabled_ = true;
+    std::function<void(bool)> busy_;
+    double busyDelay_ = defaultBusyDelay;
+    std::chrono::steady_clock::time_point plotStart_;
+    bool busyShown_ = false;
 };
 
 } // namespace vyuneta

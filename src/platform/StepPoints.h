@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/StepPointsAvx2.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vyuneta {
+
+// Which arithmetic computes the steps' points and colours. Both give the same values: the
+// vector code recomputes with the scalar rule every value that lands too near a rounding
+// boundary for its own sine and cosine to decide it.
+enum class Arithmetic { Scalar, Vector };
+
+// True when the processor runs the vector code (AVX2 with FMA); without it Vector means Scalar.
+bool vectorArithmeticSupported();
+
+// The points of a curve for given values of t: surfacePoint(curveOffset(a, b, c, t), scale,
+// width, height), bit for bit.
+class StepPoints {
+public:
+    StepPoints(int a, int b, int c, double scale, float width, float height, Arithmetic arithmetic);
+
+    // With ix and iy, also the pixel that holds each point: floor of the coordinate, or
+    // INT32_MIN where it is not a number or beyond the 32-bit range.
+    void compute(const double* t, std::size_t n, float* x, float* y, std::int32_t* ix = nullptr,
+                 std::int32_t* iy = nullptr) const;
+
+private:
+    avx2::PointConstants constants_;
+    bool vector_;
+};
+
+// The colours of the variations mode for given values of t: variationColour of the three
+// channelLevel values, bit for bit.
+class StepColours {
+public:
+    StepColours(std::array<int, 3> bars, Arithmetic arithmetic);
+
+    void compute(const double* t, std::size_t n, std::uint32_t* colours) const;
+    // The colour of one value of t.
+    std::uint32_t at(double t) const { return avx2::exactColour(constants_, t); }
+
+private:
+    avx2::ColourConstants constants_;
+    bool vector_;
+};
+
+} // namespace vyuneta

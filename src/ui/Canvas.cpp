@@ -1,5 +1,6 @@
 #include "ui/Canvas.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,6 +11,14 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     // With persistent drawing off (timed plots) what is drawn is shown at once: the plot holds
     // the event loop, so the canvas paints itself synchronously.
     surface_.setProgressHandler([this] { repaint(); });
+    // A plot that takes long shows the busy cursor until it ends; the window system is told at
+    // once, although the plot holds the event loop.
+    surface_.setBusyHandler([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 void Canvas::resizeSurface(QSize size) {

@@ -1,0 +1,509 @@
+#include "curve/Clock.h"
+#include "curve/ColourVariation.h"
+#include "curve/CurveGeometry.h"
+#include "curve/PlotRoutine.h"
+#include "platform/ImageSurface.h"
+#include "platform/ParameterSum.h"
+#include "platform/StepPoints.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+using namespace vyuneta;
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// A clock that moves on by a fixed tick at every reading.
+class TickingClock final : public Clock {
+public:
+    explicit TickingClock(double tick) : tick_(tick) {}
+    double seconds() const override {
+        const double reading = now_;
+        now_ += tick_;
+        return reading;
+    }
+
+private:
+    double tick_;
+    mutable double now_ = 0;
+};
+
+// A clock that hardly moves for its first readings, then moves on quickly.
+class TwoPaceClock final : public Clock {
+public:
+    TwoPaceClock(int slowReadings, double slowTick, double fastTick)
+        : slowReadings_(slowReadings), slowTick_(slowTick), fastTick_(fastTick) {}
+    double seconds() const override {
+        const double reading = now_;
+        now_ += readings_++ < slowReadings_ ? slowTick_ : fastTick_;
+        return reading;
+    }
+
+private:
+    int slowReadings_;
+    double slowTick_;
+    double fastTick_;
+    mutable int readings_ = 0;
+    mutable double now_ = 0;
+};
+
+// How the engine is set up for one comparison.
+struct EngineSetup {
+    const char* name;
+    int threads;
+    bool vector;
+};
+// Eight threads share runs of varying colours out even on a machine with fewer cores; one and
+// two draw short runs straight into the picture.
+const EngineSetup setups[] = {{"all cores", 0, true},
+                              {"eight threads", 8, true},
+                              {"one thread", 1, true},
+                              {"two threads", 2, true},
+                              {"scalar arithmetic", 0, false}};
+
+constexpr Colour background = Colour::fromRgb(10, 20, 30);
+
+struct Picture {
+    QImage image;
+    std::int64_t steps = 0;
+};
+
+// The plot on a fresh surface; engine null: the plain routine, step by step.
+Picture plot(const PlotControls& controls, int penWidth, QSize size, const EngineSetup* engine,
+             const Clock& clock = SteadyClock(), bool autoRedraw = true) {
+    ImageSurface surface(size.width(), size.height());
+    surface.setDrawWidth(penWidth);
+    surface.setBackColor(background);
+    surface.setAutoRedraw(autoRedraw);
+    surface.setStepEngineEnabled(engine != nullptr);
+    if (engine) {
+        surface.setThreadCount(engine->threads);
+        surface.setVectorArithmetic(engine->vector);
+    }
+    PlotRoutine routine(clock);
+    routine.ris(controls, surface);
+    return {surface.Image(), routine.stepsDrawn()};
+}
+
+// Where two pictures differ, for the failure message.
+QString firstDifference(const QImage& a, const QImage& b) {
+    int count = 0;
+    QString first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (count++ == 0)
+                    first = QString("(%1, %2): %3 instead of %4")
+                                .arg(x)
+                                .arg(y)
+                                .arg(a.pixel(x, y), 8, 16)
+                                .arg(b.pixel(x, y), 8, 16);
+            }
+    return QString("%1 pixels differ, first %2").arg(count).arg(first);
+}
+
+void comparePictures(const QImage& engine, const QImage& plain, const char* setup) {
+    QVERIFY2(engine == plain, qPrintable(QString(setup) + ": " + firstDifference(engine, plain)));
+}
+
+PlotControls curve(int a, int b, int c, const char* step, const char* n, const char* d,
+                   const char* steps) {
+    PlotControls controls;
+    controls.slider1 = a;
+    controls.slider2 = b;
+    controls.slider3 = c;
+    controls.text4 = step;
+    controls.text5 = n;
+    controls.text6 = d;
+    controls.text7 = "6";
+    controls.text8 = steps;
+    controls.picture1 = Colour::fromRgb(200, 30, 90);
+    controls.hscroll1 = {1, 50, 100};
+    return controls;
+}
+
+std::uint64_t bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(vyuneta::PlotControls)
+
+class TestPlotEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void engineDrawsThePlainRoutinesPixels_data();
+    void engineDrawsThePlainRoutinesPixels();
+    void timedPlotDrawsThePlainRoutinesPixels_data();
+    void timedPlotDrawsThePlainRoutinesPixels();
+    void timedPlotDrawsManyPassesBetweenClockChecks();
+
+    void advanceParameterMatchesRepeatedAddition_data();
+    void advanceParameterMatchesRepeatedAddition();
+    void vectorPointsEqualScalarPoints_data();
+    void vectorPointsEqualScalarPoints();
+    void vectorArithmeticAtRoundingBoundaries_data();
+    void vectorArithmeticAtRoundingBoundaries();
+
+    void busyHandlerBracketsALongPlot_data();
+    void busyHandlerBracketsALongPlot();
+    void lastCounterValueStaysFinite_data();
+    void lastCounterValueStaysFinite();
+};
+
+void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
+    QTest::addColumn<PlotControls>("controls");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<QSize>("size");
+    struct Curve {
+        const char* name;
+        PlotControls controls;
+    };
+    // Short segments repeated over and over; long ones leaving the surface; a mirroring
+    // negative scale off the pixel grid with a negative step; a curve mostly outside.
+    const Curve curves[] = {
+        {"default curve", curve(50, 50, 50, "0.5", "1", "1", "30000")},
+        {"long segments leaving the surface", curve(120, 37, 200, "0.5", "1", "1", "30000")},
+        {"scale -3:2, step -0.37", curve(30, 7, 45, "-0.37", "-3", "2", "30000")},
+        {"mostly outside, scale 5", curve(200, 50, 300, "0.5", "5", "1", "20000")}};
+    const std::pair<DrawStyle, const char*> styles[] = {{DrawStyle::Lines, "lines"},
+                                                        {DrawStyle::Points, "points"},
+                                                        {DrawStyle::Circles, "circles"}};
+    const std::pair<ColourMode, const char*> modes[] = {{ColourMode::OneColour, "one colour"},
+                                                        {ColourMode::Variations, "variations"}};
+    // An odd width puts the centre on a half pixel.
+    const QSize size(301, 201);
+    for (const Curve& c : curves)
+        for (const auto& [style, styleName] : styles)
+            for (const auto& [mode, modeName] : modes)
+                for (const int pen : {1, 5}) {
+                    PlotControls controls = c.controls;
+                    controls.style = style;
+                    controls.variationMode = mode;
+                    QTest::addRow("%s, %s, %s, pen %d", c.name, styleName, modeName, pen)
+                        << controls << pen << size;
+                }
+
+    PlotControls onePoint = curve(1, 0, 0, "0.5", "1", "1", "20000");
+    onePoint.variationMode = ColourMode::Variations;
+    QTest::newRow("one point drawn over and over, variations") << onePoint << 1 << size;
+    QTest::newRow("zero step: every step at the start point")
+        << curve(50, 50, 50, "0", "1", "1", "9000") << 1 << size;
+    QTest::newRow("no steps") << curve(50, 50, 50, "0.5", "1", "1", "-1") << 1 << size;
+    QTest::newRow("one step") << curve(50, 50, 50, "0.5", "1", "1", "0") << 1 << size;
+    QTest::newRow("steps not a multiple of the blocks")
+        << curve(70, 20, 90, "0.3", "1", "1", "12345.7") << 1 << size;
+    PlotControls fast = curve(90, 13, 120, "2.9", "2", "3", "40000");
+    fast.variationMode = ColourMode::Variations;
+    QTest::newRow("large step, colours changing every step") << fast << 1 << size;
+    QTest::newRow("full-size surface")
+        << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);
+    QTest::newRow("empty surface")
+        << curve(50, 50, 50, "0.5", "1", "1", "5000") << 1 << QSize(0, 0);
+}
+
+void TestPlotEngine::engineDrawsThePlainRoutinesPixels() {
+    QFETCH(PlotControls, controls);
+    QFETCH(int, penWidth);
+    QFETCH(QSize, size);
+    const Picture plain = plot(controls, penWidth, size, nullptr);
+    for (const EngineSetup& setup : setups) {
+        const Picture engine = plot(controls, penWidth, size, &setup);
+        comparePictures(engine.image, plain.image, setup.name);
+        QCOMPARE(engine.steps, plain.steps);
+    }
+}
+
+void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels_data() {
+    // A clock that ticks more than the engine's check interval at every reading keeps it to one
+    // pass per reading, as the plain routine does.
+    QTest::addColumn<PlotControls>("controls");
+    QTest::addColumn<double>("tick");
+    PlotControls lines = curve(120, 37, 200, "0.5", "1", "1", "abc");
+    lines.check1 = true;
+    lines.text2 = "0";
+    QTest::newRow("lines, one colour") << lines << 1.0 / 64;
+    PlotControls variations = lines;
+    variations.variationMode = ColourMode::Variations;
+    QTest::newRow("lines, variations") << variations << 1.0 / 128;
+    PlotControls circles = variations;
+    circles.style = DrawStyle::Circles;
+    circles.text2 = "1";
+    QTest::newRow("circles, variations, until two seconds") << circles << 1.0 / 32;
+}
+
+void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels() {
+    QFETCH(PlotControls, controls);
+    QFETCH(double, tick);
+    const QSize size(301, 201);
+    const Picture plain = plot(controls, 1, size, nullptr, TickingClock(tick));
+    QVERIFY(plain.steps > 20);
+    for (const EngineSetup& setup : setups) {
+        const Picture engine = plot(controls, 1, size, &setup, TickingClock(tick));
+        QCOMPARE(engine.steps, plain.steps);
+        comparePictures(engine.image, plain.image, setup.name);
+    }
+}
+
+void TestPlotEngine::timedPlotDrawsManyPassesBetweenClockChecks() {
+    // While the clock hardly moves the engine draws ever more passes between its looks at it,
+    // and fewer again once it moves on; the picture is that of the plain routine drawing as many
+    // steps, and the progress is still shown.
+    PlotControls controls = curve(120, 37, 200, "0.5", "1", "1", "abc");
+    controls.variationMode = ColourMode::Variations;
+    controls.check1 = true;
+    controls.text2 = "0";
+    const QSize size(301, 201);
+    ImageSurface surface(size.width(), size.height());
+    surface.setBackColor(background);
+    surface.setAutoRedraw(false);
+    int shown = 0;
+    surface.setProgressHandler([&shown] { ++shown; });
+    const TwoPaceClock clock(14, 1e-4, 0.05);
+    PlotRoutine routine(clock);
+    routine.ris(controls, surface);
+    // At most about 40 readings in all, 2 steps a pass: many passes per reading.
+    QVERIFY2(routine.stepsDrawn() > 2 * (1 << 13),
+             qPrintable(QString::number(routine.stepsDrawn())));
+    QVERIFY2(shown >= 15, qPrintable(QString::number(shown)));
+
+    PlotControls untimed = controls;
+    untimed.check1 = false;
+    untimed.text8 = QString::number(routine.stepsDrawn() - 1);
+    const Picture plain = plot(untimed, 1, size, nullptr);
+    QCOMPARE(plain.steps, routine.stepsDrawn());
+    comparePictures(surface.Image(), plain.image, "timed engine");
+}
+
+void TestPlotEngine::advanceParameterMatchesRepeatedAddition_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("count");
+    QTest::newRow("0.5 from 0, exact") << 0.0 << 0.5 << 3000000;
+    QTest::newRow("0.1 from 0, rounding at every addition") << 0.0 << 0.1 << 3000000;
+    QTest::newRow("a third from 0") << 0.0 << 1.0 / 3 << 3000000;
+    QTest::newRow("negative step") << 0.0 << -0.37 << 3000000;
+    QTest::newRow("negative step from a positive t, through zero") << 1000.3 << -0.0371 << 100000;
+    QTest::newRow("halves of the spacing: sums halfway, to even")
+        << 1.0 << std::ldexp(3.0, -53) << 3000000;
+    QTest::newRow("half of the spacing from an odd mantissa")
+        << std::nextafter(1.0, 2.0) << std::ldexp(1.0, -53) << 1000;
+    QTest::newRow("step below half the spacing: t stays") << 1e6 << 1e-12 << 1000000;
+    QTest::newRow("tiny step through many binades") << 1e-300 << 1e-305 << 3000000;
+    QTest::newRow("least subnormal step from 0") << 0.0 << std::ldexp(1.0, -1074) << 3000000;
+    QTest::newRow("subnormal step from negative, through zero")
+        << -std::ldexp(1.0, -1040) << std::ldexp(3.0, -1060) << 3000000;
+    QTest::newRow("into the normal range from the subnormal")
+        << std::ldexp(1.0, -1023) << std::ldexp(1.0, -1030) << 100000;
+    QTest::newRow("step that overflows to infinity") << 1e308 << 1e307 << 100;
+    QTest::newRow("infinite step") << 0.0 << inf << 10;
+    QTest::newRow("from infinity, the other way: not a number") << inf << -inf << 10;
+    QTest::newRow("large t, small step") << 5e8 << 0.5 << 3000000;
+}
+
+void TestPlotEngine::advanceParameterMatchesRepeatedAddition() {
+    QFETCH(double, start);
+    QFETCH(double, step);
+    QFETCH(int, count);
+    double t = start;
+    for (int k = 1; k <= count; ++k) {
+        t += step;
+        // Every count near the start, then a spread of them.
+        if (k <= 64 || k % 9973 == 0 || k == count) {
+            const double jumped = advanceParameter(start, step, static_cast<std::uint64_t>(k));
+            if (std::isnan(t)) {
+                QVERIFY(std::isnan(jumped));
+                continue;
+            }
+            QVERIFY2(bits(jumped) == bits(t),
+                     qPrintable(QString("after %1 additions: %2 instead of %3")
+                                    .arg(k)
+                                    .arg(jumped, 0, 'g', 17)
+                                    .arg(t, 0, 'g', 17)));
+        }
+    }
+    QCOMPARE(advanceParameter(start, step, 0), start);
+}
+
+void TestPlotEngine::vectorPointsEqualScalarPoints_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("scale");
+    struct Curve {
+        const char* name;
+        int a, b, c;
+        double step, scale;
+    };
+    const Curve curves[] = {{"default curve", 50, 50, 50, 0.5, 1},
+                            {"long segments", 120, 37, 200, 0.5, 1},
+                            {"fastest turn, A = 1, B = 500", 1, 500, 500, 0.5, 3},
+                            {"slow turn, B = 1", 500, 1, 250, 0.1, -1.5},
+                            {"B = 0, negative step", 300, 0, 400, -0.37, 0.75},
+                            {"large step", 77, 41, 333, 2.9, 1}};
+    for (const Curve& c : curves)
+        QTest::newRow(c.name) << c.a << c.b << c.c << c.step << c.scale;
+}
+
+void TestPlotEngine::vectorPointsEqualScalarPoints() {
+    if (!vectorArithmeticSupported())
+        QSKIP("the processor has no AVX2 with FMA");
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(double, step);
+    QFETCH(double, scale);
+    const StepPoints scalar(a, b, c, scale, 1920, 1080, Arithmetic::Scalar);
+    const StepPoints vector(a, b, c, scale, 1920, 1080, Arithmetic::Vector);
+    const StepColours scalarColours({1, 50, 100}, Arithmetic::Scalar);
+    const StepColours vectorColours({1, 50, 100}, Arithmetic::Vector);
+    constexpr std::size_t window = 20000;
+    std::vector<double> t(window);
+    std::vector<float> sx(window), sy(window), vx(window), vy(window);
+    std::vector<std::uint32_t> sc(window), vc(window);
+    for (const double k : {0.0, 1e3, 1e6, 1e7, 1e8, 5e8, 1e9 - double(window)}) {
+        double tk = advanceParameter(0, step, static_cast<std::uint64_t>(k));
+        for (std::size_t i = 0; i < window; ++i)
+            t[i] = tk += step;
+        scalar.compute(t.data(), window, sx.data(), sy.data());
+        vector.compute(t.data(), window, vx.data(), vy.data());
+        scalarColours.compute(t.data(), window, sc.data());
+        vectorColours.compute(t.data(), window, vc.data());
+        for (std::size_t i = 0; i < window; ++i) {
+            const QString where = QString("step %1").arg(k + double(i) + 1, 0, 'f', 0);
+            QVERIFY2(std::bit_cast<std::uint32_t>(vx[i]) == std::bit_cast<std::uint32_t>(sx[i]) &&
+                         std::bit_cast<std::uint32_t>(vy[i]) == std::bit_cast<std::uint32_t>(sy[i]),
+                     qPrintable(where));
+            QVERIFY2(vc[i] == sc[i], qPrintable(where + " colour"));
+        }
+    }
+}
+
+void TestPlotEngine::vectorArithmeticAtRoundingBoundaries_data() {
+    // Values of t a few units in the last place either side of where a coordinate crosses a
+    // whole number or a colour level crosses a half: there only the exact rule can decide.
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<double>("from");
+    QTest::newRow("default curve near t = 0") << 50 << 50 << 50 << 0.001;
+    QTest::newRow("long segments") << 120 << 37 << 200 << 1000.0;
+    QTest::newRow("fastest turn, far along") << 1 << 500 << 500 << 4e8;
+}
+
+void TestPlotEngine::vectorArithmeticAtRoundingBoundaries() {
+    if (!vectorArithmeticSupported())
+        QSKIP("the processor has no AVX2 with FMA");
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(double, from);
+    const std::array<int, 3> bars{1, 50, 100};
+    const auto point = [&](double t) { return surfacePoint(curveOffset(a, b, c, t), 1, 800, 600); };
+    const auto colour = [&](double t) {
+        return variationColour(channelLevel(t, bars[0]), channelLevel(t, bars[1]),
+                               channelLevel(t, bars[2]));
+    };
+    // The doubles around each change, found by halving the interval down to neighbours.
+    std::vector<double> near;
+    const auto addBoundaries = [&](auto value) {
+        for (int i = 0; i < 400; ++i) {
+            double lo = from + i * 0.05, hi = lo + 0.05;
+            if (value(lo) == value(hi))
+                continue;
+            while (std::nextafter(lo, hi) < hi) {
+                const double mid = lo + (hi - lo) / 2;
+                if (mid <= lo || mid >= hi)
+                    break;
+                (value(mid) == value(lo) ? lo : hi) = mid;
+            }
+            double v = lo;
+            for (int u = 0; u < 8; ++u)
+                v = std::nextafter(v, -inf);
+            for (int u = 0; u < 17; ++u, v = std::nextafter(v, inf))
+                near.push_back(v);
+        }
+    };
+    addBoundaries(point);
+    addBoundaries(colour);
+    QVERIFY(near.size() > 17 * 20);
+    while (near.size() % 4 != 0)
+        near.push_back(from);
+
+    const StepPoints scalar(a, b, c, 1, 800, 600, Arithmetic::Scalar);
+    const StepPoints vector(a, b, c, 1, 800, 600, Arithmetic::Vector);
+    const StepColours scalarColours(bars, Arithmetic::Scalar);
+    const StepColours vectorColours(bars, Arithmetic::Vector);
+    const std::size_t n = near.size();
+    std::vector<float> sx(n), sy(n), vx(n), vy(n);
+    std::vector<std::uint32_t> sc(n), vc(n);
+    scalar.compute(near.data(), n, sx.data(), sy.data());
+    vector.compute(near.data(), n, vx.data(), vy.data());
+    scalarColours.compute(near.data(), n, sc.data());
+    vectorColours.compute(near.data(), n, vc.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        const QString where = QString("t = %1").arg(near[i], 0, 'g', 17);
+        QVERIFY2(vx[i] == sx[i] && vy[i] == sy[i], qPrintable(where));
+        QVERIFY2(vc[i] == sc[i], qPrintable(where + " colour"));
+    }
+}
+
+void TestPlotEngine::busyHandlerBracketsALongPlot_data() {
+    QTest::addColumn<double>("delay");
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<QList<bool>>("calls");
+    QTest::newRow("longer than the delay: busy, then not")
+        << 0.0 << false << QList<bool>{true, false};
+    QTest::newRow("timed plot longer than the delay") << 0.0 << true << QList<bool>{true, false};
+    QTest::newRow("short plot, default delay: never busy")
+        << ImageSurface::defaultBusyDelay << false << QList<bool>{};
+}
+
+void TestPlotEngine::busyHandlerBracketsALongPlot() {
+    QFETCH(double, delay);
+    QFETCH(bool, timed);
+    QFETCH(QList<bool>, calls);
+    PlotControls controls = curve(50, 50, 50, "0.5", "1", "1", "20000");
+    controls.check1 = timed;
+    controls.text2 = "0";
+    ImageSurface surface(301, 201);
+    surface.setBusyDelay(delay);
+    QList<bool> seen;
+    surface.setBusyHandler([&seen](bool busy) { seen.append(busy); });
+    const TickingClock clock(1.0 / 64);
+    PlotRoutine(clock).ris(controls, surface);
+    QCOMPARE(seen, calls);
+}
+
+void TestPlotEngine::lastCounterValueStaysFinite_data() {
+    QTest::addColumn<double>("stepCount");
+    QTest::addColumn<qint64>("last");
+    const qint64 limit = qint64{1} << 53;
+    QTest::newRow("200") << 200.0 << qint64{200};
+    QTest::newRow("fraction cut down") << 10.5 << qint64{10};
+    QTest::newRow("zero") << 0.0 << qint64{0};
+    QTest::newRow("negative fraction: no step") << -0.5 << qint64{-1};
+    QTest::newRow("not a number: no step") << std::nan("") << qint64{-1};
+    QTest::newRow("just below 2^53") << 9007199254740990.0 << qint64{9007199254740990};
+    QTest::newRow("beyond 2^53 stops there") << 1e300 << limit;
+    QTest::newRow("infinity (9e999) stops at 2^53") << inf << limit;
+}
+
+void TestPlotEngine::lastCounterValueStaysFinite() {
+    QFETCH(double, stepCount);
+    QFETCH(qint64, last);
+    QCOMPARE(lastCounterValue(stepCount), last);
+}
+
+QTEST_APPLESS_MAIN(TestPlotEngine)
+#include "tst_plotengine.moc"

@@ -1,12 +1,19 @@
-// Speed of a whole plot on a full-HD picture in memory, beside two yardsticks measured in the
+// Speed of whole plots on a full-HD picture in memory: the plot engine on eight and on two
+// threads beside the plain routine drawing step by step, and two yardsticks measured in the
 // same run: QPainter drawing one line per step (what the plot would cost done naively) and the
-// point arithmetic alone (what no drawing method can beat). After the runs a table sets them
-// side by side and checks the speed goals.
+// scalar point arithmetic alone on one core. After the runs a table sets them side by side and
+// checks the speed goals.
+//
+// Options besides Google Benchmark's own:
+//   --threads=8,2        the engine's thread counts (the first is the "many cores" one)
+//   --without_1e9        leave out the billion-step plots
+//   --with_plain_1e9     also time the plain routine at a billion steps (half an hour and more)
 
 #include "curve/Clock.h"
 #include "curve/CurveGeometry.h"
 #include "curve/PlotRoutine.h"
 #include "platform/ImageSurface.h"
+#include "platform/StepPoints.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,15 +47,28 @@ struct Curve {
 // The default model repeats about two thousand segments over and over; the long-segment curve
 // rarely repeats one and draws segments of a hundred pixels and more.
 constexpr Curve curves[] = {{"default", 50, 50, 50}, {"long", 120, 37, 200}};
-constexpr std::int64_t stepCounts[] = {10'000, 100'000, 1'000'000, 10'000'000};
+constexpr std::int64_t stepCounts[] = {10'000, 100'000, 1'000'000, 10'000'000, 1'000'000'000};
+constexpr std::int64_t billion = 1'000'000'000;
 // One QPainter line per step takes about 4 us: beyond this the baseline only wastes time.
 constexpr std::int64_t naiveStepLimit = 1'000'000;
+constexpr DrawStyle styles[] = {DrawStyle::Lines, DrawStyle::Points};
+constexpr ColourMode modes[] = {ColourMode::OneColour, ColourMode::Variations};
+
+struct Settings {
+    std::vector<int> threads{8, 2};
+    bool billionSteps = true;
+    bool plainBillion = false;
+};
 
 const char* styleName(DrawStyle style) {
     return style == DrawStyle::Lines ? "lines" : "points";
 }
 
-PlotControls controlsFor(const Curve& curve, DrawStyle style, std::int64_t steps) {
+const char* modeName(ColourMode mode) {
+    return mode == ColourMode::OneColour ? "one" : "varying";
+}
+
+PlotControls controlsFor(const Curve& curve, DrawStyle style, ColourMode mode, std::int64_t steps) {
     PlotControls controls;
     controls.slider1 = curve.a;
     controls.slider2 = curve.b;
@@ -59,14 +80,20 @@ PlotControls controlsFor(const Curve& curve, DrawStyle style, std::int64_t steps
     controls.text8 = QString::number(steps - 1);
     controls.style = style;
     controls.picture1 = black;
+    controls.variationMode = mode;
+    controls.hscroll1 = {1, 50, 100};
     return controls;
 }
 
-void benchRis(benchmark::State& state, Curve curve, DrawStyle style, std::int64_t steps) {
+// threads 0: the plain routine, the surface drawing step by step.
+void benchRis(benchmark::State& state, Curve curve, DrawStyle style, ColourMode mode,
+              std::int64_t steps, int threads) {
     ImageSurface surface(surfaceWidth, surfaceHeight);
+    surface.setStepEngineEnabled(threads > 0);
+    surface.setThreadCount(threads);
     const SteadyClock clock;
     PlotRoutine routine(clock);
-    const PlotControls controls = controlsFor(curve, style, steps);
+    const PlotControls controls = controlsFor(curve, style, mode, steps);
     for (auto _ : state) {
         routine.ris(controls, surface);
         benchmark::DoNotOptimize(surface.Image().constBits());
@@ -98,7 +125,8 @@ void benchNaive(benchmark::State& state, Curve curve, std::int64_t steps) {
     }
 }
 
-// The points alone; every point is handed to DoNotOptimize so that none can be left out.
+// The scalar points alone on one core; every point is handed to DoNotOptimize so that none can
+// be left out.
 void benchArithmetic(benchmark::State& state, Curve curve, std::int64_t steps) {
     const float w = surfaceWidth, h = surfaceHeight;
     for (auto _ : state) {
@@ -113,34 +141,81 @@ void benchArithmetic(benchmark::State& state, Curve curve, std::int64_t steps) {
     }
 }
 
-std::string caseName(const char* method, const Curve& curve, std::int64_t steps) {
-    return std::string(method) + "/" + curve.name + "/" + std::to_string(steps);
+// The engine's vector points alone on one core, in its blocks, for orientation.
+void benchVectorArithmetic(benchmark::State& state, Curve curve, std::int64_t steps) {
+    const StepPoints points(curve.a, curve.b, curve.c, 1.0, surfaceWidth, surfaceHeight,
+                            Arithmetic::Vector);
+    constexpr std::int64_t block = 1024;
+    std::vector<double> t(block);
+    std::vector<float> x(block), y(block);
+    for (auto _ : state) {
+        double tk = 0;
+        for (std::int64_t k = 0; k < steps; k += block) {
+            const std::int64_t n = std::min(block, steps - k);
+            for (std::int64_t i = 0; i < n; ++i)
+                t[i] = tk += paramStep;
+            points.compute(t.data(), static_cast<std::size_t>(n), x.data(), y.data());
+            benchmark::DoNotOptimize(x.data());
+            benchmark::DoNotOptimize(y.data());
+            benchmark::ClobberMemory();
+        }
+    }
 }
 
-void registerAll() {
-    for (const Curve& curve : curves) {
-        for (const std::int64_t steps : stepCounts) {
-            for (const DrawStyle style : {DrawStyle::Lines, DrawStyle::Points}) {
-                auto* b = benchmark::RegisterBenchmark(
-                    caseName((std::string("ris_") + styleName(style)).c_str(), curve, steps)
-                        .c_str(),
-                    benchRis, curve, style, steps);
-                b->Unit(benchmark::kMillisecond);
-                if (steps >= 10'000'000)
-                    b->Iterations(1);
+std::string plotName(const std::string& method, const Curve& curve, DrawStyle style,
+                     ColourMode mode, std::int64_t steps) {
+    return method + "/" + curve.name + "/" + styleName(style) + "/" + modeName(mode) + "/" +
+           std::to_string(steps);
+}
+
+std::string engineMethod(int threads) {
+    return "engine" + std::to_string(threads);
+}
+
+std::string plainName(const std::string& method, const Curve& curve, std::int64_t steps) {
+    return method + "/" + curve.name + "/" + std::to_string(steps);
+}
+
+void finish(benchmark::internal::Benchmark* b, std::int64_t steps, double seconds) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    // Long cases run once; the library repeats short ones until they have taken a while.
+    if (steps >= billion || seconds > 1.0)
+        b->Iterations(1);
+}
+
+void registerAll(const Settings& settings) {
+    for (const std::int64_t steps : stepCounts) {
+        if (steps >= billion && !settings.billionSteps)
+            continue;
+        for (const Curve& curve : curves) {
+            for (const DrawStyle style : styles) {
+                for (const ColourMode mode : modes) {
+                    if (steps < billion || settings.plainBillion) {
+                        finish(benchmark::RegisterBenchmark(
+                                   plotName("plain", curve, style, mode, steps).c_str(), benchRis,
+                                   curve, style, mode, steps, 0),
+                               steps, steps * 70e-9);
+                    }
+                    for (const int threads : settings.threads) {
+                        finish(
+                            benchmark::RegisterBenchmark(
+                                plotName(engineMethod(threads), curve, style, mode, steps).c_str(),
+                                benchRis, curve, style, mode, steps, threads),
+                            steps, steps * 10e-9);
+                    }
+                }
             }
-            if (steps <= naiveStepLimit) {
-                auto* b = benchmark::RegisterBenchmark(caseName("naive", curve, steps).c_str(),
-                                                       benchNaive, curve, steps);
-                b->Unit(benchmark::kMillisecond);
-                if (steps >= 1'000'000)
-                    b->Iterations(1);
-            }
-            auto* b = benchmark::RegisterBenchmark(caseName("arithmetic", curve, steps).c_str(),
-                                                   benchArithmetic, curve, steps);
-            b->Unit(benchmark::kMillisecond);
-            if (steps >= 10'000'000)
-                b->Iterations(1);
+            if (steps <= naiveStepLimit)
+                finish(benchmark::RegisterBenchmark(plainName("naive", curve, steps).c_str(),
+                                                    benchNaive, curve, steps),
+                       steps, steps * 4e-6);
+            finish(benchmark::RegisterBenchmark(plainName("arith", curve, steps).c_str(),
+                                                benchArithmetic, curve, steps),
+                   steps, steps * 70e-9);
+            if (vectorArithmeticSupported())
+                finish(benchmark::RegisterBenchmark(plainName("vector", curve, steps).c_str(),
+                                                    benchVectorArithmetic, curve, steps),
+                       steps, steps * 10e-9);
         }
     }
 }
@@ -185,74 +260,158 @@ private:
     std::map<std::string, double> medians_; // reported by the library with repetitions
 };
 
-void printCell(double value, const char* format) {
+void printCell(double value, const char* format, const char* empty = "%10s") {
     if (value < 0)
-        std::printf("%10s", "-");
+        std::printf(empty, "-");
     else
         std::printf(format, value);
 }
 
+double ratio(double top, double bottom) {
+    return top > 0 && bottom > 0 ? top / bottom : -1;
+}
+
 enum class Goal { AtLeast, AtMost };
 
-void printGoal(const char* text, double value, Goal goal, double limit) {
+void printGoal(const std::string& text, double value, Goal goal, double limit) {
     if (value < 0) {
-        std::printf("  %-58s not measured\n", text);
+        std::printf("  %-74s not measured\n", text.c_str());
         return;
     }
     const bool met = goal == Goal::AtMost ? value <= limit : value >= limit;
-    std::printf("  %-58s %8.2f  %s\n", text, value, met ? "met" : "NOT MET");
+    std::printf("  %-74s %9.2f  %s\n", text.c_str(), value, met ? "met" : "NOT MET");
 }
 
-void printSummary(const CollectingReporter& r) {
-    std::printf("\nms per plot (median of repetitions), 1920 x 1080, step 0.5, scale 1:1, one "
-                "colour, one thread\n");
-    std::printf("%-8s %9s %10s %10s %10s %10s %10s %10s\n", "curve", "steps", "ris lines",
-                "ris points", "naive", "arith", "naive/ris", "ris/arith");
+void printSummary(const CollectingReporter& r, const Settings& settings) {
+    const std::string many = engineMethod(settings.threads.front());
+    const std::string two = engineMethod(settings.threads.size() > 1 ? settings.threads[1] : 2);
+    std::printf("\nms per plot (median), 1920 x 1080, step 0.5, scale 1:1, pen 1; plain: the "
+                "routine drawing step by step;\n%s / %s: the engine on %s and %s threads; "
+                "naive: one QPainter line per step;\narith: the scalar points alone, vector: "
+                "the engine's points alone, both on one core\n",
+                many.c_str(), two.c_str(), many.c_str() + 6, two.c_str() + 6);
+    std::printf("%-8s %-6s %-7s %10s %10s %9s %9s %8s %8s %10s %10s %9s\n", "curve", "style",
+                "colour", "steps", "plain", many.c_str(), two.c_str(), "x many", "x two", "naive",
+                "arith", "vector");
     for (const Curve& curve : curves) {
-        for (const std::int64_t steps : stepCounts) {
-            const double lines = r.milliseconds(caseName("ris_lines", curve, steps));
-            const double points = r.milliseconds(caseName("ris_points", curve, steps));
-            const double naive = r.milliseconds(caseName("naive", curve, steps));
-            const double arith = r.milliseconds(caseName("arithmetic", curve, steps));
-            std::printf("%-8s %9lld", curve.name, static_cast<long long>(steps));
-            printCell(lines, " %10.2f");
-            printCell(points, " %10.2f");
-            printCell(naive, " %10.1f");
-            printCell(arith, " %10.2f");
-            printCell(lines > 0 && naive > 0 ? naive / lines : -1, " %9.1fx");
-            printCell(lines > 0 && arith > 0 ? lines / arith : -1, " %9.2fx");
-            std::printf("\n");
+        for (const DrawStyle style : styles) {
+            for (const ColourMode mode : modes) {
+                for (const std::int64_t steps : stepCounts) {
+                    const double plain =
+                        r.milliseconds(plotName("plain", curve, style, mode, steps));
+                    const double m = r.milliseconds(plotName(many, curve, style, mode, steps));
+                    const double t = r.milliseconds(plotName(two, curve, style, mode, steps));
+                    if (plain < 0 && m < 0 && t < 0)
+                        continue;
+                    const bool yardsticks =
+                        style == DrawStyle::Lines && mode == ColourMode::OneColour;
+                    std::printf("%-8s %-6s %-7s %10lld", curve.name, styleName(style),
+                                modeName(mode), static_cast<long long>(steps));
+                    printCell(plain, " %10.2f");
+                    printCell(m, " %9.2f", " %9s");
+                    printCell(t, " %9.2f", " %9s");
+                    printCell(ratio(plain, m), " %7.1fx", " %8s");
+                    printCell(ratio(plain, t), " %7.1fx", " %8s");
+                    printCell(yardsticks ? r.milliseconds(plainName("naive", curve, steps)) : -1,
+                              " %10.1f");
+                    printCell(yardsticks ? r.milliseconds(plainName("arith", curve, steps)) : -1,
+                              " %10.2f");
+                    printCell(yardsticks ? r.milliseconds(plainName("vector", curve, steps)) : -1,
+                              " %9.2f", " %9s");
+                    std::printf("\n");
+                }
+            }
         }
     }
-    const auto ratio = [&](const char* top, const char* bottom, const Curve& curve,
-                           std::int64_t steps) {
-        const double a = r.milliseconds(caseName(top, curve, steps));
-        const double b = r.milliseconds(caseName(bottom, curve, steps));
-        return a > 0 && b > 0 ? a / b : -1;
+
+    const auto plot = [&](const std::string& method, const Curve& curve, ColourMode mode,
+                          std::int64_t steps) {
+        return r.milliseconds(plotName(method, curve, DrawStyle::Lines, mode, steps));
     };
     const Curve& def = curves[0];
-    const Curve& lng = curves[1];
     std::printf("\nGoals (lines style)\n");
-    printGoal("default curve, 1e6 steps: naive / ris, at least 20",
-              ratio("naive", "ris_lines", def, 1'000'000), Goal::AtLeast, 20);
-    printGoal("default curve, 1e6 steps: ris / arithmetic, at most 2",
-              ratio("ris_lines", "arithmetic", def, 1'000'000), Goal::AtMost, 2);
-    printGoal("long-segment curve, 1e6 steps: naive / ris, at least 6",
-              ratio("naive", "ris_lines", lng, 1'000'000), Goal::AtLeast, 6);
-    printGoal("default curve, 1e5 steps: ms per plot, under 10",
-              r.milliseconds(caseName("ris_lines", def, 100'000)), Goal::AtMost, 10);
+    for (const Curve& curve : curves) {
+        for (const ColourMode mode : modes) {
+            const std::string what = std::string(curve.name) + " curve, " + modeName(mode) +
+                                     " colour, 1e7 steps: plain / ";
+            printGoal(
+                what + many + ", at least 6",
+                ratio(plot("plain", curve, mode, 10'000'000), plot(many, curve, mode, 10'000'000)),
+                Goal::AtLeast, 6);
+            printGoal(
+                what + two + ", at least 1.7",
+                ratio(plot("plain", curve, mode, 10'000'000), plot(two, curve, mode, 10'000'000)),
+                Goal::AtLeast, 1.7);
+        }
+    }
+    printGoal("default curve, one colour, 1e7 steps: arith (one core) / " + two + ", at least 2",
+              ratio(r.milliseconds(plainName("arith", def, 10'000'000)),
+                    plot(two, def, ColourMode::OneColour, 10'000'000)),
+              Goal::AtLeast, 2);
+    printGoal("default curve, one colour, 1e9 steps: arith (one core) / " + two + ", at least 2",
+              ratio(r.milliseconds(plainName("arith", def, billion)),
+                    plot(two, def, ColourMode::OneColour, billion)),
+              Goal::AtLeast, 2);
+    for (const ColourMode mode : modes) {
+        const std::string what = std::string("default curve, ") + modeName(mode) + " colour, ";
+        printGoal(what + "1e5 steps, " + many + ": ms, under 3", plot(many, def, mode, 100'000),
+                  Goal::AtMost, 3);
+        printGoal(what + "1e9 steps, " + two + ": s, under 20", plot(two, def, mode, billion) / 1e3,
+                  Goal::AtMost, 20);
+        printGoal(what + "1e9 steps, " + many + ": s, under 5",
+                  plot(many, def, mode, billion) / 1e3, Goal::AtMost, 5);
+    }
+    std::printf("  peak memory, 1e9 against 1e4 steps: see bench/peak_memory.sh\n");
+}
+
+// Takes this program's own options out of argv.
+Settings takeSettings(int& argc, char** argv) {
+    Settings settings;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--threads=", 10) == 0) {
+            settings.threads.clear();
+            for (const char* p = arg + 10; *p != '\0';) {
+                char* end = nullptr;
+                const long n = std::strtol(p, &end, 10);
+                if (end == p || n < 1 || n > 256) {
+                    std::fprintf(stderr,
+                                 "--threads takes whole numbers from 1 to 256, "
+                                 "separated by commas: %s\n",
+                                 arg);
+                    std::exit(1);
+                }
+                settings.threads.push_back(static_cast<int>(n));
+                p = *end == ',' ? end + 1 : end;
+            }
+            if (settings.threads.empty()) {
+                std::fprintf(stderr, "--threads needs at least one thread count\n");
+                std::exit(1);
+            }
+        } else if (std::strcmp(arg, "--without_1e9") == 0) {
+            settings.billionSteps = false;
+        } else if (std::strcmp(arg, "--with_plain_1e9") == 0) {
+            settings.plainBillion = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return settings;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const Settings settings = takeSettings(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    registerAll();
+    registerAll(settings);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter);
+    printSummary(reporter, settings);
     benchmark::Shutdown();
     return 0;
 }

@@ -224,21 +224,22 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels() {
 }
 
 void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels_data() {
-    // A clock that ticks more than the engine's check interval at every reading keeps it to one
-    // pass per reading, as the plain routine does.
+    // A clock that moves on by half the engine's check interval or more at every reading keeps
+    // it to one pass per reading, as the plain routine does.
     QTest::addColumn<PlotControls>("controls");
     QTest::addColumn<double>("tick");
     PlotControls lines = curve(120, 37, 200, "0.5", "1", "1", "abc");
     lines.check1 = true;
     lines.text2 = "0";
-    QTest::newRow("lines, one colour") << lines << 1.0 / 64;
+    QTest::newRow("lines, one colour") << lines << PlotRoutine::checkInterval;
     PlotControls variations = lines;
     variations.variationMode = ColourMode::Variations;
-    QTest::newRow("lines, variations") << variations << 1.0 / 128;
+    QTest::newRow("lines, variations") << variations << 0.75 * PlotRoutine::checkInterval;
     PlotControls circles = variations;
     circles.style = DrawStyle::Circles;
     circles.text2 = "1";
-    QTest::newRow("circles, variations, until two seconds") << circles << 1.0 / 32;
+    QTest::newRow("circles, variations, until two seconds")
+        << circles << 3 * PlotRoutine::checkInterval;
 }
 
 void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels() {

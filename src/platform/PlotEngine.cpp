@@ -35,8 +35,8 @@ constexpr std::int64_t lookAhead = 16;
 // Entries of the list of newly numbered pixels that a thread takes at a time.
 constexpr std::size_t listChunk = 1024;
 constexpr std::uint32_t noPixel = ~std::uint32_t{0};
-// Varying colours: runs up to this many steps, divided by the threads there are, are drawn on
-// one thread, straight into the picture.
+// Runs up to this many steps, divided by the threads there are, are drawn on one thread,
+// straight into the picture.
 constexpr std::int64_t directSteps = std::int64_t{1} << 17;
 
 // red + 256 green + 65536 blue as a pixel of the picture.
@@ -75,6 +75,14 @@ struct UnionPixel {
         if (p.load(std::memory_order_relaxed) != value)
             p.store(value, std::memory_order_relaxed);
     }
+};
+
+// One colour on one thread: nothing to share, so every pixel is simply set.
+struct PlainPixel {
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+    std::uint32_t value;
+    void operator()(int i, int j) const { pixels[j * stride + i] = value; }
 };
 
 // The pixels that got their first step number in a part, listed for the colouring: each thread
@@ -180,7 +188,7 @@ struct PlotEngine::Job {
     // Varying colours with shapes the table knows: most steps are skipped, so a colour is only
     // worked out for a step that is drawn.
     bool coloursWhenDrawn = false;
-    // Varying colours on one thread, straight into the picture.
+    // On one thread, straight into the picture.
     bool direct = false;
     std::uint32_t pixel = 0; // one colour
     EngineCanvas canvas;
@@ -312,7 +320,8 @@ template <class W, class J>
 void forwardTask(W& w, J& job, std::int64_t first, std::int64_t end,
                  const std::function<void()>* heartbeat) {
     const int from = job.style == DrawStyle::Lines ? 0 : 1;
-    const UnionPixel plot{w.settledPixels(), job.canvas.pixels, job.canvas.stride, job.pixel};
+    const UnionPixel shared{w.settledPixels(), job.canvas.pixels, job.canvas.stride, job.pixel};
+    const PlainPixel alone{job.canvas.pixels, job.canvas.stride, job.pixel};
     double t = advanceParameter(job.t0, job.step, static_cast<std::uint64_t>(first));
     for (std::int64_t b = first; b < end; b += blockSteps) {
         const std::int64_t n = std::min(blockSteps, end - b);
@@ -324,8 +333,12 @@ void forwardTask(W& w, J& job, std::int64_t first, std::int64_t end,
         for (std::int64_t i = 1; i <= n; ++i) {
             if (i + lookAhead <= n && w.keys[i + lookAhead] != 0)
                 job.shapes->prefetch(w.keys[i + lookAhead]);
-            if (!skip(w, job, i, 0))
-                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
+            if (skip(w, job, i, 0))
+                continue;
+            if (job.direct)
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], alone);
+            else
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
         }
         if (heartbeat)
             (*heartbeat)();
@@ -379,8 +392,9 @@ void reverseTask(W& w, J& job, std::int64_t first, std::int64_t end,
 } // namespace
 
 void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* heartbeat) {
-    // On the thread itself, so that the threads clear their maps side by side.
-    if (worker.clearSettled) {
+    // On the thread itself, so that the threads clear their maps side by side. One thread in one
+    // colour needs no map.
+    if (worker.clearSettled && (job.variations || !job.direct)) {
         worker.clearSettled = false;
         worker.rowWords = (job.canvas.width + 63) / 64;
         worker.settled.assign(static_cast<std::size_t>(worker.rowWords) *
@@ -433,11 +447,11 @@ void PlotEngine::colourNewPixels(Job& job) {
 
 void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
                           const std::function<void()>& heartbeat) {
-    // A short run in varying colours draws most of its pixels afresh, and threads noting step
-    // numbers for them would fight over the same pixels: one thread drawing straight into the
+    // A short run draws most of its pixels afresh, and threads sharing them out (or noting step
+    // numbers for them) would fight over the same pixels: one thread drawing straight into the
     // picture is quicker.
     job.threads = threadsFor(job.count);
-    job.direct = job.variations && (job.threads == 1 || job.count <= directSteps / job.threads);
+    job.direct = job.threads == 1 || job.count <= directSteps / job.threads;
     if (job.direct)
         job.threads = 1;
     job.taskSteps =

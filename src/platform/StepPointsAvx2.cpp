@@ -13,8 +13,8 @@ namespace {
 // pi/2 below; larger ones, and infinities and NaN, take the scalar rule.
 constexpr double reductionLimit = 0x1p45;
 // A coordinate this close to a whole number, or a level this close to a half, is recomputed by
-// the scalar rule: the sines and cosines here differ from the library's by far less than this
-// (below 1e-15, times at most 1000 for a radius), so elsewhere the floor or rounding is the same.
+// the scalar rule: the sines and cosines here differ from the library's by a few 1e-15, times at
+// most 1000 for a radius, far less than this, so elsewhere the floor or rounding is the same.
 constexpr double guard = 1e-9;
 
 // pi/2 = p1 + p2 + p3 to about 1e-49, and 2/pi.
@@ -87,10 +87,6 @@ struct SinCos {
     return _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(guard), _CMP_GE_OQ),
                          _mm256_cmp_pd(fraction, _mm256_set1_pd(1.0 - guard), _CMP_LE_OQ));
 }
-
-} // namespace
-
-namespace {
 
 // The points of four steps, and in sure the lanes whose floors are certain.
 struct FourPoints {

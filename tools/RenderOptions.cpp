@@ -127,15 +127,15 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
 
 using Setter = std::function<void(RenderOptions&, const QString& option, const QString& value)>;
 
-struct OptionSpec {
+struct OptionEntry {
     QString name;
     QString valueName; // empty for an option without a value
     QString help;
     Setter set;
 };
 
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs{
+const std::vector<OptionEntry>& optionEntries() {
+    static const std::vector<OptionEntry> entries{
         {QStringLiteral("--size"), QStringLiteral("ШxВ"),
          QStringLiteral("размер картинки в пикселях, от 1 до 16384 (632x429)"), setSize},
         {QStringLiteral("--radii"), QStringLiteral("A,B,C"),
@@ -210,13 +210,13 @@ const std::vector<OptionSpec>& optionSpecs() {
          QStringLiteral("показать этот список"),
          [](RenderOptions& o, const QString&, const QString&) { o.help = true; }},
     };
-    return specs;
+    return entries;
 }
 
-const OptionSpec* findSpec(const QString& name) {
-    for (const OptionSpec& spec : optionSpecs())
-        if (spec.name == name)
-            return &spec;
+const OptionEntry* findSpec(const QString& name) {
+    for (const OptionEntry& entry : optionEntries())
+        if (entry.name == name)
+            return &entry;
     return nullptr;
 }
 
@@ -231,9 +231,9 @@ RenderOptions parse(const QStringList& arguments) {
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        const OptionSpec* spec =
+        const OptionEntry* entry =
             findSpec(name == QStringLiteral("-h") ? QStringLiteral("--help") : name);
-        if (!spec) {
+        if (!entry) {
             if (!argument.startsWith(u'-'))
                 reject(argument, QStringLiteral("Лишний аргумент %1: картинку записывает -o ФАЙЛ")
                                      .arg(quoted(argument)));
@@ -241,16 +241,17 @@ RenderOptions parse(const QStringList& arguments) {
                                         "vyuneta-render --help")
                              .arg(quoted(name)));
         }
-        if (spec->valueName.isEmpty()) {
+        if (entry->valueName.isEmpty()) {
             if (value)
                 reject(name, QStringLiteral("Параметр %1 не принимает значения").arg(name));
         } else if (!value) {
             if (i + 1 >= arguments.size())
-                reject(name,
-                       QStringLiteral("Параметру %1 нужно значение %2").arg(name, spec->valueName));
+                reject(
+                    name,
+                    QStringLiteral("Параметру %1 нужно значение %2").arg(name, entry->valueName));
             value = arguments[++i];
         }
-        spec->set(o, name, value.value_or(QString()));
+        entry->set(o, name, value.value_or(QString()));
     }
     if (o.gif.transparentIndex && !o.transparentBackground)
         reject(QStringLiteral("--gif-transparent-index"),
@@ -275,13 +276,13 @@ RenderOptionsResult parseRenderOptions(const QStringList& arguments) {
 QString renderUsage() {
     QString text = QStringLiteral("Использование: vyuneta-render [параметры] [-o ФАЙЛ]\n"
                                   "Рисует вьюнет так же, как окно программы, без экрана.\n\n");
-    for (const OptionSpec& spec : optionSpecs()) {
-        QString head = spec.name;
-        if (!spec.valueName.isEmpty())
-            head += u' ' + spec.valueName;
-        if (spec.name == QStringLiteral("--help"))
+    for (const OptionEntry& entry : optionEntries()) {
+        QString head = entry.name;
+        if (!entry.valueName.isEmpty())
+            head += u' ' + entry.valueName;
+        if (entry.name == QStringLiteral("--help"))
             head = QStringLiteral("-h, --help");
-        text += QStringLiteral("  %1%2\n").arg(head.leftJustified(28), spec.help);
+        text += QStringLiteral("  %1%2\n").arg(head.leftJustified(28), entry.help);
     }
     text += QStringLiteral(
         "\nКоды выхода: 0 готово, 1 не удалось нарисовать или записать, 2 неверные параметры.\n");

@@ -30,22 +30,6 @@ void require(bool holds, const char* promise) {
     std::abort();
 }
 
-LoadOutcome expectedOutcome(RecordsEnd end) {
-    switch (end) {
-    case RecordsEnd::Complete:
-        return LoadOutcome::Complete;
-    case RecordsEnd::NoRecords:
-        return LoadOutcome::Empty;
-    case RecordsEnd::BrokenRecord:
-        return LoadOutcome::BrokenRecord;
-    case RecordsEnd::Undecodable:
-        return LoadOutcome::Undecodable;
-    case RecordsEnd::TooManyRecords:
-        return LoadOutcome::TableFull;
-    }
-    std::abort();
-}
-
 // What the reader makes of any bytes, and that what it read is written and read back unchanged.
 ModelRecords checkReader(const QByteArray& bytes) {
     const ModelRecords read = readModelRecords(bytes, ModelTable::rowCount);
@@ -85,7 +69,7 @@ void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
     {
         ModelFile file(files);
         loaded = file.load(table);
-        require(loaded.outcome == expectedOutcome(read.end), "the load reports how the read ended");
+        require(loaded.outcome == loadOutcomeOf(read.end), "the load reports how the read ended");
         require(table.models() == read.rows, "the table holds exactly the records read");
         require(loaded.failure.isEmpty(), "a file that was read reports no file failure");
         require(files.writes.empty(), "a file that is there is only read at start");

@@ -15,7 +15,9 @@ ModelRow defaultRecord() {
                     QStringLiteral("1"),       QStringLiteral("1000"), QStringLiteral("0.005")};
 }
 
-LoadOutcome outcomeOf(RecordsEnd end) {
+} // namespace
+
+LoadOutcome loadOutcomeOf(RecordsEnd end) {
     switch (end) {
     case RecordsEnd::Complete:
         return LoadOutcome::Complete;
@@ -30,8 +32,6 @@ LoadOutcome outcomeOf(RecordsEnd end) {
     }
     return LoadOutcome::BrokenRecord;
 }
-
-} // namespace
 
 bool LoadResult::endedEarly() const {
     switch (outcome) {
@@ -69,7 +69,7 @@ LoadResult ModelFile::load(ModelTable& table) {
         table.appendRecord(row);
     const LoadResult result = file.status == ReadStatus::Failed
                                   ? LoadResult{LoadOutcome::ReadFailed, file.failure}
-                                  : LoadResult{outcomeOf(records.end), {}};
+                                  : LoadResult{loadOutcomeOf(records.end), {}};
     keepBackup_ = result.endedEarly();
     return result;
 }

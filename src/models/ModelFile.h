@@ -8,6 +8,7 @@ namespace vyuneta {
 
 class FileAccess;
 class ModelTable;
+enum class RecordsEnd;
 
 // How the load at start went.
 enum class LoadOutcome {
@@ -20,6 +21,9 @@ enum class LoadOutcome {
     TableFull,    // the file holds more than 201 records: the first 201 are loaded
     ReadFailed,   // the file could not be opened or read to its end
 };
+
+// The load's outcome for a file whose records the reader ended this way.
+LoadOutcome loadOutcomeOf(RecordsEnd end);
 
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::Complete;

@@ -12,8 +12,8 @@
 #include "curve/Clock.h"
 #include "curve/CurveGeometry.h"
 #include "curve/PlotRoutine.h"
-#include "platform/ImageSurface.h"
-#include "platform/StepPoints.h"
+#include "engine/ImageSurface.h"
+#include "engine/StepPoints.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
-#include "platform/ImageSurface.h"
+#include "engine/ImageSurface.h"
 
 #include <QImage>
 #include <QList>
@@ -284,9 +284,12 @@ void TestImageSurface::shapesOutsideOrNotFiniteDrawNothing_data() {
             << Shape::Segment << 5.0 << 5.0 << inf << 5.0 << pen;
         QTest::newRow(name("segment from minus infinity").constData())
             << Shape::Segment << -inf << -inf << 5.0 << 5.0 << pen;
-        QTest::newRow(name("dot far below").constData()) << Shape::Dot << 5.0 << 1e7 << 0.0 << 0.0 << pen;
-        QTest::newRow(name("dot at NaN").constData()) << Shape::Dot << notANumber << 5.0 << 0.0 << 0.0 << pen;
-        QTest::newRow(name("dot at infinity").constData()) << Shape::Dot << 5.0 << inf << 0.0 << 0.0 << pen;
+        QTest::newRow(name("dot far below").constData())
+            << Shape::Dot << 5.0 << 1e7 << 0.0 << 0.0 << pen;
+        QTest::newRow(name("dot at NaN").constData())
+            << Shape::Dot << notANumber << 5.0 << 0.0 << 0.0 << pen;
+        QTest::newRow(name("dot at infinity").constData())
+            << Shape::Dot << 5.0 << inf << 0.0 << 0.0 << pen;
         QTest::newRow(name("ring far to the left").constData())
             << Shape::Ring << -1e6 << 5.0 << 3.0 << 0.0 << pen;
         QTest::newRow(name("ring round the picture, far outside it").constData())
@@ -295,7 +298,8 @@ void TestImageSurface::shapesOutsideOrNotFiniteDrawNothing_data() {
             << Shape::Ring << 8.0 << 6.0 << notANumber << 0.0 << pen;
         QTest::newRow(name("ring of infinite radius").constData())
             << Shape::Ring << 8.0 << 6.0 << inf << 0.0 << pen;
-        QTest::newRow(name("ring at infinity").constData()) << Shape::Ring << inf << 6.0 << 2.0 << 0.0 << pen;
+        QTest::newRow(name("ring at infinity").constData())
+            << Shape::Ring << inf << 6.0 << 2.0 << 0.0 << pen;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ImageSurface.h"
+#include "engine/ImageSurface.h"
 #include "support/Fakes.h"
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"

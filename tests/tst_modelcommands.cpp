@@ -1,6 +1,6 @@
+#include "engine/ImageSurface.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
-#include "platform/ImageSurface.h"
 #include "support/Fakes.h"
 #include "ui/MainWindow.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ImageSurface.h"
+#include "engine/ImageSurface.h"
 #include "support/Fakes.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureExport.h"

@@ -1,4 +1,4 @@
-#include "platform/PictureWriter.h"
+#include "pictures/PictureWriter.h"
 #include "support/GifReader.h"
 
 #include <QDir>

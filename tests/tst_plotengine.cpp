@@ -2,9 +2,9 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/PlotRoutine.h"
-#include "platform/ImageSurface.h"
-#include "platform/ParameterSum.h"
-#include "platform/StepPoints.h"
+#include "engine/ImageSurface.h"
+#include "engine/ParameterSum.h"
+#include "engine/StepPoints.h"
 
 #include <QImage>
 #include <QTest>

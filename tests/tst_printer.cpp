@@ -1,4 +1,4 @@
-#include "platform/ImageSurface.h"
+#include "engine/ImageSurface.h"
 #include "platform/QtPrinter.h"
 #include "support/Fakes.h"
 #include "ui/ColourSwatch.h"

@@ -2,7 +2,7 @@
 
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
-#include "platform/ImageSurface.h"
+#include "engine/ImageSurface.h"
 #include "tools/PointTap.h"
 #include "tools/RenderOptions.h"
 

@@ -1,6 +1,6 @@
 #include "tools/RenderOptions.h"
 
-#include "platform/NumberText.h"
+#include "curve/NumberText.h"
 
 #include <QStringList>
 

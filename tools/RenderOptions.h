@@ -2,7 +2,7 @@
 
 #include "curve/Colour.h"
 #include "curve/PlotSettings.h"
-#include "platform/GifWriter.h"
+#include "pictures/GifWriter.h"
 
 #include <QString>
 #include <QStringList>

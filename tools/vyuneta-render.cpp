@@ -1,7 +1,7 @@
 // Draws a curve without a window, with the same plot routine and surface as the program, and
 // writes the picture to a file and, on request, the drawn points to the standard output.
 
-#include "platform/PictureWriter.h"
+#include "pictures/PictureWriter.h"
 #include "tools/CurveRender.h"
 #include "tools/RenderOptions.h"
 

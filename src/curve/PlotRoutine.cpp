@@ -4,8 +4,8 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/DrawingSurface.h"
+#include "curve/NumberText.h"
 #include "curve/StepRun.h"
-#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

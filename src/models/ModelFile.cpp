@@ -2,7 +2,7 @@
 
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
-#include "platform/FileAccess.h"
+#include "services/FileAccess.h"
 
 namespace vyuneta {
 

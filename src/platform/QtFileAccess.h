@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileAccess.h"
+#include "services/FileAccess.h"
 
 namespace vyuneta {
 

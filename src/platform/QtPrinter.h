@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PicturePrinter.h"
+#include "services/PicturePrinter.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ImageSurface.h"
+#include "engine/ImageSurface.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "curve/ColourVariation.h"
-#include "platform/Dialogs.h"
-#include "platform/NumberText.h"
+#include "curve/NumberText.h"
+#include "services/Dialogs.h"
 #include "ui/AboutDialog.h"
 #include "ui/Canvas.h"
 #include "ui/ColourSwatch.h"

@@ -1,9 +1,9 @@
 #include "ui/ModelCommands.h"
 
 #include "curve/ColourVariation.h"
+#include "curve/NumberText.h"
 #include "models/ModelFileFormat.h"
-#include "platform/Dialogs.h"
-#include "platform/NumberText.h"
+#include "services/Dialogs.h"
 #include "ui/Form1Controls.h"
 
 #include <QComboBox>

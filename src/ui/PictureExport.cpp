@@ -1,8 +1,8 @@
 #include "ui/PictureExport.h"
 
-#include "platform/ImageSurface.h"
-#include "platform/PicturePrinter.h"
-#include "platform/PictureWriter.h"
+#include "engine/ImageSurface.h"
+#include "pictures/PictureWriter.h"
+#include "services/PicturePrinter.h"
 
 #include <QImage>
 #include <QWidget>

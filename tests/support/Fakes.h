@@ -4,9 +4,9 @@
 // printer that answer from a script and record what they were asked, and files in memory.
 
 #include "curve/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/FileAccess.h"
-#include "platform/PicturePrinter.h"
+#include "services/Dialogs.h"
+#include "services/FileAccess.h"
+#include "services/PicturePrinter.h"
 
 #include <QImage>
 #include <QMap>

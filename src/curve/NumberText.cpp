@@ -1,4 +1,4 @@
-#include "platform/NumberText.h"
+#include "curve/NumberText.h"
 
 #include <QString>
 

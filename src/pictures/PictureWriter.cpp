@@ -1,6 +1,6 @@
-#include "platform/PictureWriter.h"
+#include "pictures/PictureWriter.h"
 
-#include "platform/WmfWriter.h"
+#include "pictures/WmfWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

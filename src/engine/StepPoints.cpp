@@ -1,4 +1,4 @@
-#include "platform/StepPoints.h"
+#include "engine/StepPoints.h"
 
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"

@@ -1,6 +1,6 @@
-#include "platform/GifWriter.h"
+#include "pictures/GifWriter.h"
 
-#include "platform/IndexedPicture.h"
+#include "pictures/IndexedPicture.h"
 
 #include <QIODevice>
 #include <QImage>

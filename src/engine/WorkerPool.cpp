@@ -1,4 +1,4 @@
-#include "platform/WorkerPool.h"
+#include "engine/WorkerPool.h"
 
 #include <system_error>
 

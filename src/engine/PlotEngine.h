@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/PageBuffer.h"
-#include "platform/ShapeTable.h"
-#include "platform/WorkerPool.h"
+#include "engine/PageBuffer.h"
+#include "engine/ShapeTable.h"
+#include "engine/WorkerPool.h"
 
 #include <atomic>
 #include <cstddef>

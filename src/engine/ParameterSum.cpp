@@ -1,4 +1,4 @@
-#include "platform/ParameterSum.h"
+#include "engine/ParameterSum.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/WmfWriter.h"
+#include "pictures/WmfWriter.h"
 
 #include <QIODevice>
 #include <QImage>

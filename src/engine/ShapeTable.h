@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PageBuffer.h"
+#include "engine/PageBuffer.h"
 
 #include <atomic>
 #include <bit>

@@ -1,10 +1,10 @@
-#include "platform/PlotEngine.h"
+#include "engine/PlotEngine.h"
 
 #include "curve/StepRun.h"
-#include "platform/ParameterSum.h"
-#include "platform/Raster.h"
-#include "platform/ShapeCache.h"
-#include "platform/StepPoints.h"
+#include "engine/ParameterSum.h"
+#include "engine/Raster.h"
+#include "engine/ShapeCache.h"
+#include "engine/StepPoints.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StepPointsAvx2.h"
+#include "engine/StepPointsAvx2.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "curve/DrawingSurface.h"
-#include "platform/ShapeCache.h"
+#include "engine/ShapeCache.h"
 
 #include <QImage>
 

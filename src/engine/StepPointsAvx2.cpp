@@ -1,7 +1,7 @@
 // Compiled with -mavx2 -mfma. Nothing here may be an inline function or template that other
 // files also use: the linker could keep this file's copy, built for AVX2, for all of them.
 
-#include "platform/StepPointsAvx2.h"
+#include "engine/StepPointsAvx2.h"
 
 #include <immintrin.h>
 

@@ -1,8 +1,8 @@
-#include "platform/ImageSurface.h"
+#include "engine/ImageSurface.h"
 
 #include "curve/StepRun.h"
-#include "platform/PlotEngine.h"
-#include "platform/Raster.h"
+#include "engine/PlotEngine.h"
+#include "engine/Raster.h"
 
 namespace vyuneta {
 

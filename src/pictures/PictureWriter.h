@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GifWriter.h"
+#include "pictures/GifWriter.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/IndexedPicture.h"
+#include "pictures/IndexedPicture.h"
 
 #include <QHash>
 #include <QImage>

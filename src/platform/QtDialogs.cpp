@@ -56,14 +56,17 @@ public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     static constexpr int sizeColumn = 1;
+    static constexpr int typeColumn = 2;
     static constexpr int dateColumn = 3;
 
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || !files ||
-            (index.column() != sizeColumn && index.column() != dateColumn))
+        if (role != Qt::DisplayRole || !files || index.column() < sizeColumn ||
+            index.column() > dateColumn)
             return QIdentityProxyModel::data(index, role);
         const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == typeColumn)
+            return info.isDir() ? QStringLiteral("Папка") : QIdentityProxyModel::data(index, role);
         if (index.column() == dateColumn)
             return russian().toString(info.lastModified(), QLocale::ShortFormat);
         if (info.isDir())

@@ -83,8 +83,8 @@ void TestAboutDialog::windowFlags_data() {
     QTest::addColumn<Qt::WindowType>("flag");
     QTest::addColumn<bool>("set");
     QTest::newRow("tool window: small caption, not in the taskbar") << Qt::Tool << true;
-    QTest::newRow("decorations chosen one by one") << Qt::CustomizeWindowHint << true;
-    QTest::newRow("caption bar") << Qt::WindowTitleHint << true;
+    QTest::newRow("no window-manager title bar: its own caption bar instead")
+        << Qt::FramelessWindowHint << true;
     QTest::newRow("no system menu") << Qt::WindowSystemMenuHint << false;
     QTest::newRow("no close button") << Qt::WindowCloseButtonHint << false;
     QTest::newRow("no minimise button") << Qt::WindowMinimizeButtonHint << false;
@@ -105,9 +105,16 @@ void TestAboutDialog::storedSettings() {
     QCOMPARE(dialog_->parentWidget(), window_.get());
     QVERIFY(dialog_->isModal());
     QVERIFY(!dialog_->windowIcon().isNull());
-    // Client area 4680 x 2250 twips, fixed.
+    // Client area 4680 x 2250 twips below the caption bar, fixed.
     const Twips t = twipsOf(dialog_.get());
-    QCOMPARE(dialog_->size(), QSize(t.x(4680), t.y(2250)));
+    const auto* client = dialog_->findChild<QWidget*>(QStringLiteral("client"));
+    QVERIFY(client);
+    QCOMPARE(client->size(), QSize(t.x(4680), t.y(2250)));
+    const auto* caption = dialog_->findChild<QWidget*>(QStringLiteral("caption"));
+    QVERIFY(caption);
+    QCOMPARE(caption->geometry().bottom() + 1, client->y());
+    QCOMPARE(client->geometry().right() + 1 + AboutDialog::frameWidth, dialog_->width());
+    QCOMPARE(client->geometry().bottom() + 1 + AboutDialog::frameWidth, dialog_->height());
     QCOMPARE(dialog_->minimumSize(), dialog_->size());
     QCOMPARE(dialog_->maximumSize(), dialog_->size());
     QCOMPARE(dialog_->Command1->text(), QStringLiteral("Ok"));

@@ -2,9 +2,13 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace vyuneta {
 
@@ -43,8 +47,65 @@ bool QtDialogs::askYesNo(const QString& message, const QString& title) {
                      QStringLiteral("Да"), QMessageBox::No, QStringLiteral("Нет"));
 }
 
+namespace {
+
+// The chooser's list writes sizes and dates in the system's locale; the program is Russian
+// whatever the system says, so these two columns are written afresh in Russian.
+class RussianFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    static constexpr int sizeColumn = 1;
+    static constexpr int typeColumn = 2;
+    static constexpr int dateColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < sizeColumn ||
+            index.column() > dateColumn)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == typeColumn)
+            return info.isDir() ? QStringLiteral("Папка") : QIdentityProxyModel::data(index, role);
+        if (index.column() == dateColumn)
+            return russian().toString(info.lastModified(), QLocale::ShortFormat);
+        if (info.isDir())
+            return QString();
+        return russian().formattedDataSize(info.size());
+    }
+
+    static QLocale russian() { return QLocale(QLocale::Russian, QLocale::Russia); }
+};
+
+// Widths that show a whole size, type and date in the chooser's own font.
+void widenColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    const QFontMetrics metrics(view->font());
+    const QLocale russian = RussianFileColumns::russian();
+    const int padding = 3 * metrics.averageCharWidth();
+    const QString samples[] = {
+        QStringLiteral("Имя файла, довольно длинное"),
+        russian.formattedDataSize(1023LL * 1024 * 1024 + 999),
+        QStringLiteral("Папка с файлами"),
+        russian.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat),
+    };
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < 4; ++column)
+        header->resizeSection(column, metrics.horizontalAdvance(samples[column]) + padding);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+} // namespace
+
 QString QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
     QFileDialog dialog(parent_, settings.title);
+    // Qt's own chooser, the same on every desktop, whose list can be written in Russian.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new RussianFileColumns(&dialog));
+    dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(settings.filters);
@@ -52,6 +113,8 @@ QString QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
         dialog.selectNameFilter(settings.filters.at(settings.selectedFilter));
     dialog.setDefaultSuffix(settings.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.confirmOverwrite);
+    widenColumns(dialog);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 420)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -1,5 +1,6 @@
 #include "ui/AboutDialog.h"
 
+#include "ui/ToolCaption.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -37,8 +39,10 @@ QScreen* screenOf(const QWidget* owner) {
 
 } // namespace
 
-AboutDialog::AboutDialog(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
+    // A window manager's title bar brings a close button that no hint removes everywhere, and
+    // some offer minimise on a tool window too; so the dialog draws its own small caption bar
+    // and thin frame, and the window manager draws nothing.
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("О программе"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
@@ -47,15 +51,24 @@ AboutDialog::AboutDialog(QWidget* owner)
     const QWidget* metrics = owner ? owner : this;
     const Twips twips{static_cast<double>(metrics->logicalDpiX()),
                       static_cast<double>(metrics->logicalDpiY())};
-    setFixedSize(twips.x(4680), twips.y(2250));
+    const QSize clientSize(twips.x(4680), twips.y(2250));
+    const int captionHeight = ToolCaption::heightFor(font());
+    setFixedSize(clientSize.width() + 2 * frameWidth,
+                 clientSize.height() + captionHeight + 2 * frameWidth);
 
-    Image1 = new QLabel(this);
+    auto* caption = new ToolCaption(this);
+    caption->setGeometry(frameWidth, frameWidth, clientSize.width(), captionHeight);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setGeometry(QRect(QPoint(frameWidth, frameWidth + captionHeight), clientSize));
+
+    Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(twips.rect(120, 120, 2040, 2025));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap(QStringLiteral(":/about.gif")));
 
-    Label1 = new QLabel(this);
+    Label1 = new QLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips.rect(2280, 698, 2295, 855));
     Label1->setFont(creditFont());
@@ -63,7 +76,7 @@ AboutDialog::AboutDialog(QWidget* owner)
     Label1->setWordWrap(true);
     Label1->setText(QStringLiteral("«Вьюнета»\n© разработчики Вьюнеты"));
 
-    Command1 = new QPushButton(QStringLiteral("Ok"), this);
+    Command1 = new QPushButton(QStringLiteral("Ok"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twips.rect(2280, 1800, 2295, 375));
     Command1->setDefault(true);
@@ -73,6 +86,21 @@ AboutDialog::AboutDialog(QWidget* owner)
     // An explicit place keeps the dialog from centring itself over its owner.
     const QRect screen = screenOf(owner)->availableGeometry();
     move(screen.center() - QPoint(width() / 2, height() / 2));
+}
+
+void AboutDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void AboutDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A window manager's key or menu may still minimise a tool window, and with it the whole
+    // program it belongs to; the dialog comes straight back instead.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void AboutDialog::keyPressEvent(QKeyEvent* event) {

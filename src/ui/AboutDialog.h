@@ -8,7 +8,8 @@ class QPushButton;
 namespace vyuneta {
 
 // The About dialog Form2: the program's picture and a credit line over an "Ok" button, in a
-// fixed tool window without a close button or system menu, kept out of the taskbar.
+// fixed tool window with a small caption bar of its own and no close, minimise or maximise
+// button or system menu, kept out of the taskbar. The stored client area lies below the caption.
 class AboutDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -19,7 +20,12 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;
 
+    // The width of the thin frame around caption and client area, in pixels.
+    static constexpr int frameWidth = 1;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Escape does nothing: the dialog has no cancel button, "Ok" is its one way out.
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -3,6 +3,7 @@
 #include "curve/ColourVariation.h"
 #include "curve/PlotSettings.h"
 #include "ui/ColourSwatch.h"
+#include "ui/Frame.h"
 #include "ui/Twips.h"
 #include "ui/TypingLimit.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -54,11 +56,55 @@ private:
     std::vector<std::pair<int, QWidget*>> tabOrder_;
 };
 
+// Fills the control's own rectangle with white; buttons fill with their button colour, so the
+// colour is set for whichever role the control paints its ground with.
 void setWhiteBackground(QWidget* widget) {
     widget->setAutoFillBackground(true);
     QPalette p = widget->palette();
-    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(widget->backgroundRole(), Qt::white);
     widget->setPalette(p);
+}
+
+// The width a control shows of its text line: up to the left edge of a control placed after it
+// in the same container that covers part of it from the right. A pixel row shared at the top or
+// bottom edge, where the twips round into each other, leaves the text alone.
+int visibleWidth(const QWidget* control) {
+    const QRect own = control->geometry();
+    const QRect textLine = own.adjusted(0, own.height() / 4, 0, -own.height() / 4);
+    int width = own.width();
+    bool after = false;
+    for (const QObject* child : control->parentWidget()->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling == control)
+            after = true;
+        else if (after && sibling && sibling->geometry().intersects(textLine) &&
+                 sibling->x() > own.x())
+            width = std::min(width, sibling->x() - own.x());
+    }
+    return width;
+}
+
+// The largest point size, from the window's own down in half points, at which the text fits in
+// the given width with a pixel to spare; the window's font is kept where it fits already.
+void fitText(QWidget* widget, const QString& text, int room) {
+    QFont font = widget->font();
+    while (font.pointSizeF() > 5.0 && QFontMetrics(font).horizontalAdvance(text) >= room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != widget->font())
+        widget->setFont(font);
+}
+
+// Every caption shows whole at the stored sizes: a text too wide for its place gets a smaller
+// size of the window's font.
+void fitCaptions(const Form1Controls& c) {
+    for (QLabel* l : {c.Label8, c.Label3, c.Label4, c.Label5, c.Label6, c.Label10, c.Label1})
+        fitText(l, l->text(), visibleWidth(l));
+    for (QRadioButton* o : {c.Option1, c.Option2, c.Option3, c.Option5}) {
+        const int indicator =
+            o->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o) +
+            o->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o);
+        fitText(o, o->text(), visibleWidth(o) - indicator);
+    }
 }
 
 void setTextColour(QWidget* widget, QColor colour) {
@@ -72,12 +118,14 @@ QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, int minimum,
     bar->setRange(minimum, maximum);
     bar->setValue(minimum);
     bar->setSingleStep(1);
+    bar->setPageStep(1); // a click in the track moves by 1, as an arrow click does
     bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
 }
 
 QLineEdit* textBox(QWidget* parent, const QString& text, int maxLength, const QString& toolTip) {
     auto* box = new QLineEdit(text, parent);
+    box->setAlignment(Qt::AlignCenter);
     box->setValidator(new TypingLimit(maxLength, box));
     box->setToolTip(toolTip);
     return box;
@@ -95,7 +143,7 @@ QRadioButton* option(QWidget* parent, const QString& caption, const QString& too
 }
 
 QGroupBox* frame(QWidget* parent, const QString& caption) {
-    auto* box = new QGroupBox(caption, parent);
+    auto* box = new Frame(caption, parent);
     setWhiteBackground(box);
     return box;
 }
@@ -230,6 +278,8 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
     c.Check1->setToolTip(
         QStringLiteral("Поставте галочку если хотите чтобы вьюнета рисовалась некоторое время"));
     setWhiteBackground(c.Check1);
+    // The box is 13 pixels high; the style's larger indicator would lose its bottom edge.
+    c.Check1->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 13px; height: 13px; }"));
     c.Text2 = b.tab(
         b.place(textBox(c.Frame3, QStringLiteral("5"), 3, QString()), "Text2", 480, 1370, 495, 285),
         29);
@@ -271,6 +321,7 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
               10);
 
     b.applyTabOrder();
+    fitCaptions(c);
     return c;
 }
 

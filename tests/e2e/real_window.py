@@ -39,6 +39,7 @@ STEP_TIMEOUT = 10.0  # seconds for one step to show on screen
 WHOLE_RUN_TIMEOUT = 100  # seconds; CTest's own limit is above this
 
 BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
 
 # The window's layout in pixels at 96 dpi, from the client area's top left.
 BAR_WIDTH = 17
@@ -46,6 +47,25 @@ SLIDER_LEFT = {1: 0, 2: 18, 3: 36}
 RIGHT_COLUMN = 96  # the frames start this far left of the client's right edge
 FRAME4_TOP = 272
 DRAW_BUTTON = (88, 384, 81, 17)  # left from the right edge, top, width, height
+ABOUT_BUTTON = (88, 408, 81, 17)
+# The frames' tops and heights, and controls inside them: (left, top, width, height) from the
+# frame's top left.
+FRAME_TOPS = {"Frame2": (0, 89), "Frame1": (88, 73), "Frame3": (160, 113), "Frame4": (272, 105)}
+CONTROLS = {
+    "Option1": ("Frame2", (8, 16, 73, 17)), "Option2": ("Frame2", (8, 32, 73, 17)),
+    "Option3": ("Frame2", (8, 48, 73, 17)), "Text1": ("Frame2", (74, 24, 17, 19)),
+    "Label8": ("Frame2", (16, 64, 41, 17)), "Text7": ("Frame2", (64, 64, 17, 19)),
+    "Option4": ("Frame1", (8, 16, 17, 17)), "Option5": ("Frame1", (8, 32, 81, 17)),
+    "Label3": ("Frame1", (8, 48, 57, 17)), "Picture2": ("Frame1", (72, 48, 17, 17)),
+    "Label4": ("Frame3", (8, 16, 25, 17)), "Text4": ("Frame3", (40, 16, 49, 19)),
+    "Label5": ("Frame3", (8, 40, 41, 17)), "Text5": ("Frame3", (48, 40, 17, 19)),
+    "Label10": ("Frame3", (8, 56, 81, 17)), "Text8": ("Frame3", (8, 72, 81, 19)),
+    "Check1": ("Frame3", (8, 96, 17, 13)), "Text2": ("Frame3", (32, 91, 33, 19)),
+    "Label1": ("Frame3", (64, 93, 25, 17)),
+}
+# Labels ending in a colon, with the part of each that no later control covers.
+COLON_LABELS = {"Label8": 41, "Label3": 57, "Label4": 25, "Label5": 40, "Label10": 81}
+SAVE_CHOOSER = "Сохранить как графический файл"
 
 # The model file the program starts with: three models, each with its own spare field.
 START_MODELS = [
@@ -178,13 +198,34 @@ def curve_pixels(a, b, c, step, steps, width, height):
     return points
 
 
+def ink(colour):
+    """A pixel of text or of a drawn outline: clearly darker than the light grounds."""
+    return sum(colour) / 3 < 160
+
+
+def pixel(picture, x, y):
+    at = (y * picture.width + x) * 3
+    return tuple(picture.rgb[at : at + 3])
+
+
+def ink_columns(picture, left, top, width, height):
+    """The columns of the rectangle that hold ink, each with its rows of ink."""
+    columns = {}
+    for x in range(left, left + width):
+        rows = [y for y in range(top, top + height) if ink(pixel(picture, x, y))]
+        if rows:
+            columns[x] = rows
+    return columns
+
+
 # ---------------------------------------------------------------------------------------------
 # The session: X server, window manager, program
 
 
 class Session:
-    def __init__(self, program, workdir, artifacts, keep_all):
+    def __init__(self, program, workdir, artifacts, keep_all, window_manager="matchbox"):
         self.program = program
+        self.window_manager = window_manager
         self.keep_all = keep_all
         self.workdir = workdir
         self.artifacts = artifacts
@@ -246,7 +287,7 @@ class Session:
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
         runtime = os.path.join(self.workdir, "runtime")
-        os.mkdir(runtime, 0o700)
+        os.makedirs(runtime, 0o700, exist_ok=True)
         self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         # The Russian keyboard layout, as its user would have: the Cyrillic letters of a name
@@ -257,7 +298,12 @@ class Session:
         self.note(f"X server on display {self.display}, Russian keyboard layout")
 
     def start_window_manager(self):
-        self.spawn("matchbox", ["matchbox-window-manager", "-use_titlebar", "yes"], env=self.env)
+        if self.window_manager == "openbox":
+            # A full window manager with its stock settings, which draws title bar buttons.
+            self.spawn("openbox", ["openbox", "--sm-disable"], env=self.env)
+        else:
+            self.spawn("matchbox", ["matchbox-window-manager", "-use_titlebar", "yes"],
+                       env=self.env)
         self.poll("the window manager announces itself on the root window",
                   lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
 
@@ -554,6 +600,131 @@ class Run:
                                         self.curve(self.a, self.b, self.c)))
         s.note(f"arrow clicks left the picture alone; \"Нарисовать\" drew C = {self.c}")
 
+    # The form's look -------------------------------------------------------------------------
+    def control_rect(self, name):
+        frame, (x, y, w, h) = CONTROLS[name]
+        return self.s.client[2] - RIGHT_COLUMN + x, FRAME_TOPS[frame][0] + y, w, h
+
+    def form_shows_as_stored(self):
+        """Reads each control's own pixels at the start: centred texts, white grounds, every
+        caption and box whole."""
+        s = self.s
+        picture = s.client_picture("form-as-stored")
+        problems = []
+        for name in ("Text4", "Text8", "Text2"):
+            left, top, w, h = self.control_rect(name)
+            columns = ink_columns(picture, left + 3, top + 3, w - 6, h - 6)
+            middle = (min(columns) + max(columns)) / 2 if columns else None
+            if middle is None or abs(middle - (left + (w - 1) / 2)) > 2:
+                problems.append(f"the text of {name} is not centred in its box")
+        # Right of each indicator lies the control's own ground, white as stored.
+        grounds = {"Option1": 16, "Option2": 16, "Option3": 16, "Option5": 16, "Option4": 15,
+                   "Check1": 14}
+        for name, x in grounds.items():
+            left, top, w, h = self.control_rect(name)
+            seen = {pixel(picture, left + x, y) for y in range(top, top + h)}
+            if seen != {WHITE}:
+                problems.append(f"the ground of {name} is {sorted(seen)}, not white")
+        for frame, (x, y) in {"Frame2": (4, 40), "Frame1": (4, 60), "Frame3": (4, 60),
+                              "Frame4": (48, 52)}.items():
+            colour = pixel(picture, s.client[2] - RIGHT_COLUMN + x, FRAME_TOPS[frame][0] + y)
+            if colour != WHITE:
+                problems.append(f"the ground of {frame} is {colour}, not white")
+        left, top, w, h = self.control_rect("Label1")
+        if {pixel(picture, left, y) for y in range(top + 1, top + 5)} != {WHITE}:
+            problems.append("Label1 \"Сек.\" does not cover Text2's edge with its white ground")
+        # A caption ending in a colon shows the colon's two dots, clear of the next control.
+        for name, visible in COLON_LABELS.items():
+            left, top, w, h = self.control_rect(name)
+            columns = ink_columns(picture, left, top, visible, h)
+            last = max(columns, default=None)
+            rows = columns.get(last, [])
+            two_dots = any(b - a > 1 for a, b in zip(rows, rows[1:]))
+            if last is None or last >= left + visible - 1 or not two_dots:
+                problems.append(f"the colon of {name} is not shown whole before the edge of "
+                                f"its place")
+        # The check box shows its box whole: top and bottom edge inside its 13 pixels.
+        left, top, w, h = self.control_rect("Check1")
+        for y in (top, top + h - 1):
+            edge = sum(1 for x in range(left, left + w) if sum(pixel(picture, x, y)) / 3 < 215)
+            if edge < 9:
+                problems.append(f"the box of Check1 is cut: row {y - top} holds no edge")
+        if problems:
+            raise Failure("; ".join(problems))
+        s.note("text boxes centred, grounds white, captions and the check box whole")
+
+    def track_click_and_page_keys_move_by_one(self):
+        s = self.s
+        height = s.client[3]
+        before = s.client_picture("before-track-click")
+        # A click in the track of Slider3 below its thumb, then Page Down on the focused bar.
+        s.click(*self.slider_point(3, height // 2))
+        time.sleep(0.3)
+        s.xdotool("key", "Next")
+        time.sleep(0.3)
+        after = s.client_picture("after-track-click")
+        if after.region(*self.drawing_area()) != before.region(*self.drawing_area()):
+            raise Failure("a click in the track of Slider3 changed the picture; like an arrow "
+                          "click it should leave it for the draw button")
+        c = self.c + 2
+        left, top, w, h = DRAW_BUTTON
+        s.click(s.client[2] - left + w // 2, top + h // 2)
+        s.poll(f"after a track click and Page Down on Slider3 and \"Нарисовать\" the curve "
+               f"A = {self.a}, B = {self.b}, C = {c} (each moved C by 1)",
+               lambda: self.shows_curve(s.client_picture("after-track-draw"),
+                                        self.curve(self.a, self.b, c)))
+        self.c = c
+        s.note(f"a track click and Page Down moved C by 1 each: C = {c}")
+
+    def save_chooser_is_wide(self):
+        s = self.s
+        s.click(*self.frame4_point(56 + 16, 72 + 12))  # the second floppy: save the picture
+        window = self.wait_for_dialog(SAVE_CHOOSER)
+        width = s.window_info(window)["rect"][2]
+        s.xdotool("key", "Escape")
+        s.poll(f"the dialog \"{SAVE_CHOOSER}\" closed", lambda: s.dialog(SAVE_CHOOSER) is None)
+        # Name, size, type and a Russian date side by side need this much.
+        if width < 700:
+            raise Failure(f"the save chooser is {width} pixels wide, too narrow for its columns")
+        s.note(f"the save chooser opened {width} pixels wide and closed by Escape")
+
+    def about_box_under_openbox(self):
+        """The About box as openbox manages it: no title bar of openbox's, so no buttons; a
+        modal utility window of the main window; minimising does not hide it."""
+        s = self.s
+        left, top, w, h = ABOUT_BUTTON
+        s.click(s.client[2] - left + w // 2, top + h // 2)
+        title = "О программе"
+        window = self.wait_for_dialog(title)
+
+        def prop(name):
+            return s.run(["xprop", "-id", str(window), name], check=False).strip()
+
+        problems = []
+        extents = prop("_NET_FRAME_EXTENTS")
+        if not extents.endswith("= 0, 0, 0, 0"):
+            problems.append(f"openbox frames it with a title bar and its buttons ({extents})")
+        kind = prop("_NET_WM_WINDOW_TYPE")
+        if "= _NET_WM_WINDOW_TYPE_UTILITY" not in kind:
+            problems.append(f"it is no tool window ({kind})")
+        if f"# {s.window:#x}" not in prop("WM_TRANSIENT_FOR"):
+            problems.append("it does not belong to the main window")
+        if "_NET_WM_STATE_MODAL" not in prop("_NET_WM_STATE"):
+            problems.append("it is not modal")
+        s.xdotool("windowminimize", window)
+        time.sleep(1.0)
+        if s.dialog(title) is None:
+            problems.append("minimising hides it")
+        s.screen("about-openbox")
+        if problems:
+            raise Failure("the About box under openbox: " + "; ".join(problems))
+        s.poll("the About box has the keyboard focus",
+               lambda: s.run(["xdotool", "getwindowfocus"], check=False).strip() == str(window))
+        s.xdotool("key", "Return")
+        s.poll("the About box closed by Enter", lambda: s.dialog(title) is None)
+        s.note("About box: no openbox title bar or buttons, a modal tool window of the main "
+               "window, stays when minimised, closed by Enter")
+
     # 4 ---------------------------------------------------------------------------------------
     def frame4_point(self, x, y):
         return self.s.client[2] - RIGHT_COLUMN + x, FRAME4_TOP + y
@@ -700,16 +871,33 @@ def main():
         steps = [
             ("1 window opens maximised, dot right of the centre",
              run.window_opens_maximised_with_the_dot),
+            ("1a the controls look as stored", run.form_shows_as_stored),
             ("2 thumb drag redraws", run.thumb_drag_redraws),
             ("3 arrow click waits for \"Нарисовать\"", run.arrow_click_waits_for_the_draw_button),
+            ("3a track click and Page Down move by 1", run.track_click_and_page_keys_move_by_one),
             ("4 picking a model draws it", lambda: run.picking_a_model_draws_it(1)),
             ("5 save and delete through the dialogs", run.saving_and_deleting_models),
+            ("5a the save chooser", run.save_chooser_is_wide),
             ("6 close key writes the file", lambda: run.close_key_writes_the_models(
                 expected_models())),
         ]
         for title, step in steps:
             session.note(f"-- step {title}")
             step()
+        session.stop_all()
+        # The About box again under a full window manager, which draws buttons on title bars.
+        if shutil.which("openbox"):
+            session.note("-- step 7 the About box under openbox")
+            session.window_manager = "openbox"
+            session.closing = False
+            session.app = None
+            session.start_x()
+            session.start_window_manager()
+            session.start_program()
+            run.window_opens_maximised_with_the_dot()
+            run.about_box_under_openbox()
+        else:
+            session.note("-- step 7 skipped: openbox is not installed")
     except (Failure, Stopped) as error:
         failure = str(error)
     except Exception as error:  # a fault of the test itself still leaves its pictures

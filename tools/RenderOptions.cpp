@@ -200,9 +200,14 @@ void loadPicture(RenderOptions& o, const QString& option, const QString& path,
     if (!read.settings)
         reject(option, QStringLiteral("%1: в настройках картинки «%2» не читается строка %3")
                            .arg(option, shown, quoted(read.error)));
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        reject(option, QStringLiteral("%1: картинка «%2» не читается: %3")
+                           .arg(option, shown, reader.errorString()));
     applyPictureSettings(o, *read.settings);
     o.width = std::min(size.width(), maxSide);
     o.height = std::min(size.height(), maxSide);
+    o.dotsPerMeter = {picture.dotsPerMeterX(), picture.dotsPerMeterY()};
 }
 
 const std::vector<OptionEntry>& optionEntries() {

@@ -135,6 +135,10 @@ int main(int argc, char* argv[]) {
     }
 
     if (!options.outputPath.isEmpty()) {
+        if (options.dotsPerMeter) {
+            picture.setDotsPerMeterX(options.dotsPerMeter->first);
+            picture.setDotsPerMeterY(options.dotsPerMeter->second);
+        }
         // A PNG carries the settings that drew it, for --from.
         if (vyuneta::pictureFormatFor(options.outputPath) == vyuneta::PictureFormat::Png)
             picture.setText(QString::fromLatin1(vyuneta::pictureSettingsKey),

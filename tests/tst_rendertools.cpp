@@ -176,6 +176,7 @@ class TestRenderTools : public QObject {
 private slots:
     void initTestCase();
 
+    void listedNamesAreTheModelsInFileOrder_data();
     void listedNamesAreTheModelsInFileOrder();
     void modelFileIsOnlyRead_data();
     void modelFileIsOnlyRead();
@@ -212,17 +213,27 @@ void TestRenderTools::initTestCase() {
     writeFile(modelsPath_, *writeModelRecords(models()));
 }
 
+void TestRenderTools::listedNamesAreTheModelsInFileOrder_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("listed");
+    QTest::newRow("UTF-8") << "C.UTF-8"
+                           << QStringLiteral("Простой\nАстра/вторая\ncon\nCON\n").toUtf8();
+    // A terminal of plain ASCII cannot show Cyrillic: question marks stand for the letters.
+    QTest::newRow("ASCII") << "C" << QByteArray("???????\n?????") + "/??????\ncon\nCON\n";
+}
+
 void TestRenderTools::listedNamesAreTheModelsInFileOrder() {
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, listed);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), locale);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VYUNETA_RENDER),
             {QStringLiteral("--models"), modelsPath_, QStringLiteral("--list-models")});
     QVERIFY(p.waitForFinished());
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
-             QStringLiteral("Простой\nАстра/вторая\ncon\nCON\n"));
+    QCOMPARE(p.readAllStandardOutput(), listed);
 }
 
 void TestRenderTools::modelFileIsOnlyRead_data() {

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <memory>
 
+#include <langinfo.h>
+
 namespace {
 
 // Exit statuses: 2 for a bad command line, 1 for a failure while rendering or writing.
@@ -51,9 +53,15 @@ int listModels(const vyuneta::RenderOptions& options) {
         complain(QStringLiteral("--list-models: %1").arg(list.error));
         return badUsage;
     }
-    QStringEncoder encode(QStringConverter::System);
+    // Qt takes every Unix locale for UTF-8; the locale's own character set is the terminal's.
+    QStringEncoder encode(nl_langinfo(CODESET));
+    if (!encode.isValid())
+        encode = QStringEncoder(QStringConverter::Utf8);
     for (const vyuneta::ModelRow& model : list.models) {
-        const QByteArray line = encode(model.modelName + u'\n');
+        QByteArray line = encode(model.modelName + u'\n');
+        // The converter marks a letter the character set lacks with the control character SUB,
+        // which a terminal does not show; a question mark does.
+        line.replace('\x1a', '?');
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -176,6 +176,8 @@ class TestRenderTools : public QObject {
 private slots:
     void initTestCase();
 
+    void badOptionsNameTheOption_data();
+    void badOptionsNameTheOption();
     void listedNamesAreTheModelsInFileOrder_data();
     void listedNamesAreTheModelsInFileOrder();
     void modelFileIsOnlyRead_data();
@@ -190,7 +192,6 @@ private slots:
 
     void animationFramesAreThePicturesAtTheirSteps_data();
     void animationFramesAreThePicturesAtTheirSteps();
-    void animationNeedsAGif();
 
     void progressLineShowsAfterASecondAndIsCleared();
     void progressAppearsOnlyOnATerminal();
@@ -211,6 +212,44 @@ void TestRenderTools::initTestCase() {
     QVERIFY(dir_.isValid());
     modelsPath_ = dir_.filePath(QStringLiteral("models.dat"));
     writeFile(modelsPath_, *writeModelRecords(models()));
+}
+
+void TestRenderTools::badOptionsNameTheOption_data() {
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("no frames") << "--animate 0 -o a.gif"
+                               << "--animate";
+    QTest::newRow("animation into a PNG") << "--animate 5 -o a.png"
+                                          << "--animate";
+    QTest::newRow("animation without a file") << "--animate 5 --print-points"
+                                              << "--animate";
+    QTest::newRow("transparent animation") << "--animate 5 --transparent -o a.gif"
+                                           << "--animate";
+    QTest::newRow("frame delay too short") << "--animate 5 --frame-delay 5 -o a.gif"
+                                           << "--frame-delay";
+    QTest::newRow("points of an animation") << "--animate 5 --print-points -o a.gif"
+                                            << "--print-points";
+    QTest::newRow("unknown gallery format") << "--gallery g --gallery-format tiff"
+                                            << "--gallery-format";
+    QTest::newRow("gallery and one picture") << "--gallery g -o a.png"
+                                             << "--gallery";
+    QTest::newRow("list and a picture") << "--list-models -o a.png"
+                                        << "--list-models";
+    QTest::newRow("model from a missing file") << "--models none.dat --model a -o a.png"
+                                               << "--model";
+    QTest::newRow("picture that is not there") << "--from none.png -o a.png"
+                                               << "--from";
+}
+
+void TestRenderTools::badOptionsNameTheOption() {
+    QFETCH(QString, arguments);
+    QFETCH(QString, option);
+    QTemporaryDir dir;
+    const Run run = render(words(arguments), dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("vyuneta-render: ") + option),
+             run.err.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 
 void TestRenderTools::listedNamesAreTheModelsInFileOrder_data() {
@@ -437,13 +476,6 @@ void TestRenderTools::animationFramesAreThePicturesAtTheirSteps() {
                 parsed.width * parsed.height);
 }
 
-void TestRenderTools::animationNeedsAGif() {
-    const Run run = render(words("--animate 5 -o a.png"), dir_.path());
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY(QString::fromUtf8(run.err).contains(QStringLiteral("--animate")));
-    QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("a.png"))));
-}
-
 void TestRenderTools::progressLineShowsAfterASecondAndIsCleared() {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("progress.txt")));
@@ -470,14 +502,15 @@ void TestRenderTools::progressLineShowsAfterASecondAndIsCleared() {
 
 void TestRenderTools::progressAppearsOnlyOnATerminal() {
     const QString script = QStringLiteral("/usr/bin/script");
-    if (!QFileInfo(script).isExecutable())
-        QSKIP("needs script (bsdutils) to run the renderer on a terminal");
+    if (!QFileInfo(script).isExecutable() ||
+        !QFileInfo(QStringLiteral("/usr/bin/taskset")).isExecutable())
+        QSKIP("needs script (bsdutils) and taskset (util-linux) to run the renderer on a terminal");
     const int cpu = firstProcessor();
     if (cpu < 0)
         QSKIP("cannot tell which processor this test runs on");
     // Pinned to one processor, this render takes a few seconds.
     const QString command =
-        QStringLiteral("taskset -c %1 %2 --radii 50,50,50 --steps 80000000 -o p.png")
+        QStringLiteral("taskset -c %1 %2 --radii 50,50,50 --steps 120000000 -o p.png")
             .arg(cpu)
             .arg(QStringLiteral(VYUNETA_RENDER));
     QTemporaryDir dir;

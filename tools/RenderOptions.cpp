@@ -418,6 +418,16 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
                    QStringLiteral("--animate: в анимации прозрачны только неизменные точки "
                                   "кадров, --transparent с ней не сочетается"));
     }
+    // Each of these writes something else than the one picture of -o, so the options that
+    // shape that picture would be lost on it.
+    if (o.listModels && (!o.outputPath.isEmpty() || !o.galleryDir.isEmpty() || o.printPoints))
+        reject(QStringLiteral("--list-models"),
+               QStringLiteral("--list-models только выводит названия моделей; -o, --gallery и "
+                              "--print-points с ним не сочетаются"));
+    if ((o.animationFrames > 0 || !o.galleryDir.isEmpty()) && o.printPoints)
+        reject(QStringLiteral("--print-points"),
+               QStringLiteral("--print-points выводит точки одной картинки, а не анимации или "
+                              "галереи"));
     if (!o.galleryDir.isEmpty() && !o.outputPath.isEmpty())
         reject(QStringLiteral("--gallery"),
                QStringLiteral("--gallery: галерея пишется в папку, -o с ней не нужен"));

@@ -40,7 +40,13 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
             std::strncmp(argv[i], "--gallery=", 10) == 0) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            return std::make_unique<QGuiApplication>(argc, argv);
+            // Its start warns where no runtime folder is set, which the offscreen platform
+            // does not use; that would only stand between a script and the real messages.
+            const QtMessageHandler previous =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+            auto app = std::make_unique<QGuiApplication>(argc, argv);
+            qInstallMessageHandler(previous);
+            return app;
         }
     }
     return std::make_unique<QCoreApplication>(argc, argv);

@@ -4,6 +4,7 @@
 #include "pictures/PictureWriter.h"
 #include "tools/CurveRender.h"
 #include "tools/ModelSource.h"
+#include "tools/Progress.h"
 #include "tools/RenderOptions.h"
 
 #include <QDir>
@@ -171,7 +172,8 @@ QImage contactSheet(const QList<QImage>& thumbnails, const QStringList& names, c
     return sheet;
 }
 
-std::optional<QString> writeGallery(const QStringList& arguments, const RenderOptions& options) {
+std::optional<QString> writeGallery(const QStringList& arguments, const RenderOptions& options,
+                                    Progress* progress) {
     const ModelList list = readModelList(options.modelsPath);
     if (!list.error.isEmpty())
         return list.error;
@@ -203,6 +205,8 @@ std::optional<QString> writeGallery(const QStringList& arguments, const RenderOp
         if (!written.ok)
             return written.error;
         thumbnails.append(galleryThumbnail(picture, ImageSurface::toQRgb(one.background)));
+        if (progress)
+            progress->update(static_cast<double>(row + 1) / static_cast<double>(names.size() + 1));
     }
     const QImage sheet = contactSheet(thumbnails, names, galleryFont());
     const PictureWriteResult written =

@@ -10,6 +10,7 @@
 
 namespace vyuneta {
 
+class Progress;
 struct RenderOptions;
 
 // File names for the models' pictures, in their order, with the suffix: safe on every common
@@ -30,7 +31,8 @@ QImage galleryThumbnail(const QImage& picture, QRgb background);
 
 // Draws every model of the options' data file into the gallery folder, with the options given
 // (the position of --gallery standing for the model), and writes the contact sheet. Nothing on
-// success, else why it failed.
-std::optional<QString> writeGallery(const QStringList& arguments, const RenderOptions& options);
+// success, else why it failed. A progress line, where given, counts the models drawn.
+std::optional<QString> writeGallery(const QStringList& arguments, const RenderOptions& options,
+                                    Progress* progress = nullptr);
 
 } // namespace vyuneta

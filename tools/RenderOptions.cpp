@@ -25,6 +25,9 @@ constexpr int minPen = 1;
 constexpr int maxPen = 9;
 constexpr int maxSide = 16384;
 constexpr int maxFrames = 10000;
+// The columns of --help: where the texts start, and how wide they run.
+constexpr int helpIndent = 30;
+constexpr int helpWidth = 70;
 
 // Thrown inside the parser only, caught by parseRenderOptions.
 struct Rejected {
@@ -470,7 +473,16 @@ QString renderUsage() {
         QString head = option.names;
         if (!option.valueName.isEmpty())
             head += u' ' + option.valueName;
-        text += QStringLiteral("  %1%2\n").arg(head.leftJustified(28), option.help);
+        // Long texts go on over further lines under the first, at most 100 characters wide.
+        QStringList lines{QString()};
+        for (const QString& word : option.help.split(u' ')) {
+            if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > helpWidth)
+                lines.append(QString());
+            lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        text += QStringLiteral("  %1%2\n")
+                    .arg(head.leftJustified(helpIndent - 2),
+                         lines.join(u'\n' + QString(helpIndent, u' ')));
     }
     text += QStringLiteral(
         "\nКоды выхода: 0 готово, 1 не удалось нарисовать или записать, 2 неверные параметры.\n");

@@ -95,19 +95,20 @@ int main(int argc, char* argv[]) {
     }
     if (options.listModels)
         return listModels(options);
+    const vyuneta::SteadyClock clock;
+    std::unique_ptr<vyuneta::Progress> progress;
+    if (vyuneta::Progress::wanted(stderr, options.quiet))
+        progress = std::make_unique<vyuneta::Progress>(stderr, clock);
     if (!options.galleryDir.isEmpty()) {
-        if (const auto failure =
-                vyuneta::writeGallery(QCoreApplication::arguments().mid(1), options)) {
+        const std::optional<QString> failure =
+            vyuneta::writeGallery(QCoreApplication::arguments().mid(1), options, progress.get());
+        progress.reset();
+        if (failure) {
             complain(*failure);
             return failed;
         }
         return 0;
     }
-
-    const vyuneta::SteadyClock clock;
-    std::unique_ptr<vyuneta::Progress> progress;
-    if (vyuneta::Progress::wanted(stderr, options.quiet))
-        progress = std::make_unique<vyuneta::Progress>(stderr, clock);
     if (options.animationFrames > 0) {
         const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
         progress.reset();

@@ -1,6 +1,8 @@
 # Installs the build folder BUILD_DIR into PREFIX and checks the result: the programs in BINDIR,
 # the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, and nothing else.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -P InstallLayoutTest.cmake
+# the manual pages under MANDIR.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMANDIR=...
+#         -P InstallLayoutTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,7 +26,9 @@ set(expected
     ${desktopFile}
     ${DATADIR}/icons/hicolor/64x64/apps/${APP_ID}.png
     ${DATADIR}/icons/hicolor/128x128/apps/${APP_ID}.png
-    ${metainfoFile})
+    ${metainfoFile}
+    ${MANDIR}/man1/vyuneta.1
+    ${MANDIR}/man1/vyuneta-render.1)
 
 # Exactly these files: anything more would go into the package as well.
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" LIST_DIRECTORIES false "${PREFIX}/*")
@@ -98,6 +102,24 @@ endif()
 if(NOT metainfo MATCHES "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>")
     fault("${metainfoFile} does not launch ${APP_ID}.desktop")
 endif()
+
+# Every option that the installed renderer's --help lists has an entry in its manual page.
+execute_process(COMMAND "${PREFIX}/${BINDIR}/vyuneta-render" --help
+                OUTPUT_VARIABLE help ERROR_QUIET)
+file(READ "${PREFIX}/${MANDIR}/man1/vyuneta-render.1" manPage)
+string(REPLACE "\\-" "-" manPage "${manPage}")
+string(REGEX MATCHALL "\n  (-[-a-z]+)" helpOptions "${help}")
+list(LENGTH helpOptions helpCount)
+if(helpCount LESS 10)
+    fault("vyuneta-render --help lists only ${helpCount} options")
+endif()
+foreach(option IN LISTS helpOptions)
+    string(STRIP "${option}" option)
+    string(FIND "${manPage}" "\\fB${option}\\fR" at)
+    if(at EQUAL -1)
+        fault("vyuneta-render.1 does not describe ${option}")
+    endif()
+endforeach()
 
 if(faults)
     message(FATAL_ERROR "The installed files are wrong:\n${faults}")

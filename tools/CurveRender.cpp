@@ -1,17 +1,23 @@
 #include "tools/CurveRender.h"
 
 #include "curve/Clock.h"
+#include "curve/NumberText.h"
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
 #include "tools/PointTap.h"
 #include "tools/RenderOptions.h"
+#include "tools/StepWatch.h"
 
 #include <charconv>
 
 namespace vyuneta {
 
-QImage renderCurve(const RenderOptions& options,
-                   const std::function<void(SurfacePoint)>& pointSink) {
+std::int64_t plotStepCount(const PlotControls& controls) {
+    return lastCounterValue(numberFromText(controls.text8)) + 1;
+}
+
+QImage renderCurve(const RenderOptions& options, const std::function<void(SurfacePoint)>& pointSink,
+                   const StepMarks& marks) {
     ImageSurface surface;
     surface.setBackColor(options.background);
     surface.setDrawWidth(options.penWidth);
@@ -21,11 +27,20 @@ QImage renderCurve(const RenderOptions& options,
 
     const SteadyClock clock;
     PlotRoutine routine(clock);
+    const auto plot = [&](DrawingSurface& target) {
+        if (!marks.reached) {
+            routine.ris(options.controls, target);
+            return;
+        }
+        StepWatch watch(target, marks.first,
+                        [&](std::int64_t done) { return marks.reached(done, surface.Image()); });
+        routine.ris(options.controls, watch);
+    };
     if (pointSink) {
         PointTap tap(surface, pointSink);
-        routine.ris(options.controls, tap);
+        plot(tap);
     } else {
-        routine.ris(options.controls, surface);
+        plot(surface);
     }
     if (!options.transparentBackground)
         return surface.Image();

@@ -5,11 +5,23 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 
 namespace vyuneta {
 
+struct PlotControls;
 struct RenderOptions;
+
+// Stops on the way through a plot: `reached` is called with the picture as it stands after
+// `first` steps, and then after every step count it returns, always a larger one.
+struct StepMarks {
+    std::int64_t first = 0;
+    std::function<std::int64_t(std::int64_t stepsDone, const QImage& picture)> reached;
+};
+
+// How many steps after its start point an untimed plot of the controls draws.
+std::int64_t plotStepCount(const PlotControls& controls);
 
 // Plots the curve of the options with the window's plot routine on a surface in memory of the
 // options' size, pen and background, and returns the picture. A given point sink receives the
@@ -17,7 +29,8 @@ struct RenderOptions;
 // (its size did not fit in memory). With a transparent background, the pixels of the background
 // colour come out transparent, keeping that colour for formats without transparency.
 QImage renderCurve(const RenderOptions& options,
-                   const std::function<void(SurfacePoint)>& pointSink = {});
+                   const std::function<void(SurfacePoint)>& pointSink = {},
+                   const StepMarks& marks = {});
 
 // One line "x y\n" for a point, each in the shortest decimal form that reads back as the same
 // single-precision value, whatever the locale.

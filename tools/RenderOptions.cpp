@@ -1,7 +1,12 @@
 #include "tools/RenderOptions.h"
 
 #include "curve/NumberText.h"
+#include "models/ModelSettings.h"
+#include "pictures/PictureWriter.h"
+#include "tools/ModelSource.h"
 
+#include <QDir>
+#include <QImageReader>
 #include <QStringList>
 
 #include <cmath>
@@ -19,6 +24,10 @@ constexpr int maxBar = 100;
 constexpr int minPen = 1;
 constexpr int maxPen = 9;
 constexpr int maxSide = 16384;
+constexpr int maxFrames = 10000;
+// The columns of --help: where the texts start, and how wide they run.
+constexpr int helpIndent = 30;
+constexpr int helpWidth = 70;
 
 // Thrown inside the parser only, caught by parseRenderOptions.
 struct Rejected {
@@ -127,12 +136,82 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
 
 using Setter = std::function<void(RenderOptions&, const QString& option, const QString& value)>;
 
+// What a setter may need beyond its own value.
+struct ParseContext {
+    std::optional<GalleryModel> galleryModel;
+};
+using Loader = std::function<void(RenderOptions&, const QString& option, const QString& value,
+                                  const ParseContext& context)>;
+
 struct OptionEntry {
     QString name;
     QString valueName; // empty for an option without a value
     QString help;
     Setter set;
+    Loader load = {}; // instead of set, for an option that reads a file
 };
+
+void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
+    o.controls = s.controls;
+    o.penWidth = s.penWidth;
+    o.background = s.background;
+    o.transparentBackground = s.transparentBackground;
+    if (s.transparentBackground && !o.gif.transparentIndex)
+        o.gif.transparentIndex = 255;
+}
+
+void loadModel(RenderOptions& o, const QString& option, const QString& name, const ParseContext&) {
+    const ModelList list = readModelList(o.modelsPath);
+    if (!list.error.isEmpty())
+        reject(option, QStringLiteral("%1: %2").arg(option, list.error));
+    for (const ModelRow& model : list.models) {
+        if (model.modelName == name) {
+            applyModel(model, o.controls);
+            return;
+        }
+    }
+    reject(option, unknownModelMessage(name, o.modelsPath, list.models));
+}
+
+void loadGallery(RenderOptions& o, const QString& option, const QString& dir,
+                 const ParseContext& context) {
+    if (dir.isEmpty())
+        reject(option, QStringLiteral("%1: нужно имя папки").arg(option));
+    o.galleryDir = dir;
+    if (!context.galleryModel)
+        return;
+    const ModelList list = readModelList(o.modelsPath);
+    if (!list.error.isEmpty())
+        reject(option, QStringLiteral("%1: %2").arg(option, list.error));
+    if (context.galleryModel->row < list.models.size())
+        applyModel(list.models[context.galleryModel->row], o.controls);
+}
+
+void loadPicture(RenderOptions& o, const QString& option, const QString& path,
+                 const ParseContext&) {
+    const QString shown = QDir::toNativeSeparators(path);
+    QImageReader reader(path, "png");
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        reject(option, QStringLiteral("%1: «%2» не картинка PNG: %3")
+                           .arg(option, shown, reader.errorString()));
+    const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
+    if (text.isEmpty())
+        reject(option,
+               QStringLiteral("%1: в картинке «%2» нет настроек рисунка").arg(option, shown));
+    const PictureSettingsRead read = pictureSettingsFromText(text);
+    if (!read.settings)
+        reject(option, QStringLiteral("%1: в настройках картинки «%2» не читается строка %3")
+                           .arg(option, shown, quoted(read.error)));
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        reject(option, QStringLiteral("%1: картинка «%2» не читается: %3")
+                           .arg(option, shown, reader.errorString()));
+    applyPictureSettings(o, *read.settings);
+    o.width = std::min(size.width(), maxSide);
+    o.height = std::min(size.height(), maxSide);
+    o.dotsPerMeter = {picture.dotsPerMeterX(), picture.dotsPerMeterY()};
+}
 
 const std::vector<OptionEntry>& optionEntries() {
     static const std::vector<OptionEntry> entries{
@@ -198,6 +277,60 @@ const std::vector<OptionEntry>& optionEntries() {
          {},
          QStringLiteral("вывести начальную точку и точку каждого шага, по строке «x y»"),
          [](RenderOptions& o, const QString&, const QString&) { o.printPoints = true; }},
+        {QStringLiteral("--models"), QStringLiteral("ФАЙЛ"),
+         QStringLiteral("файл моделей; он только читается (Vyunet.dat в текущей папке)"),
+         [](RenderOptions& o, const QString& opt, const QString& v) {
+             if (v.isEmpty())
+                 reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));
+             o.modelsPath = v;
+         }},
+        {QStringLiteral("--model"),
+         QStringLiteral("ИМЯ"),
+         QStringLiteral("нарисовать модель из файла моделей, как окно при её выборе в списке; "
+                        "параметры после --model меняют её настройки"),
+         {},
+         loadModel},
+        {QStringLiteral("--list-models"),
+         {},
+         QStringLiteral("вывести названия моделей, по одному в строке"),
+         [](RenderOptions& o, const QString&, const QString&) { o.listModels = true; }},
+        {QStringLiteral("--gallery"),
+         QStringLiteral("ПАПКА"),
+         QStringLiteral("нарисовать каждую модель в свой файл в папке и лист index.png "
+                        "с уменьшенными картинками и названиями"),
+         {},
+         loadGallery},
+        {QStringLiteral("--gallery-format"), QStringLiteral("ТИП"),
+         QStringLiteral("формат картинок галереи: png, jpg, jpeg, gif, wmf или bmp (png)"),
+         [](RenderOptions& o, const QString& opt, const QString& v) {
+             static const QStringList types{"png", "jpg", "jpeg", "gif", "wmf", "bmp"};
+             if (!types.contains(v.toLower()))
+                 reject(opt,
+                        QStringLiteral("%1: ожидается png, jpg, jpeg, gif, wmf или bmp, а не %2")
+                            .arg(opt, quoted(v)));
+             o.gallerySuffix = v.toLower();
+         }},
+        {QStringLiteral("--from"),
+         QStringLiteral("КАРТИНКА.png"),
+         QStringLiteral("взять размер и настройки из картинки PNG, записанной программой; "
+                        "параметры после --from меняют их"),
+         {},
+         loadPicture},
+        {QStringLiteral("--animate"), QStringLiteral("N"),
+         QStringLiteral("записать в .gif анимацию из N кадров, от 1 до 10000: кадр k показывает "
+                        "рисунок после k/N шагов"),
+         [](RenderOptions& o, const QString& opt, const QString& v) {
+             o.animationFrames = wholeNumber(opt, v, 1, maxFrames, QStringLiteral("число кадров"));
+         }},
+        {QStringLiteral("--frame-delay"), QStringLiteral("МС"),
+         QStringLiteral("время показа кадра анимации в миллисекундах, от 10 до 655350 (40)"),
+         [](RenderOptions& o, const QString& opt, const QString& v) {
+             o.frameDelay = wholeNumber(opt, v, 10, 655350, QStringLiteral("время"));
+         }},
+        {QStringLiteral("--quiet"),
+         {},
+         QStringLiteral("не показывать ход долгого рисования в терминале"),
+         [](RenderOptions& o, const QString&, const QString&) { o.quiet = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
          QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, иначе BMP"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
@@ -220,8 +353,14 @@ const OptionEntry* findSpec(const QString& name) {
     return nullptr;
 }
 
-RenderOptions parse(const QStringList& arguments) {
-    RenderOptions o;
+struct Token {
+    const OptionEntry* entry;
+    QString name;
+    QString value;
+};
+
+std::vector<Token> tokens(const QStringList& arguments) {
+    std::vector<Token> result;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         QString name = argument;
@@ -251,38 +390,99 @@ RenderOptions parse(const QStringList& arguments) {
                     QStringLiteral("Параметру %1 нужно значение %2").arg(name, entry->valueName));
             value = arguments[++i];
         }
-        entry->set(o, name, value.value_or(QString()));
+        result.push_back({entry, name, value.value_or(QString())});
+    }
+    return result;
+}
+
+RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
+    RenderOptions o;
+    const std::vector<Token> list = tokens(arguments);
+    // The data file is known before any model is taken from it, wherever it is named.
+    for (const Token& token : list)
+        if (token.entry->name == QStringLiteral("--models"))
+            token.entry->set(o, token.name, token.value);
+    for (const Token& token : list) {
+        if (token.entry->load)
+            token.entry->load(o, token.name, token.value, context);
+        else
+            token.entry->set(o, token.name, token.value);
     }
     if (o.gif.transparentIndex && !o.transparentBackground)
         reject(QStringLiteral("--gif-transparent-index"),
                QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
                               "нужен и --transparent"));
-    if (!o.help && !o.printPoints && o.outputPath.isEmpty())
+    if (o.animationFrames > 0) {
+        if (o.outputPath.isEmpty() || pictureFormatFor(o.outputPath) != PictureFormat::Gif)
+            reject(QStringLiteral("--animate"),
+                   QStringLiteral("--animate: анимация пишется в файл .gif, укажите -o ФАЙЛ.gif"));
+        if (o.transparentBackground)
+            reject(QStringLiteral("--animate"),
+                   QStringLiteral("--animate: в анимации прозрачны только неизменные точки "
+                                  "кадров, --transparent с ней не сочетается"));
+    }
+    // Each of these writes something else than the one picture of -o, so the options that
+    // shape that picture would be lost on it.
+    if (o.listModels && (!o.outputPath.isEmpty() || !o.galleryDir.isEmpty() || o.printPoints))
+        reject(QStringLiteral("--list-models"),
+               QStringLiteral("--list-models только выводит названия моделей; -o, --gallery и "
+                              "--print-points с ним не сочетаются"));
+    if ((o.animationFrames > 0 || !o.galleryDir.isEmpty()) && o.printPoints)
+        reject(QStringLiteral("--print-points"),
+               QStringLiteral("--print-points выводит точки одной картинки, а не анимации или "
+                              "галереи"));
+    if (!o.galleryDir.isEmpty() && !o.outputPath.isEmpty())
+        reject(QStringLiteral("--gallery"),
+               QStringLiteral("--gallery: галерея пишется в папку, -o с ней не нужен"));
+    if (!o.help && !o.printPoints && !o.listModels && o.galleryDir.isEmpty() &&
+        o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),
-               QStringLiteral("Нечего делать: укажите -o ФАЙЛ или --print-points"));
+               QStringLiteral("Нечего делать: укажите -o ФАЙЛ, --print-points, --gallery ПАПКА "
+                              "или --list-models"));
     return o;
 }
 
 } // namespace
 
-RenderOptionsResult parseRenderOptions(const QStringList& arguments) {
+PictureSettings pictureSettingsOf(const RenderOptions& options) {
+    return {options.controls, options.penWidth, options.background, options.transparentBackground};
+}
+
+RenderOptionsResult parseRenderOptions(const QStringList& arguments,
+                                       std::optional<GalleryModel> galleryModel) {
     try {
-        return {parse(arguments), {}};
+        return {parse(arguments, ParseContext{galleryModel}), {}};
     } catch (const Rejected& rejected) {
         return {std::nullopt, rejected.error};
     }
 }
 
+QList<OptionHelp> renderOptionTable() {
+    QList<OptionHelp> table;
+    for (const OptionEntry& entry : optionEntries())
+        table.append(
+            {entry.name == QStringLiteral("--help") ? QStringLiteral("-h, --help") : entry.name,
+             entry.valueName, entry.help});
+    return table;
+}
+
 QString renderUsage() {
     QString text = QStringLiteral("Использование: vyuneta-render [параметры] [-o ФАЙЛ]\n"
                                   "Рисует вьюнет так же, как окно программы, без экрана.\n\n");
-    for (const OptionEntry& entry : optionEntries()) {
-        QString head = entry.name;
-        if (!entry.valueName.isEmpty())
-            head += u' ' + entry.valueName;
-        if (entry.name == QStringLiteral("--help"))
-            head = QStringLiteral("-h, --help");
-        text += QStringLiteral("  %1%2\n").arg(head.leftJustified(28), entry.help);
+    for (const OptionHelp& option : renderOptionTable()) {
+        QString head = option.names;
+        if (!option.valueName.isEmpty())
+            head += u' ' + option.valueName;
+        // Long texts go on over further lines under the first, at most 100 characters wide.
+        QStringList lines{QString()};
+        for (const QString& word : option.help.split(u' ')) {
+            if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > helpWidth)
+                lines.append(QString());
+            lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        text += QStringLiteral("  %1%2\n")
+                    .arg(head.leftJustified(helpIndent - 2),
+                         lines.join(u'\n' + QString(helpIndent, u' ')));
     }
     text += QStringLiteral(
         "\nКоды выхода: 0 готово, 1 не удалось нарисовать или записать, 2 неверные параметры.\n");

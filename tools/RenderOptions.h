@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curve/Colour.h"
+#include "curve/PictureSettings.h"
 #include "curve/PlotSettings.h"
 #include "pictures/GifWriter.h"
 
@@ -25,6 +26,27 @@ struct RenderOptions {
     bool printPoints = false;
     QString outputPath; // empty: no picture is written
     bool help = false;
+
+    // The data file of --model, --list-models and --gallery; it is only ever read.
+    QString modelsPath = QStringLiteral("Vyunet.dat");
+    bool listModels = false;
+    QString galleryDir;                            // empty: no gallery
+    QString gallerySuffix = QStringLiteral("png"); // the gallery pictures' format
+    int animationFrames = 0;                       // 0: a still picture
+    int frameDelay = 40;                           // milliseconds each frame shows
+    bool quiet = false;                            // no progress on the terminal
+    // The resolution, in dots per metre across and down, of the picture of --from, which the
+    // new picture keeps; none: Qt's default.
+    std::optional<std::pair<int, int>> dotsPerMeter;
+};
+
+// What decides the pixels, as a PNG carries it.
+PictureSettings pictureSettingsOf(const RenderOptions& options);
+
+// Where a gallery stands in the reading of the options: the position of --gallery takes the
+// model of this row of the data file, as --model would.
+struct GalleryModel {
+    int row = 0;
 };
 
 struct RenderOptionsError {
@@ -40,7 +62,18 @@ struct RenderOptionsResult {
 // Reads the renderer's options (the arguments after the program name). Values outside the
 // ranges the window's controls allow, and text that is not a number where one is needed, are
 // rejected rather than read leniently.
-RenderOptionsResult parseRenderOptions(const QStringList& arguments);
+// --model and --from set several settings at their place among the options, so that the options
+// after them override single ones; the files they name are read then.
+RenderOptionsResult parseRenderOptions(const QStringList& arguments,
+                                       std::optional<GalleryModel> galleryModel = {});
+
+// The options as --help and the manual page list them.
+struct OptionHelp {
+    QString names;     // "--size", or "-h, --help"
+    QString valueName; // empty for an option without a value
+    QString help;
+};
+QList<OptionHelp> renderOptionTable();
 
 // The text of --help.
 QString renderUsage();

@@ -1,16 +1,26 @@
 // Draws a curve without a window, with the same plot routine and surface as the program, and
 // writes the picture to a file and, on request, the drawn points to the standard output.
 
+#include "curve/Clock.h"
 #include "pictures/PictureWriter.h"
+#include "tools/Animation.h"
 #include "tools/CurveRender.h"
+#include "tools/Gallery.h"
+#include "tools/ModelSource.h"
+#include "tools/Progress.h"
 #include "tools/RenderOptions.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include <langinfo.h>
 
 namespace {
 
@@ -22,10 +32,56 @@ void complain(const QString& message) {
     std::fprintf(stderr, "vyuneta-render: %s\n", message.toUtf8().constData());
 }
 
+// The contact sheet of a gallery writes text, which needs a GUI application and its fonts; with
+// no display, the offscreen platform serves. Every other run needs no more than the core.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gallery") == 0 ||
+            std::strncmp(argv[i], "--gallery=", 10) == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Its start warns where no runtime folder is set, which the offscreen platform
+            // does not use; that would only stand between a script and the real messages.
+            const QtMessageHandler previous =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+            auto app = std::make_unique<QGuiApplication>(argc, argv);
+            qInstallMessageHandler(previous);
+            return app;
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// The names one a line, in the encoding of the terminal's locale.
+int listModels(const vyuneta::RenderOptions& options) {
+    const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
+    if (!list.error.isEmpty()) {
+        complain(QStringLiteral("--list-models: %1").arg(list.error));
+        return badUsage;
+    }
+    // Qt takes every Unix locale for UTF-8; the locale's own character set is the terminal's.
+    QStringEncoder encode(nl_langinfo(CODESET));
+    if (!encode.isValid())
+        encode = QStringEncoder(QStringConverter::Utf8);
+    for (const vyuneta::ModelRow& model : list.models) {
+        QByteArray line = encode(model.modelName + u'\n');
+        // The converter marks a letter the character set lacks with the control character SUB,
+        // which a terminal does not show; a question mark does.
+        line.replace('\x1a', '?');
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        complain(QStringLiteral("не удалось вывести названия: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return failed;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     const vyuneta::RenderOptionsResult parsed =
         vyuneta::parseRenderOptions(QCoreApplication::arguments().mid(1));
     if (!parsed.options) {
@@ -37,6 +93,31 @@ int main(int argc, char* argv[]) {
         std::fputs(vyuneta::renderUsage().toUtf8().constData(), stdout);
         return 0;
     }
+    if (options.listModels)
+        return listModels(options);
+    const vyuneta::SteadyClock clock;
+    std::unique_ptr<vyuneta::Progress> progress;
+    if (vyuneta::Progress::wanted(stderr, options.quiet))
+        progress = std::make_unique<vyuneta::Progress>(stderr, clock);
+    if (!options.galleryDir.isEmpty()) {
+        const std::optional<QString> failure =
+            vyuneta::writeGallery(QCoreApplication::arguments().mid(1), options, progress.get());
+        progress.reset();
+        if (failure) {
+            complain(*failure);
+            return failed;
+        }
+        return 0;
+    }
+    if (options.animationFrames > 0) {
+        const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
+        progress.reset();
+        if (failure) {
+            complain(*failure);
+            return failed;
+        }
+        return 0;
+    }
 
     std::function<void(vyuneta::SurfacePoint)> printPoint;
     if (options.printPoints) {
@@ -45,7 +126,17 @@ int main(int argc, char* argv[]) {
             std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
         };
     }
-    const QImage picture = vyuneta::renderCurve(options, printPoint);
+    vyuneta::StepMarks marks;
+    if (progress) {
+        const std::int64_t steps = vyuneta::plotStepCount(options.controls);
+        const std::int64_t part = std::max<std::int64_t>(steps / 200, 1);
+        marks.reached = [&](std::int64_t done, const QImage&) {
+            progress->update(static_cast<double>(done) / static_cast<double>(steps));
+            return done + part;
+        };
+    }
+    QImage picture = vyuneta::renderCurve(options, printPoint, marks);
+    progress.reset();
     if (picture.isNull()) {
         complain(QStringLiteral("не хватает памяти для картинки %1x%2")
                      .arg(options.width)
@@ -59,6 +150,14 @@ int main(int argc, char* argv[]) {
     }
 
     if (!options.outputPath.isEmpty()) {
+        if (options.dotsPerMeter) {
+            picture.setDotsPerMeterX(options.dotsPerMeter->first);
+            picture.setDotsPerMeterY(options.dotsPerMeter->second);
+        }
+        // A PNG carries the settings that drew it, for --from.
+        if (vyuneta::pictureFormatFor(options.outputPath) == vyuneta::PictureFormat::Png)
+            picture.setText(QString::fromLatin1(vyuneta::pictureSettingsKey),
+                            vyuneta::pictureSettingsText(vyuneta::pictureSettingsOf(options)));
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif);
         if (!written.ok) {

@@ -1,11 +1,10 @@
 #include "pictures/GifWriter.h"
 
+#include "pictures/GifEncoding.h"
 #include "pictures/IndexedPicture.h"
 
 #include <QIODevice>
 #include <QImage>
-
-#include <gif_lib.h>
 
 #include <array>
 #include <memory>
@@ -13,21 +12,6 @@
 namespace vyuneta {
 
 namespace {
-
-constexpr int maxSide = 65535; // the format's 16-bit width and height
-
-int deviceWrite(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* device = static_cast<QIODevice*>(gif->UserData);
-    return static_cast<int>(device->write(reinterpret_cast<const char*>(bytes), length));
-}
-
-// A palette holds a power of two of entries, at least two.
-int mapSize(int entries) {
-    int size = 2;
-    while (size < entries)
-        size *= 2;
-    return size;
-}
 
 // The rows in the order they are stored: every eighth from 0, every eighth from 4, every
 // fourth from 2, every second from 1.
@@ -46,25 +30,12 @@ std::vector<int> rowOrder(int height, bool interlaced) {
     return rows;
 }
 
-QString gifReason(int error) {
-    if (error == E_GIF_ERR_WRITE_FAILED)
-        return QStringLiteral("ошибка записи");
-    if (error == E_GIF_ERR_NOT_ENOUGH_MEM)
-        return QStringLiteral("не хватает памяти");
-    const char* text = GifErrorString(error);
-    return QStringLiteral("ошибка GIF: %1").arg(QString::fromLatin1(text ? text : "?"));
-}
-
-struct GifCloser {
-    void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
-};
-
 } // namespace
 
 std::optional<QString> writeGif(const QImage& image, QIODevice& device, const GifOptions& options) {
-    if (image.width() > maxSide || image.height() > maxSide)
+    if (image.width() > gifMaxSide || image.height() > gifMaxSide)
         return QStringLiteral("картинка GIF может быть не больше %1 точек в ширину и в высоту")
-            .arg(maxSide);
+            .arg(gifMaxSide);
     if (options.transparentIndex &&
         (*options.transparentIndex < 0 || *options.transparentIndex > 255))
         return QStringLiteral("прозрачный цвет GIF должен иметь номер от 0 до 255");
@@ -75,20 +46,12 @@ std::optional<QString> writeGif(const QImage& image, QIODevice& device, const Gi
 
     const int entries = std::max(static_cast<int>(picture->palette.size()),
                                  options.transparentIndex ? *options.transparentIndex + 1 : 0);
-    const int size = mapSize(entries);
-    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(
-        GifMakeMapObject(size, nullptr), &GifFreeMapObject);
+    const GifColourMap map = gifColourMap(picture->palette, gifMapSize(entries));
     if (!map)
         return QStringLiteral("не хватает памяти");
-    for (std::size_t i = 0; i < picture->palette.size(); ++i) {
-        const QRgb c = picture->palette[i];
-        map->Colors[i] =
-            GifColorType{static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
-                         static_cast<GifByteType>(qBlue(c))};
-    }
 
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&device, deviceWrite, &error));
+    GifHandle gif(EGifOpen(&device, gifDeviceWrite, &error));
     if (!gif)
         return gifReason(error);
     EGifSetGifVersion(gif.get(), true);

@@ -89,7 +89,8 @@ void MainWindow::connectReactions() {
             [this](int index) { models_->combo1Click(index); });
     connect(c_.Command3, &QPushButton::clicked, this, [this] { models_->command3Click(); });
     auto* pictureExport =
-        new PictureExport(services_.dialogs, services_.printer, canvas_->surface(), this);
+        new PictureExport(services_.dialogs, services_.printer, canvas_->surface(), this,
+                          [this] { return drawnWith_; });
     connect(c_.Command5, &QPushButton::clicked, pictureExport, &PictureExport::command5Click);
     connect(c_.Command6, &QPushButton::clicked, pictureExport, &PictureExport::command6Click);
     connect(c_.Command1, &QPushButton::clicked, this, [this] { showAboutDialog(this); });
@@ -158,7 +159,13 @@ PlotControls MainWindow::plotControls() const {
 }
 
 void MainWindow::ris() {
-    plot_.ris(plotControls(), canvas_->surface());
+    const PlotControls controls = plotControls();
+    plot_.ris(controls, canvas_->surface());
+    drawnWith_ = {controls, surface().DrawWidth(), surface().BackColor()};
+    if (controls.check1) {
+        drawnWith_.controls.check1 = false;
+        drawnWith_.controls.text8 = QString::number(plot_.stepsDrawn() - 1);
+    }
     canvas_->update();
     emit plotted();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curve/ColourVariation.h"
+#include "curve/PictureSettings.h"
 #include "curve/PlotRoutine.h"
 #include "ui/Form1Controls.h"
 #include "ui/Services.h"
@@ -28,6 +29,9 @@ public:
     ImageSurface& surface();
     ColourMode variationMode() const { return variationMode_; }
     const PlotSettings& plotSettings() const { return plot_.settings(); }
+    // The settings that drew the picture on the surface: those of the last plot, a timed one
+    // as the untimed plot of as many steps.
+    const PictureSettings& drawnWith() const { return drawnWith_; }
     const ModelTable& modelTable() const;
 
     // The plot routine: clears the surface and draws the curve of the controls' values.
@@ -66,6 +70,7 @@ private:
     Form1Controls c_;
     ColourMode variationMode_ = ColourMode::OneColour;
     std::unique_ptr<ModelCommands> models_;
+    PictureSettings drawnWith_;
 };
 
 } // namespace vyuneta

@@ -1,8 +1,7 @@
 #include "ui/ModelCommands.h"
 
-#include "curve/ColourVariation.h"
-#include "curve/NumberText.h"
 #include "models/ModelFileFormat.h"
+#include "models/ModelSettings.h"
 #include "services/Dialogs.h"
 #include "ui/Form1Controls.h"
 
@@ -10,23 +9,11 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include <algorithm>
-#include <cmath>
-
 namespace vyuneta {
 
 namespace {
 
 const QString saveTitle = QStringLiteral("Сохранение");
-
-// A scroll bar value from a stored text. The program writes whole numbers within range; a file
-// edited by hand may hold anything, which is read leniently, rounded and kept within range.
-int scrollValueFromText(const QString& text, const QScrollBar* bar) {
-    const double value = roundHalfEven(numberFromText(text));
-    if (std::isnan(value))
-        return bar->minimum();
-    return static_cast<int>(std::clamp(value, double(bar->minimum()), double(bar->maximum())));
-}
 
 QString problemText(const TextCheck& check) {
     switch (check.problem) {
@@ -129,14 +116,17 @@ void ModelCommands::combo1Click(int index) {
     if (index < 0 || index >= table_.modelCount())
         return;
     const ModelRow& model = table_.row(index);
+    // The renderer applies a model through the same mapping, so both draw the same curve.
+    PlotControls applied;
+    applyModel(model, applied);
     // Values set from here are no thumb drag, so the window neither redraws nor unticks Check1.
-    c_.Slider1->setValue(scrollValueFromText(model.radiusA, c_.Slider1));
-    c_.Slider2->setValue(scrollValueFromText(model.radiusB, c_.Slider2));
-    c_.Slider3->setValue(scrollValueFromText(model.distanceC, c_.Slider3));
-    c_.Text4->setText(model.step);
-    c_.Text5->setText(model.scaleNumerator);
-    c_.Text6->setText(model.scaleDenominator);
-    c_.Text8->setText(model.cycleCount);
+    c_.Slider1->setValue(applied.slider1);
+    c_.Slider2->setValue(applied.slider2);
+    c_.Slider3->setValue(applied.slider3);
+    c_.Text4->setText(applied.text4);
+    c_.Text5->setText(applied.text5);
+    c_.Text6->setText(applied.text6);
+    c_.Text8->setText(applied.text8);
     c_.Combo1->setToolTip(model.modelName);
     ris_();
 }

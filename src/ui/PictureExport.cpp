@@ -37,8 +37,9 @@ QStringList nameFilters(const QString& fileTypes) {
 }
 
 PictureExport::PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
-                             QWidget* window)
-    : QObject(window), dialogs_(dialogs), printer_(printer), surface_(surface), window_(window) {}
+                             QWidget* window, std::function<PictureSettings()> drawnWith)
+    : QObject(window), dialogs_(dialogs), printer_(printer), surface_(surface), window_(window),
+      drawnWith_(std::move(drawnWith)) {}
 
 QImage PictureExport::picture() const {
     QImage picture = surface_.Image();
@@ -53,7 +54,11 @@ void PictureExport::command5Click() {
         return;
     // The name is taken exactly as given: its extension alone picks the format, whichever file
     // type was selected in the chooser, and none is added.
-    const PictureWriteResult written = writePicture(picture(), path);
+    QImage image = picture();
+    // Only a PNG gets the settings: other formats stay as they were.
+    if (drawnWith_ && pictureFormatFor(path) == PictureFormat::Png)
+        image.setText(QString::fromLatin1(pictureSettingsKey), pictureSettingsText(drawnWith_()));
+    const PictureWriteResult written = writePicture(image, path);
     if (!written.ok)
         dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "curve/PictureSettings.h"
 #include "services/Dialogs.h"
 
 #include <QObject>
+
+#include <functional>
 
 class QImage;
 class QWidget;
@@ -25,9 +28,10 @@ QStringList nameFilters(const QString& fileTypes);
 class PictureExport final : public QObject {
     Q_OBJECT
 public:
-    // The window owns the object; its screen gives the picture its resolution.
+    // The window owns the object; its screen gives the picture its resolution. A PNG carries
+    // the settings that drew the picture, as given by `drawnWith`, where there is one.
     PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
-                  QWidget* window);
+                  QWidget* window, std::function<PictureSettings()> drawnWith = {});
 
     void command5Click();
     void command6Click();
@@ -40,6 +44,7 @@ private:
     PicturePrinter& printer_;
     const ImageSurface& surface_;
     QWidget* window_;
+    std::function<PictureSettings()> drawnWith_;
 };
 
 } // namespace vyuneta

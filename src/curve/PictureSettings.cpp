@@ -1,0 +1,153 @@
+#include "curve/PictureSettings.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+
+namespace vyuneta {
+
+namespace {
+
+const std::array<std::pair<DrawStyle, QString>, 3> styleNames{{
+    {DrawStyle::Lines, QStringLiteral("lines")},
+    {DrawStyle::Points, QStringLiteral("points")},
+    {DrawStyle::Circles, QStringLiteral("circles")},
+}};
+
+QString colourText(Colour c) {
+    return QStringLiteral("%1%2%3")
+        .arg(c.red(), 2, 16, QChar(u'0'))
+        .arg(c.green(), 2, 16, QChar(u'0'))
+        .arg(c.blue(), 2, 16, QChar(u'0'));
+}
+
+std::optional<Colour> colourFrom(const QString& text) {
+    bool ok = text.size() == 6;
+    const uint rgb = text.toUInt(&ok, 16);
+    if (!ok || text.size() != 6)
+        return std::nullopt;
+    return Colour::fromRgb(static_cast<int>((rgb >> 16) & 0xffu),
+                           static_cast<int>((rgb >> 8) & 0xffu), static_cast<int>(rgb & 0xffu));
+}
+
+// Whole numbers separated by commas, each within [low, high].
+template <std::size_t N>
+std::optional<std::array<int, N>> numbers(const QString& text, int low, int high) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != static_cast<qsizetype>(N))
+        return std::nullopt;
+    std::array<int, N> values{};
+    for (std::size_t i = 0; i < N; ++i) {
+        bool ok = false;
+        values[i] = parts[static_cast<qsizetype>(i)].toInt(&ok);
+        if (!ok || values[i] < low || values[i] > high)
+            return std::nullopt;
+    }
+    return values;
+}
+
+// Reads one line into the settings; false when its value cannot be read.
+bool readLine(const QString& key, const QString& value, PictureSettings& s) {
+    PlotControls& c = s.controls;
+    if (key == u"radii") {
+        const auto abc = numbers<3>(value, 0, 500);
+        if (!abc || (*abc)[0] < 1)
+            return false;
+        c.slider1 = (*abc)[0];
+        c.slider2 = (*abc)[1];
+        c.slider3 = (*abc)[2];
+    } else if (key == u"step") {
+        c.text4 = value;
+    } else if (key == u"scale-numerator") {
+        c.text5 = value;
+    } else if (key == u"scale-denominator") {
+        c.text6 = value;
+    } else if (key == u"steps") {
+        c.text8 = value;
+    } else if (key == u"circle-radius") {
+        c.text7 = value;
+    } else if (key == u"style") {
+        const auto it = std::find_if(styleNames.begin(), styleNames.end(),
+                                     [&](const auto& entry) { return entry.second == value; });
+        if (it == styleNames.end())
+            return false;
+        c.style = it->first;
+    } else if (key == u"pen") {
+        const auto pen = numbers<1>(value, 1, 9);
+        if (!pen)
+            return false;
+        s.penWidth = (*pen)[0];
+    } else if (key == u"colour" || key == u"background") {
+        const std::optional<Colour> colour = colourFrom(value);
+        if (!colour)
+            return false;
+        (key == u"colour" ? c.picture1 : s.background) = *colour;
+    } else if (key == u"colours") {
+        if (value != u"one" && value != u"variations")
+            return false;
+        c.variationMode = value == u"one" ? ColourMode::OneColour : ColourMode::Variations;
+    } else if (key == u"variations") {
+        const auto bars = numbers<3>(value, 1, 100);
+        if (!bars)
+            return false;
+        c.hscroll1 = *bars;
+    } else if (key == u"transparent") {
+        if (value != u"yes" && value != u"no")
+            return false;
+        s.transparentBackground = value == u"yes";
+    }
+    return true;
+}
+
+} // namespace
+
+QString pictureSettingsText(const PictureSettings& s) {
+    const PlotControls& c = s.controls;
+    QString style;
+    for (const auto& [value, name] : styleNames)
+        if (value == c.style)
+            style = name;
+    QList<std::pair<QString, QString>> fields{
+        {QStringLiteral("radii"),
+         QStringLiteral("%1,%2,%3").arg(c.slider1).arg(c.slider2).arg(c.slider3)},
+        {QStringLiteral("step"), c.text4},
+        {QStringLiteral("scale-numerator"), c.text5},
+        {QStringLiteral("scale-denominator"), c.text6},
+        {QStringLiteral("steps"), c.text8},
+        {QStringLiteral("style"), style},
+        {QStringLiteral("circle-radius"), c.text7},
+        {QStringLiteral("pen"), QString::number(s.penWidth)},
+        {QStringLiteral("colour"), colourText(c.picture1)},
+        {QStringLiteral("background"), colourText(s.background)},
+        {QStringLiteral("colours"), c.variationMode == ColourMode::Variations
+                                        ? QStringLiteral("variations")
+                                        : QStringLiteral("one")},
+        {QStringLiteral("variations"),
+         QStringLiteral("%1,%2,%3").arg(c.hscroll1[0]).arg(c.hscroll1[1]).arg(c.hscroll1[2])},
+    };
+    if (s.transparentBackground)
+        fields.append({QStringLiteral("transparent"), QStringLiteral("yes")});
+    QStringList text;
+    for (const auto& [key, value] : fields)
+        text.append(key + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value, "+,:")));
+    return text.join(u' ');
+}
+
+PictureSettingsRead pictureSettingsFromText(const QString& text) {
+    PictureSettings s;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& field : text.split(blanks, Qt::SkipEmptyParts)) {
+        const qsizetype equals = field.indexOf(u'=');
+        if (equals <= 0 ||
+            !readLine(field.left(equals),
+                      QUrl::fromPercentEncoding(field.mid(equals + 1).toLatin1()), s))
+            return {std::nullopt, field};
+    }
+    return {s, {}};
+}
+
+} // namespace vyuneta

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "curve/PlotSettings.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vyuneta {
+
+// Everything that decides the pixels of a drawn picture besides its size: the controls the plot
+// reads, the pen width and the background colour.
+struct PictureSettings {
+    PlotControls controls;
+    int penWidth = 1;
+    Colour background = white;
+    // The background pixels are see-through (a choice of the renderer only).
+    bool transparentBackground = false;
+};
+
+// The key of the PNG text chunk that carries the settings of the picture.
+inline constexpr char pictureSettingsKey[] = "Vyuneta";
+
+// The settings as one line of "key=value" fields apart by blanks, the number texts exactly as
+// typed, percent-encoded so that the line stays ASCII and survives readers that fold white space.
+QString pictureSettingsText(const PictureSettings& settings);
+
+struct PictureSettingsRead {
+    std::optional<PictureSettings> settings;
+    QString error; // which line could not be read, when settings is empty
+};
+
+// Reads the text back; keys that are missing keep their initial values, unknown keys are
+// skipped so that later versions may add some.
+PictureSettingsRead pictureSettingsFromText(const QString& text);
+
+} // namespace vyuneta

@@ -1,0 +1,24 @@
+# Checks that the include root of every layer (a folder named after the layer, among the include
+# folders of the libraries, Qt's too) lies inside the build folder BUILD_DIR: a root
+# outside it (such as one at the top of the file system) is shared by every build on the
+# machine, so one build would compile another checkout's headers.
+#   cmake -DBUILD_DIR=... -DROOTS=root1|root2|... -P IncludeRootsTest.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" roots "${ROOTS}")
+set(faults "")
+set(layers curve engine pictures services models platform ui tools)
+foreach(root IN LISTS roots)
+    cmake_path(GET root FILENAME name)
+    if(NOT name IN_LIST layers)
+        continue()
+    endif()
+    cmake_path(IS_PREFIX BUILD_DIR "${root}" NORMALIZE inside)
+    if(NOT inside)
+        string(APPEND faults "  ${root}\n")
+    endif()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "Include roots outside the build folder ${BUILD_DIR}:\n${faults}")
+endif()

@@ -1,0 +1,187 @@
+// The window and the renderer side by side: a stored model and a saved PNG drawn by the
+// renderer come out as the window's own picture.
+
+#include "engine/ImageSurface.h"
+#include "models/ModelFileFormat.h"
+#include "support/Fakes.h"
+#include "ui/ColourSwatch.h"
+#include "ui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace vyuneta;
+using test::FakeClock;
+using test::FakeDialogs;
+using test::FakeFiles;
+using test::FakePrinter;
+
+namespace {
+
+const QString dataFile = QStringLiteral("Vyunet.dat");
+
+// The models the window and the renderer both read: one plain, one with hand-edited radii out
+// of range and a step with a comma, which the lenient reading cuts at the comma.
+QList<ModelRow> models() {
+    return {ModelRow{QStringLiteral("Простой"), "50", "50", "50", "0.5", "1", "1", "1000", "0.005"},
+            ModelRow{QStringLiteral("Астра"), "120", "30", "80", "0.31", "3", "2", "700", ""},
+            ModelRow{QStringLiteral("Правленая"), "900", "-4", "33.6", "1,5", "2", "3", "300", ""}};
+}
+
+QImage rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestWindowRender : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void storedModelDrawsTheWindowsPicture_data();
+    void storedModelDrawsTheWindowsPicture();
+    void windowsPngRedrawsByteForByte_data();
+    void windowsPngRedrawsByteForByte();
+
+private:
+    void start();
+    void pick(int index);
+    // Runs the renderer in the folder; the exit status, with its error output on failure.
+    static int render(const QStringList& arguments, const QString& folder);
+
+    FakeClock clock_;
+    FakeDialogs dialogs_;
+    FakePrinter printer_;
+    FakeFiles files_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void TestWindowRender::cleanup() {
+    window_.reset();
+    dialogs_ = FakeDialogs{};
+}
+
+void TestWindowRender::start() {
+    files_ = FakeFiles::holding(dataFile, *writeModelRecords(models()));
+    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void TestWindowRender::pick(int index) {
+    QComboBox* list = window_->controls().Combo1;
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+int TestWindowRender::render(const QStringList& arguments, const QString& folder) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(VYUNETA_RENDER), arguments);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (p.exitCode() != 0)
+        qWarning("vyuneta-render: %s", p.readAllStandardError().constData());
+    return p.exitCode();
+}
+
+void TestWindowRender::storedModelDrawsTheWindowsPicture_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("points"); // the window draws points, the renderer is told after --model
+    QTest::newRow("plain model") << 0 << false;
+    QTest::newRow("model with a scale") << 1 << false;
+    QTest::newRow("hand-edited model") << 2 << false;
+    QTest::newRow("style set after the model") << 1 << true;
+}
+
+void TestWindowRender::storedModelDrawsTheWindowsPicture() {
+    QFETCH(int, model);
+    QFETCH(bool, points);
+    start();
+    if (points)
+        window_->controls().Option2->click();
+    pick(model);
+    const QImage picture = rgb(window_->surface().Image());
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(dataFile));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*writeModelRecords(models()));
+    file.close();
+    QStringList arguments{QStringLiteral("--model"), models()[model].modelName,
+                          QStringLiteral("--size"),
+                          QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())};
+    if (points)
+        arguments << QStringLiteral("--style") << QStringLiteral("points");
+    arguments << QStringLiteral("-o") << QStringLiteral("model.png");
+    QCOMPARE(render(arguments, dir.path()), 0);
+    QCOMPARE(rgb(QImage(dir.filePath(QStringLiteral("model.png")))), picture);
+}
+
+void TestWindowRender::windowsPngRedrawsByteForByte_data() {
+    QTest::addColumn<bool>("variations");
+    QTest::addColumn<bool>("timed");
+    QTest::newRow("one colour") << false << false;
+    QTest::newRow("variations, circles, pen and background") << true << false;
+    QTest::newRow("timed plot") << false << true;
+}
+
+void TestWindowRender::windowsPngRedrawsByteForByte() {
+    QFETCH(bool, variations);
+    QFETCH(bool, timed);
+    start();
+    const Form1Controls& c = window_->controls();
+    pick(1);
+    if (variations) {
+        c.Option3->click();
+        c.Text7->setText(QStringLiteral("4"));
+        c.Option5->click();
+        c.HScroll1[0]->setValue(17);
+        c.HScroll1[2]->setValue(60);
+        c.Text1->setText(QStringLiteral("3"));
+        dialogs_.colours.push_back(Colour::fromRgb(10, 40, 90));
+        QTest::mouseClick(c.Picture2, Qt::LeftButton); // redraws on the new background
+    }
+    if (timed) {
+        c.Text2->setText(QStringLiteral("0"));
+        c.Check1->setChecked(true);
+        c.Command4->click();
+    }
+    // Typed but not drawn: the file describes the picture, not the boxes.
+    c.Text4->setText(QStringLiteral("7"));
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("window.png"));
+    dialogs_.saveFiles.push_back(saved);
+    c.Command5->click();
+    QVERIFY(dialogs_.errors.empty());
+    const QByteArray bytes = readAll(saved);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(
+        render({QStringLiteral("--from"), saved, QStringLiteral("-o"), QStringLiteral("again.png")},
+               dir.path()),
+        0);
+    const QString again = dir.filePath(QStringLiteral("again.png"));
+    QCOMPARE(rgb(QImage(again)), rgb(QImage(saved)));
+    QCOMPARE(readAll(again), bytes);
+}
+
+QTEST_MAIN(TestWindowRender)
+#include "tst_windowrender.moc"

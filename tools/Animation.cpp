@@ -1,0 +1,76 @@
+#include "tools/Animation.h"
+
+#include "pictures/AnimatedGifWriter.h"
+#include "tools/CurveRender.h"
+#include "tools/Progress.h"
+#include "tools/RenderOptions.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace vyuneta {
+
+namespace {
+
+// How many times a render reports its progress.
+constexpr std::int64_t progressParts = 200;
+
+} // namespace
+
+std::int64_t frameStep(int frame, int frames, std::int64_t steps) {
+    return static_cast<std::int64_t>(static_cast<__int128>(frame) * steps / frames);
+}
+
+std::optional<QString> writeAnimation(const RenderOptions& options, Progress* progress) {
+    const QString shown = QDir::toNativeSeparators(options.outputPath);
+    const auto failure = [&shown](const QString& reason) {
+        return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(shown, reason);
+    };
+    QSaveFile file(options.outputPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(file.errorString());
+    AnimatedGifWriter writer(file, QSize(options.width, options.height), options.frameDelay);
+
+    const std::int64_t steps = std::max<std::int64_t>(plotStepCount(options.controls), 0);
+    const std::int64_t progressStep = std::max<std::int64_t>(steps / progressParts, 1);
+    const int frames = options.animationFrames;
+    int frame = 1;
+    std::optional<QString> frameFailure;
+    StepMarks marks;
+    marks.first = 0;
+    marks.reached = [&](std::int64_t done, const QImage& picture) {
+        if (progress && steps > 0)
+            progress->update(static_cast<double>(done) / static_cast<double>(steps));
+        // Several frames fall on one step when there are more frames than steps.
+        while (frame <= frames && frameStep(frame, frames, steps) == done) {
+            if (!frameFailure)
+                frameFailure = writer.addFrame(picture);
+            ++frame;
+        }
+        const std::int64_t nextFrame = frame <= frames ? frameStep(frame, frames, steps)
+                                                       : std::numeric_limits<std::int64_t>::max();
+        return std::min(nextFrame, done + progressStep);
+    };
+    const QImage picture = renderCurve(options, {}, marks);
+    if (picture.isNull())
+        return QStringLiteral("не хватает памяти для картинки %1x%2")
+            .arg(options.width)
+            .arg(options.height);
+    if (!frameFailure)
+        frameFailure = writer.finish();
+    if (frameFailure) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? QStringLiteral("ошибка записи: %1").arg(file.errorString())
+                                   : *frameFailure;
+        file.cancelWriting();
+        return failure(reason);
+    }
+    if (!file.commit())
+        return failure(QStringLiteral("ошибка записи: %1").arg(file.errorString()));
+    return std::nullopt;
+}
+
+} // namespace vyuneta

@@ -1,0 +1,79 @@
+#include "tools/ManPage.h"
+
+#include "tools/RenderOptions.h"
+
+#include <QStringList>
+
+namespace vyuneta {
+
+namespace {
+
+// Text as troff prints it: a backslash doubled, a dot or an apostrophe at a line's start kept
+// from being read as a request, minus signs of option names as hyphen-minus.
+QString troff(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\e"));
+    escaped.replace(u'-', QStringLiteral("\\-"));
+    if (escaped.startsWith(u'.') || escaped.startsWith(u'\''))
+        escaped.prepend(QStringLiteral("\\&"));
+    return escaped;
+}
+
+} // namespace
+
+QString renderManPage(const QString& version) {
+    QString page;
+    page += QStringLiteral(".\\\" Generated from the option table of vyuneta-render.\n");
+    page += QStringLiteral(".TH VYUNETA-RENDER 1 \"\" \"Вьюнета %1\" \"Команды пользователя\"\n")
+                .arg(version);
+    page += QStringLiteral(".SH ИМЯ\nvyuneta\\-render \\- рисует вьюнет без окна\n");
+    page += QStringLiteral(".SH СИНТАКСИС\n.B vyuneta\\-render\n[\\fIпараметры\\fR] "
+                           "[\\fB\\-o\\fR \\fIФАЙЛ\\fR]\n");
+    page +=
+        QStringLiteral(".SH ОПИСАНИЕ\n"
+                       "Рисует эпитрохоиду (вьюнет) той же процедурой, что и окно программы\n"
+                       ".BR vyuneta (1),\n"
+                       "и записывает картинку в файл. Формат файла выбирается по его расширению.\n"
+                       "Картинка PNG хранит настройки рисунка, и\n"
+                       ".B \\-\\-from\n"
+                       "рисует её снова.\n"
+                       ".PP\n"
+                       "Модели берутся из файла моделей программы (Vyunet.dat в текущей папке); "
+                       "этот файл только читается.\n"
+                       "Параметры применяются по порядку: параметры после\n"
+                       ".B \\-\\-model\n"
+                       "или\n"
+                       ".B \\-\\-from\n"
+                       "меняют отдельные настройки модели или картинки.\n"
+                       ".PP\n"
+                       "В терминале долгое рисование показывает на стандартном выводе ошибок, "
+                       "сколько сделано и сколько осталось.\n");
+    page += QStringLiteral(".SH ПАРАМЕТРЫ\n");
+    for (const OptionHelp& option : renderOptionTable()) {
+        page += QStringLiteral(".TP\n");
+        QStringList names;
+        for (const QString& name : option.names.split(QStringLiteral(", ")))
+            names.append(QStringLiteral("\\fB%1\\fR").arg(troff(name)));
+        page += names.join(QStringLiteral(", "));
+        if (!option.valueName.isEmpty())
+            page += QStringLiteral(" \\fI%1\\fR").arg(troff(option.valueName));
+        page += u'\n' + troff(option.help) + u'\n';
+    }
+    page += QStringLiteral(".SH КОДЫ ВЫХОДА\n"
+                           ".TP\n0\nготово\n"
+                           ".TP\n1\nне удалось нарисовать или записать\n"
+                           ".TP\n2\nневерные параметры, нет файла или модели\n"
+                           ".SH ПРИМЕРЫ\n"
+                           ".EX\n"
+                           "vyuneta\\-render \\-\\-radii 50,50,50 \\-\\-steps 1000 \\-o curve.png\n"
+                           "vyuneta\\-render \\-\\-model Простой \\-\\-size 1920x1080 "
+                           "\\-\\-animate 100 \\-o curve.gif\n"
+                           "vyuneta\\-render \\-\\-gallery models\n"
+                           "vyuneta\\-render \\-\\-from curve.png \\-\\-pen 3 \\-o thick.png\n"
+                           ".EE\n"
+                           ".SH СМОТРИТЕ ТАКЖЕ\n"
+                           ".BR vyuneta (1)\n");
+    return page;
+}
+
+} // namespace vyuneta

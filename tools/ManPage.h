@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace vyuneta {
+
+// The manual page vyuneta-render(1) in Russian, as troff text; its list of options is the one
+// --help shows.
+QString renderManPage(const QString& version);
+
+} // namespace vyuneta

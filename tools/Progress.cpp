@@ -1,0 +1,60 @@
+#include "tools/Progress.h"
+
+#include "curve/Clock.h"
+
+#include <QString>
+
+#include <cmath>
+
+#include <unistd.h>
+
+namespace vyuneta {
+
+namespace {
+
+QString timeText(double seconds) {
+    const long whole = std::lround(std::ceil(seconds));
+    if (whole < 60)
+        return QStringLiteral("%1 с").arg(whole);
+    if (whole < 3600)
+        return QStringLiteral("%1 мин %2 с").arg(whole / 60).arg(whole % 60);
+    return QStringLiteral("%1 ч %2 мин").arg(whole / 3600).arg(whole / 60 % 60);
+}
+
+} // namespace
+
+bool Progress::wanted(std::FILE* stream, bool quiet) {
+    return !quiet && isatty(fileno(stream)) == 1;
+}
+
+Progress::Progress(std::FILE* stream, const Clock& clock)
+    : stream_(stream), clock_(clock), start_(clock.seconds()) {}
+
+Progress::~Progress() {
+    finish();
+}
+
+void Progress::update(double done) {
+    const double now = clock_.seconds();
+    const double elapsed = now - start_;
+    if (elapsed < delay || (shown_ && now - lastShown_ < interval) || !(done > 0))
+        return;
+    const double left = elapsed * (1 - done) / done;
+    const QString line = QStringLiteral("\rvyuneta-render: %1%, осталось %2\033[K")
+                             .arg(static_cast<int>(std::floor(done * 100)), 3)
+                             .arg(timeText(left));
+    std::fputs(line.toLocal8Bit().constData(), stream_);
+    std::fflush(stream_);
+    shown_ = true;
+    lastShown_ = now;
+}
+
+void Progress::finish() {
+    if (!shown_)
+        return;
+    std::fputs("\r\033[K", stream_);
+    std::fflush(stream_);
+    shown_ = false;
+}
+
+} // namespace vyuneta

@@ -3,6 +3,7 @@
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
+#include "engine/PlotRecording.h"
 #include "tools/PointTap.h"
 #include "tools/RenderOptions.h"
 
@@ -10,9 +11,10 @@
 
 namespace vyuneta {
 
-QImage renderCurve(const RenderOptions& options,
-                   const std::function<void(SurfacePoint)>& pointSink) {
+QImage renderCurve(const RenderOptions& options, const std::function<void(SurfacePoint)>& pointSink,
+                   std::unique_ptr<PlotRecording>* drawing) {
     ImageSurface surface;
+    surface.setRecording(drawing != nullptr);
     surface.setBackColor(options.background);
     surface.setDrawWidth(options.penWidth);
     surface.resize(options.width, options.height);
@@ -27,6 +29,8 @@ QImage renderCurve(const RenderOptions& options,
     } else {
         routine.ris(options.controls, surface);
     }
+    if (drawing)
+        *drawing = surface.takeRecording();
     if (!options.transparentBackground)
         return surface.Image();
 

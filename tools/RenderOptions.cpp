@@ -199,7 +199,7 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("вывести начальную точку и точку каждого шага, по строке «x y»"),
          [](RenderOptions& o, const QString&, const QString&) { o.printPoints = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, иначе BMP"),
+         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, иначе BMP"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              if (v.isEmpty())
                  reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));

@@ -1,6 +1,7 @@
 // Draws a curve without a window, with the same plot routine and surface as the program, and
 // writes the picture to a file and, on request, the drawn points to the standard output.
 
+#include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
 #include "tools/CurveRender.h"
 #include "tools/RenderOptions.h"
@@ -45,7 +46,11 @@ int main(int argc, char* argv[]) {
             std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
         };
     }
-    const QImage picture = vyuneta::renderCurve(options, printPoint);
+    // Only a vector picture needs the record of the plot.
+    std::unique_ptr<vyuneta::PlotRecording> drawing;
+    const bool vector = !options.outputPath.isEmpty() &&
+                        vyuneta::isVectorFormat(vyuneta::pictureFormatFor(options.outputPath));
+    const QImage picture = vyuneta::renderCurve(options, printPoint, vector ? &drawing : nullptr);
     if (picture.isNull()) {
         complain(QStringLiteral("не хватает памяти для картинки %1x%2")
                      .arg(options.width)
@@ -60,7 +65,7 @@ int main(int argc, char* argv[]) {
 
     if (!options.outputPath.isEmpty()) {
         const vyuneta::PictureWriteResult written =
-            vyuneta::writePicture(picture, options.outputPath, options.gif);
+            vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get());
         if (!written.ok) {
             complain(written.error);
             return failed;

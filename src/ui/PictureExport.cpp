@@ -1,6 +1,7 @@
 #include "ui/PictureExport.h"
 
 #include "engine/ImageSurface.h"
+#include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
 #include "services/PicturePrinter.h"
 
@@ -52,8 +53,9 @@ void PictureExport::command5Click() {
     if (path.isEmpty())
         return;
     // The name is taken exactly as given: its extension alone picks the format, whichever file
-    // type was selected in the chooser, and none is added.
-    const PictureWriteResult written = writePicture(picture(), path);
+    // type was selected in the chooser, and none is added. SVG and PDF draw the record of the
+    // plots in the picture.
+    const PictureWriteResult written = writePicture(picture(), path, {}, surface_.recording());
     if (!written.ok)
         dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));
 }

@@ -1,5 +1,6 @@
 #include "engine/DistinctShapes.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -29,13 +30,21 @@ struct ShapeKey {
         return tag == other.tag && std::memcmp(values, other.values, sizeof values) == 0;
     }
     std::uint64_t hash() const {
-        std::uint64_t h = tag * 0x9e3779b97f4a7c15ull;
-        for (const float v : values) {
-            h ^= std::bit_cast<std::uint32_t>(v);
-            h *= 0xff51afd7ed558ccdull;
-            h ^= h >> 32;
-        }
-        return h;
+        // Whole-pixel coordinates differ in few bits: every word is mixed in fully, or the
+        // shapes crowd into runs of neighbouring slots.
+        const auto mix = [](std::uint64_t h) {
+            h ^= h >> 30;
+            h *= 0xbf58476d1ce4e5b9ull;
+            h ^= h >> 27;
+            h *= 0x94d049bb133111ebull;
+            return h ^ (h >> 31);
+        };
+        const auto bits = [this](int i) {
+            return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(values[i]));
+        };
+        std::uint64_t h = mix(tag ^ (bits(0) << 32));
+        h = mix(h ^ bits(1) ^ (bits(2) << 32));
+        return mix(h ^ bits(3) ^ (bits(4) << 32));
     }
 };
 
@@ -58,6 +67,12 @@ public:
         }
         isNew = false;
         return slots_[i].last;
+    }
+
+    // Asks the processor to fetch the slot where the key's search starts.
+    void prefetch(const ShapeKey& key) const {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[key.hash() & (slots_.size() - 1)]);
     }
 
 private:
@@ -94,6 +109,29 @@ private:
     std::size_t used_ = 0;
 };
 
+// Hands the shapes of the sequence to step in order, each a few shapes after it came, so that
+// the table slot of each is fetched from memory while the ones before it are handled: a long
+// plot's table is far larger than the processor's caches.
+template <class Step>
+void walkAhead(const ShapeTable& table,
+               const std::function<void(const VectorDrawing::ShapeSink&)>& sequence, Step step) {
+    constexpr std::size_t ahead = 16;
+    std::array<VectorShape, ahead> shapes;
+    std::array<ShapeKey, ahead> keys;
+    std::size_t count = 0;
+    sequence([&](const VectorShape& shape) {
+        const std::size_t i = count % ahead;
+        if (count >= ahead)
+            step(shapes[i], keys[i]);
+        shapes[i] = shape;
+        keys[i] = ShapeKey::of(shape);
+        table.prefetch(keys[i]);
+        ++count;
+    });
+    for (std::size_t k = count > ahead ? count - ahead : 0; k < count; ++k)
+        step(shapes[k % ahead], keys[k % ahead]);
+}
+
 } // namespace
 
 void forEachDistinctShape(const std::function<void(const VectorDrawing::ShapeSink&)>& sequence,
@@ -101,18 +139,19 @@ void forEachDistinctShape(const std::function<void(const VectorDrawing::ShapeSin
     ShapeTable table;
     bool isNew = false;
     if (!manyColours) {
-        sequence([&](const VectorShape& shape) {
-            table.find(ShapeKey::of(shape), isNew);
+        walkAhead(table, sequence, [&](const VectorShape& shape, const ShapeKey& key) {
+            table.find(key, isNew);
             if (isNew)
                 sink(shape);
         });
         return;
     }
     std::uint64_t n = 0;
-    sequence([&](const VectorShape& shape) { table.find(ShapeKey::of(shape), isNew) = n++; });
+    walkAhead(table, sequence,
+              [&](const VectorShape&, const ShapeKey& key) { table.find(key, isNew) = n++; });
     n = 0;
-    sequence([&](const VectorShape& shape) {
-        if (table.find(ShapeKey::of(shape), isNew) == n++)
+    walkAhead(table, sequence, [&](const VectorShape& shape, const ShapeKey& key) {
+        if (table.find(key, isNew) == n++)
             sink(shape);
     });
 }

@@ -38,10 +38,12 @@ VectorShape pixelAt(float x, float y, Colour colour) {
     return {Kind::Pixel, x, y, x, y, 0, 1, colour};
 }
 
+// The shapes a walk hands on; none when the walk fails.
 std::vector<VectorShape>
-shapesOf(const std::function<void(const VectorDrawing::ShapeSink&)>& walk) {
+shapesOf(const std::function<bool(const VectorDrawing::ShapeSink&)>& walk) {
     std::vector<VectorShape> shapes;
-    walk([&shapes](const VectorShape& s) { shapes.push_back(s); });
+    if (!walk([&shapes](const VectorShape& s) { shapes.push_back(s); }))
+        return {};
     return shapes;
 }
 
@@ -160,10 +162,11 @@ void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop() {
     for (const QString& code : expected)
         wanted.push_back(shape(code));
     const std::vector<VectorShape> got = shapesOf([&](const VectorDrawing::ShapeSink& sink) {
-        forEachDistinctShape(
+        return forEachDistinctShape(
             [&](const VectorDrawing::ShapeSink& s) {
                 for (const VectorShape& v : input)
                     s(v);
+                return true;
             },
             manyColours, sink);
     });
@@ -175,14 +178,19 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
     QTest::addColumn<ColourMode>("mode");
     QTest::addColumn<int>("pen");
     QTest::addColumn<bool>("timed");
-    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false;
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "3000";
     QTest::newRow("lines, varying colours, pen 3")
-        << DrawStyle::Lines << ColourMode::Variations << 3 << false;
+        << DrawStyle::Lines << ColourMode::Variations << 3 << false << "3000";
     QTest::newRow("points, varying colours")
-        << DrawStyle::Points << ColourMode::Variations << 1 << false;
-    QTest::newRow("circles, pen 2") << DrawStyle::Circles << ColourMode::OneColour << 2 << false;
+        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000";
+    QTest::newRow("circles, pen 2")
+        << DrawStyle::Circles << ColourMode::OneColour << 2 << false << "3000";
     QTest::newRow("timed lines, varying colours: many runs")
-        << DrawStyle::Lines << ColourMode::Variations << 1 << true;
+        << DrawStyle::Lines << ColourMode::Variations << 1 << true << "3000";
+    // Drawn one by one, the calls beyond a block go to a temporary file and are read back.
+    QTest::newRow("lines, varying colours, more calls than a block holds")
+        << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000";
 }
 
 // The engine draws runs of steps on many threads; the record replays them with the plot's own
@@ -192,7 +200,9 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
     QFETCH(ColourMode, mode);
     QFETCH(int, pen);
     QFETCH(bool, timed);
+    QFETCH(QString, steps);
     PlotControls controls = curve(style, mode);
+    controls.text8 = steps;
     controls.check1 = timed;
     controls.text2 = QStringLiteral("3");
     std::vector<std::vector<VectorShape>> drawn;
@@ -205,8 +215,9 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
         StepClock clock;
         PlotRoutine(clock).ris(controls, surface);
         QVERIFY(surface.recording());
-        drawn.push_back(shapesOf(
-            [&](const VectorDrawing::ShapeSink& s) { surface.recording()->forEachDrawnShape(s); }));
+        drawn.push_back(shapesOf([&](const VectorDrawing::ShapeSink& s) {
+            return surface.recording()->forEachDrawnShape(s);
+        }));
     }
     QVERIFY(drawn[0].size() > 20);
     QCOMPARE(described(drawn[0]), described(drawn[1]));
@@ -230,7 +241,7 @@ void TestVectorPicture::recordCoversOnlyWhatFollowsTheLastClear() {
     QCOMPARE(record->height(), 40);
     QCOMPARE(record->background(), Colour::fromRgb(1, 2, 3));
     const std::vector<VectorShape> shapes =
-        shapesOf([&](const VectorDrawing::ShapeSink& s) { record->forEachShape(s); });
+        shapesOf([&](const VectorDrawing::ShapeSink& s) { return record->forEachShape(s); });
     QCOMPARE(described(shapes), described({pixelAt(20, 30, white)}));
 }
 

@@ -113,13 +113,13 @@ private:
 // the table slot of each is fetched from memory while the ones before it are handled: a long
 // plot's table is far larger than the processor's caches.
 template <class Step>
-void walkAhead(const ShapeTable& table,
-               const std::function<void(const VectorDrawing::ShapeSink&)>& sequence, Step step) {
+bool walkAhead(const ShapeTable& table,
+               const std::function<bool(const VectorDrawing::ShapeSink&)>& sequence, Step step) {
     constexpr std::size_t ahead = 16;
     std::array<VectorShape, ahead> shapes;
     std::array<ShapeKey, ahead> keys;
     std::size_t count = 0;
-    sequence([&](const VectorShape& shape) {
+    const bool whole = sequence([&](const VectorShape& shape) {
         const std::size_t i = count % ahead;
         if (count >= ahead)
             step(shapes[i], keys[i]);
@@ -130,27 +130,28 @@ void walkAhead(const ShapeTable& table,
     });
     for (std::size_t k = count > ahead ? count - ahead : 0; k < count; ++k)
         step(shapes[k % ahead], keys[k % ahead]);
+    return whole;
 }
 
 } // namespace
 
-void forEachDistinctShape(const std::function<void(const VectorDrawing::ShapeSink&)>& sequence,
+bool forEachDistinctShape(const std::function<bool(const VectorDrawing::ShapeSink&)>& sequence,
                           bool manyColours, const VectorDrawing::ShapeSink& sink) {
     ShapeTable table;
     bool isNew = false;
     if (!manyColours) {
-        walkAhead(table, sequence, [&](const VectorShape& shape, const ShapeKey& key) {
+        return walkAhead(table, sequence, [&](const VectorShape& shape, const ShapeKey& key) {
             table.find(key, isNew);
             if (isNew)
                 sink(shape);
         });
-        return;
     }
     std::uint64_t n = 0;
-    walkAhead(table, sequence,
-              [&](const VectorShape&, const ShapeKey& key) { table.find(key, isNew) = n++; });
+    if (!walkAhead(table, sequence,
+                   [&](const VectorShape&, const ShapeKey& key) { table.find(key, isNew) = n++; }))
+        return false;
     n = 0;
-    walkAhead(table, sequence, [&](const VectorShape& shape, const ShapeKey& key) {
+    return walkAhead(table, sequence, [&](const VectorShape& shape, const ShapeKey& key) {
         if (table.find(key, isNew) == n++)
             sink(shape);
     });

@@ -12,7 +12,8 @@ namespace vyuneta {
 // colour. With one colour throughout (manyColours false) the order among the shapes does not
 // show, and each comes at its first copy, in a single pass over the sequence; else the sequence
 // is walked twice. The memory is a table of the distinct shapes, never of the repeats.
-void forEachDistinctShape(const std::function<void(const VectorDrawing::ShapeSink&)>& sequence,
+// The sequence returns false when it could not be walked to its end, and so does this.
+bool forEachDistinctShape(const std::function<bool(const VectorDrawing::ShapeSink&)>& sequence,
                           bool manyColours, const VectorDrawing::ShapeSink& sink);
 
 } // namespace vyuneta

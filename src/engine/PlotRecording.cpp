@@ -29,7 +29,6 @@ void PlotRecording::clear(int width, int height, Colour background) {
     height_ = height;
     background_ = background;
     calls_.clear();
-    calls_.shrink_to_fit();
     runs_.clear();
     anyColour_ = false;
     manyColours_ = false;
@@ -140,19 +139,21 @@ void PlotRecording::replay(const Steps& steps, const ShapeSink& sink) const {
     }
 }
 
-void PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
-    std::size_t next = 0; // of calls_
-    for (const StoredSteps& stored : runs_) {
-        for (; next < stored.callsBefore; ++next)
-            replay(calls_[next], sink);
-        replay(stored.steps, sink);
-    }
-    for (; next < calls_.size(); ++next)
-        replay(calls_[next], sink);
+bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
+    auto run = runs_.begin();
+    const bool whole = calls_.forEach([&](std::size_t index, const Call& call) {
+        for (; run != runs_.end() && run->callsBefore <= index; ++run)
+            replay(run->steps, sink);
+        replay(call, sink);
+    });
+    for (; run != runs_.end(); ++run)
+        replay(run->steps, sink);
+    return whole;
 }
 
-void PlotRecording::forEachShape(const ShapeSink& sink) const {
-    forEachDistinctShape([this](const ShapeSink& s) { forEachDrawnShape(s); }, manyColours_, sink);
+bool PlotRecording::forEachShape(const ShapeSink& sink) const {
+    return forEachDistinctShape([this](const ShapeSink& s) { return forEachDrawnShape(s); },
+                                manyColours_, sink);
 }
 
 } // namespace vyuneta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curve/StepRun.h"
+#include "engine/SpillingLog.h"
 #include "engine/VectorShape.h"
 
 #include <cstdint>
@@ -38,10 +39,11 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     Colour background() const override { return background_; }
-    void forEachShape(const ShapeSink& sink) const override;
+    bool forEachShape(const ShapeSink& sink) const override;
 
-    // Every shape as drawn, repeats included, in order.
-    void forEachDrawnShape(const ShapeSink& sink) const;
+    // Every shape as drawn, repeats included, in order; false when the drawing calls kept in a
+    // temporary file could not be read back.
+    bool forEachDrawnShape(const ShapeSink& sink) const;
 
 private:
     enum class CallKind : std::uint8_t { Dot, Line, Circle };
@@ -63,7 +65,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     Colour background_ = white;
-    std::vector<Call> calls_;
+    // A plot drawn step by step (not in runs) makes one call a step: they go to a file.
+    SpillingLog<Call> calls_;
     std::vector<StoredSteps> runs_;
     bool anyColour_ = false;
     Colour firstColour_;

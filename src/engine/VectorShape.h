@@ -36,8 +36,9 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual Colour background() const = 0;
-    // Hands every shape to the sink, in the order they are to be drawn.
-    virtual void forEachShape(const ShapeSink& sink) const = 0;
+    // Hands every shape to the sink, in the order they are to be drawn; false when not all of
+    // them could be had (the drawing is then incomplete).
+    virtual bool forEachShape(const ShapeSink& sink) const = 0;
 };
 
 } // namespace vyuneta

@@ -248,10 +248,13 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device)
             out.fixed(channel / 255.0, 4) << ' ';
         out << "rg\n0 0 " << w << ' ' << h << " re\nf\n";
         PdfPaths paths(out);
-        drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });
+        const bool whole =
+            drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });
         paths.finish();
         if (!out.finish() || !deflater.finish())
             return failure();
+        if (!whole)
+            return incompleteDrawing();
         file.write("\nendstream\nendobj\n");
         file.beginObject(5);
         file.write(QByteArray::number(static_cast<qulonglong>(deflater.written())) + "\nendobj\n");

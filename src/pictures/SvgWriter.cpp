@@ -137,11 +137,14 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device)
         << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
     out.hexColour(drawing.background().value) << "\"/>\n";
     SvgPaths paths(out);
-    drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });
+    const bool whole =
+        drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });
     paths.finish();
     out << "</svg>\n";
     if (!out.finish())
         return QStringLiteral("ошибка записи: %1").arg(device.errorString());
+    if (!whole)
+        return incompleteDrawing();
     return std::nullopt;
 }
 

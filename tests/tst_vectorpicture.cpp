@@ -133,44 +133,45 @@ private slots:
 };
 
 void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop_data() {
-    QTest::addColumn<bool>("manyColours");
-    QTest::addColumn<QStringList>("drawn");    // kinds "a", "b", "c" at a colour digit
+    QTest::addColumn<QStringList>("drawn");    // shapes "a", "b", "c" with a colour digit
     QTest::addColumn<QStringList>("expected"); // the same, as written
-    QTest::newRow("one colour: every shape once, first copies in order")
-        << false << QStringList{"a0", "b0", "a0", "c0", "b0"} << QStringList{"a0", "b0", "c0"};
+    QTest::newRow("one colour: every shape once, by its last copy")
+        << QStringList{"a0", "b0", "a0", "c0", "b0"} << QStringList{"a0", "c0", "b0"};
     QTest::newRow("drawn again in another colour: its last copy on top")
-        << true << QStringList{"a1", "b2", "a3"} << QStringList{"b2", "a3"};
+        << QStringList{"a1", "b2", "a3"} << QStringList{"b2", "a3"};
     QTest::newRow("drawn again in the same colour after another shape: still on top")
-        << true << QStringList{"a1", "b2", "a1"} << QStringList{"b2", "a1"};
+        << QStringList{"a1", "b2", "a1"} << QStringList{"b2", "a1"};
     QTest::newRow("nothing repeated: all in order")
-        << true << QStringList{"c1", "a2", "b3"} << QStringList{"c1", "a2", "b3"};
+        << QStringList{"c1", "a2", "b3"} << QStringList{"c1", "a2", "b3"};
     QTest::newRow("many repeats of two shapes")
-        << true << QStringList{"a1", "b1", "a2", "b2", "a3", "b3", "a4"} << QStringList{"b3", "a4"};
+        << QStringList{"a1", "b1", "a2", "b2", "a3", "b3", "a4"} << QStringList{"b3", "a4"};
 }
 
+// Gathered in one table, or in two that take turns and are merged (as the threads do).
 void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop() {
-    QFETCH(bool, manyColours);
     QFETCH(QStringList, drawn);
     QFETCH(QStringList, expected);
     const auto shape = [](const QString& code) {
         return pixelAt(static_cast<float>(code[0].unicode() - 'a'), 7,
                        Colour{static_cast<std::uint32_t>(code[1].digitValue())});
     };
-    std::vector<VectorShape> input, wanted;
-    for (const QString& code : drawn)
-        input.push_back(shape(code));
+    std::vector<VectorShape> wanted;
     for (const QString& code : expected)
         wanted.push_back(shape(code));
-    const std::vector<VectorShape> got = shapesOf([&](const VectorDrawing::ShapeSink& sink) {
-        return forEachDistinctShape(
-            [&](const VectorDrawing::ShapeSink& s) {
-                for (const VectorShape& v : input)
-                    s(v);
-                return true;
-            },
-            manyColours, sink);
-    });
-    QCOMPARE(described(got), described(wanted));
+    const auto written = [](const DistinctShapes& shapes) {
+        std::vector<VectorShape> out;
+        shapes.forEachInOrder([&out](const VectorShape& s) { out.push_back(s); });
+        return out;
+    };
+    DistinctShapes one, even, odd;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const auto order = static_cast<std::uint64_t>(i);
+        one.add(shape(drawn[i]), order);
+        (i % 2 == 0 ? even : odd).add(shape(drawn[i]), order);
+    }
+    QCOMPARE(described(written(one)), described(wanted));
+    odd.merge(even);
+    QCOMPARE(described(written(odd)), described(wanted));
 }
 
 void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
@@ -188,7 +189,8 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
         << DrawStyle::Circles << ColourMode::OneColour << 2 << false << "3000";
     QTest::newRow("timed lines, varying colours: many runs")
         << DrawStyle::Lines << ColourMode::Variations << 1 << true << "3000";
-    // Drawn one by one, the calls beyond a block go to a temporary file and are read back.
+    // Drawn one by one, the calls beyond a block go to a temporary file and are read back; the
+    // engine's run is made again in pieces.
     QTest::newRow("lines, varying colours, more calls than a block holds")
         << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000";
 }
@@ -205,7 +207,7 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
     controls.text8 = steps;
     controls.check1 = timed;
     controls.text2 = QStringLiteral("3");
-    std::vector<std::vector<VectorShape>> drawn;
+    std::vector<std::vector<VectorShape>> drawn, written;
     for (const bool engine : {true, false}) {
         ImageSurface surface;
         surface.setRecording(true);
@@ -218,9 +220,15 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
         drawn.push_back(shapesOf([&](const VectorDrawing::ShapeSink& s) {
             return surface.recording()->forEachDrawnShape(s);
         }));
+        // The runs' shapes are made again in pieces on several threads, the calls in one go.
+        written.push_back(shapesOf([&](const VectorDrawing::ShapeSink& s) {
+            return surface.recording()->forEachShape(s);
+        }));
     }
     QVERIFY(drawn[0].size() > 20);
     QCOMPARE(described(drawn[0]), described(drawn[1]));
+    QVERIFY(!written[0].empty());
+    QCOMPARE(described(written[0]), described(written[1]));
 }
 
 void TestVectorPicture::recordCoversOnlyWhatFollowsTheLastClear() {

@@ -2,18 +2,39 @@
 
 #include "engine/VectorShape.h"
 
-#include <functional>
+#include <cstdint>
+#include <vector>
 
 namespace vyuneta {
 
-// Hands the shapes of a sequence to sink with every repeat left out. A shape drawn again with the
-// same geometry and pen covers exactly the pixels of its earlier copies, so the picture keeps
-// only the last copy: each shape comes once, at its last copy's place in the order and in its
-// colour. With one colour throughout (manyColours false) the order among the shapes does not
-// show, and each comes at its first copy, in a single pass over the sequence; else the sequence
-// is walked twice. The memory is a table of the distinct shapes, never of the repeats.
-// The sequence returns false when it could not be walked to its end, and so does this.
-bool forEachDistinctShape(const std::function<bool(const VectorDrawing::ShapeSink&)>& sequence,
-                          bool manyColours, const VectorDrawing::ShapeSink& sink);
+// The shapes of a drawing with every repeat left out. A shape drawn again with the same
+// geometry and pen covers exactly the pixels of its earlier copies, so the picture keeps only
+// the last copy: each shape is kept once, with the colour of its last copy, and comes out at that
+// copy's place in the drawing order. The memory is a table of the distinct shapes, never of the
+// repeats; parts of one drawing gathered apart (on several threads) merge into the same result.
+class DistinctShapes {
+public:
+    // A copy of the shape at the given place in the drawing order.
+    void add(const VectorShape& shape, std::uint64_t order);
+    void merge(const DistinctShapes& other);
+    // Forgets every shape, keeping the table's room.
+    void clear();
+    std::size_t size() const { return used_; }
+    // Each distinct shape once, by the order of its last copy.
+    void forEachInOrder(const VectorDrawing::ShapeSink& sink) const;
+
+private:
+    struct Slot {
+        VectorShape shape;
+        std::uint64_t order = 0; // of the last copy, plus one; 0 for an empty slot
+    };
+
+    std::size_t slotOf(const VectorShape& shape) const;
+    void keep(const VectorShape& shape, std::uint64_t orderPlusOne);
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
 
 } // namespace vyuneta

@@ -3,9 +3,14 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "engine/DistinctShapes.h"
+#include "engine/ParameterSum.h"
 #include "engine/VectorOutline.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace vyuneta {
 
@@ -30,31 +35,17 @@ void PlotRecording::clear(int width, int height, Colour background) {
     background_ = background;
     calls_.clear();
     runs_.clear();
-    anyColour_ = false;
-    manyColours_ = false;
-}
-
-void PlotRecording::noteColour(Colour colour) {
-    if (!anyColour_) {
-        anyColour_ = true;
-        firstColour_ = colour;
-    } else if (colour != firstColour_) {
-        manyColours_ = true;
-    }
 }
 
 void PlotRecording::dot(float x, float y, int penWidth, Colour colour) {
-    noteColour(colour);
     calls_.push_back({x, y, 0, 0, colour, storedPen(penWidth), CallKind::Dot});
 }
 
 void PlotRecording::line(float fromX, float fromY, float x, float y, int penWidth, Colour colour) {
-    noteColour(colour);
     calls_.push_back({fromX, fromY, x, y, colour, storedPen(penWidth), CallKind::Line});
 }
 
 void PlotRecording::circle(float x, float y, float radius, int penWidth, Colour colour) {
-    noteColour(colour);
     calls_.push_back({x, y, radius, 0, colour, storedPen(penWidth), CallKind::Circle});
 }
 
@@ -62,9 +53,6 @@ void PlotRecording::steps(const Steps& steps) {
     const StepRun& run = steps.run;
     if (run.count <= 0)
         return;
-    noteColour(run.drawColour);
-    if (run.colourMode == ColourMode::Variations)
-        manyColours_ = true;
     // The passes of a timed plot come as runs one after another: they are kept as one.
     if (!runs_.empty() && runs_.back().callsBefore == calls_.size()) {
         Steps& last = runs_.back().steps;
@@ -102,30 +90,36 @@ void PlotRecording::replay(const Call& call, const ShapeSink& sink) const {
         sink(*shape);
 }
 
-// The steps as the plot routine draws them one by one.
-void PlotRecording::replay(const Steps& steps, const ShapeSink& sink) const {
+// Steps first to first + count - 1 of the run as the plot routine draws them one by one, each
+// handed on with its number in the run. The run's t before step first comes from the exact sum,
+// the pen from the step before it.
+void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t count,
+                           const NumberedSink& sink) const {
     const StepRun& run = steps.run;
     const PlotSettings& s = run.settings;
     const bool variations = run.colourMode == ColourMode::Variations;
     const float circleRadius = static_cast<float>(s.circleRadius);
-    double t = run.t;
+    const auto pointAt = [&](double t) {
+        const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
+        return surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
+    };
+    double t = advanceParameter(run.t, s.paramStep, static_cast<std::uint64_t>(first));
     Colour colour = run.drawColour;
-    float penX = steps.penX, penY = steps.penY;
-    for (std::int64_t k = 0; k < run.count; ++k) {
+    SurfacePoint pen{steps.penX, steps.penY};
+    if (first > 0 && s.drawStyle == DrawStyle::Lines)
+        pen = pointAt(t);
+    for (std::int64_t k = first; k < first + count; ++k) {
         t += s.paramStep;
         if (variations) {
             colour = variationColour(channelLevel(t, run.bars[0]), channelLevel(t, run.bars[1]),
                                      channelLevel(t, run.bars[2]));
         }
-        const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
-        const SurfacePoint p =
-            surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
+        const SurfacePoint p = pointAt(t);
         std::optional<VectorShape> shape;
         switch (s.drawStyle) {
         case DrawStyle::Lines:
-            shape = lineOutline(penX, penY, p.x, p.y, steps.penWidth, colour, width_, height_);
-            penX = p.x;
-            penY = p.y;
+            shape = lineOutline(pen.x, pen.y, p.x, p.y, steps.penWidth, colour, width_, height_);
+            pen = p;
             break;
         case DrawStyle::Points:
             shape = dotOutline(p.x, p.y, steps.penWidth, colour, width_, height_);
@@ -135,25 +129,103 @@ void PlotRecording::replay(const Steps& steps, const ShapeSink& sink) const {
             break;
         }
         if (shape)
-            sink(*shape);
+            sink(*shape, k);
     }
 }
 
 bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
+    const NumberedSink numbered = [&sink](const VectorShape& shape, std::int64_t) { sink(shape); };
     auto run = runs_.begin();
     const bool whole = calls_.forEach([&](std::size_t index, const Call& call) {
         for (; run != runs_.end() && run->callsBefore <= index; ++run)
-            replay(run->steps, sink);
+            replay(run->steps, 0, run->steps.run.count, numbered);
         replay(call, sink);
     });
     for (; run != runs_.end(); ++run)
-        replay(run->steps, sink);
+        replay(run->steps, 0, run->steps.run.count, numbered);
     return whole;
 }
 
 bool PlotRecording::forEachShape(const ShapeSink& sink) const {
-    return forEachDistinctShape([this](const ShapeSink& s) { return forEachDrawnShape(s); },
-                                manyColours_, sink);
+    // Every call and step has its number in the drawing order: the calls come before the runs
+    // recorded after them.
+    std::vector<std::uint64_t> runStart(runs_.size());
+    std::uint64_t stepsBefore = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        runStart[r] = runs_[r].callsBefore + stepsBefore;
+        stepsBefore += static_cast<std::uint64_t>(runs_[r].steps.run.count);
+    }
+
+    // The parts the threads take: the calls as one (they are read from a file in order), the
+    // runs in pieces.
+    struct Part {
+        std::size_t run = 0; // npos: the calls
+        std::int64_t first = 0;
+        std::int64_t count = 0;
+    };
+    const int threads =
+        static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, maxThreads));
+    std::vector<Part> parts;
+    if (calls_.size() > 0)
+        parts.push_back({std::string::npos, 0, 0});
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        const std::int64_t count = runs_[r].steps.run.count;
+        const std::int64_t piece = std::max<std::int64_t>(minPiece, count / (threads * 4) + 1);
+        for (std::int64_t first = 0; first < count; first += piece)
+            parts.push_back({r, first, std::min(piece, count - first)});
+    }
+
+    // Each thread gathers into a small table of its own and hands it over to the drawing's
+    // whenever it fills, so that the memory stays about that of one table of the distinct shapes.
+    DistinctShapes all;
+    std::mutex allLock;
+    const auto handOver = [&](DistinctShapes& shapes) {
+        const std::lock_guard lock(allLock);
+        all.merge(shapes);
+        shapes.clear();
+    };
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> whole{true};
+    const auto work = [&] {
+        DistinctShapes shapes;
+        const auto add = [&](const VectorShape& shape, std::uint64_t order) {
+            shapes.add(shape, order);
+            if (shapes.size() >= handOverSize)
+                handOver(shapes);
+        };
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+            const Part& part = parts[i];
+            if (part.run != std::string::npos) {
+                const std::uint64_t start = runStart[part.run];
+                replay(runs_[part.run].steps, part.first, part.count,
+                       [&](const VectorShape& shape, std::int64_t k) {
+                           add(shape, start + static_cast<std::uint64_t>(k));
+                       });
+                continue;
+            }
+            std::size_t run = 0, stepsSoFar = 0;
+            const bool read = calls_.forEach([&](std::size_t index, const Call& call) {
+                for (; run < runs_.size() && runs_[run].callsBefore <= index; ++run)
+                    stepsSoFar += static_cast<std::size_t>(runs_[run].steps.run.count);
+                replay(call, [&](const VectorShape& shape) { add(shape, index + stepsSoFar); });
+            });
+            if (!read)
+                whole = false;
+        }
+        handOver(shapes);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const std::size_t helperCount =
+            parts.empty() ? 0 : std::min(parts.size(), static_cast<std::size_t>(threads)) - 1;
+        for (std::size_t h = 0; h < helperCount; ++h)
+            helpers.emplace_back(work);
+        work();
+    }
+    if (!whole)
+        return false;
+    all.forEachInOrder(sink);
+    return true;
 }
 
 } // namespace vyuneta

@@ -15,7 +15,7 @@ namespace vyuneta {
 //
 // As a vector drawing it yields every distinct shape once: a shape drawn again with the same pen
 // sets the same pixels, so only its last copy, in that copy's colour and at that copy's place in
-// the order, shows in the picture.
+// the order, shows in the picture. The shapes of long runs are made again on several threads.
 class PlotRecording final : public VectorDrawing {
 public:
     // Forgets everything: a new picture of the size in the background colour.
@@ -58,9 +58,17 @@ private:
         std::size_t callsBefore = 0; // drawing calls recorded before the run
     };
 
-    void noteColour(Colour colour);
-    void replay(const Steps& steps, const ShapeSink& sink) const;
+    using NumberedSink = std::function<void(const VectorShape&, std::int64_t step)>;
+    void replay(const Steps& steps, std::int64_t first, std::int64_t count,
+                const NumberedSink& sink) const;
     void replay(const Call& call, const ShapeSink& sink) const;
+
+    // Writing the drawing out, the runs are made again in pieces of at least minPiece steps on
+    // up to maxThreads threads.
+    static constexpr std::int64_t minPiece = std::int64_t{1} << 16;
+    static constexpr unsigned maxThreads = 8;
+    // Distinct shapes a thread gathers before it hands them over.
+    static constexpr std::size_t handOverSize = std::size_t{1} << 15;
 
     int width_ = 0;
     int height_ = 0;
@@ -68,9 +76,6 @@ private:
     // A plot drawn step by step (not in runs) makes one call a step: they go to a file.
     SpillingLog<Call> calls_;
     std::vector<StoredSteps> runs_;
-    bool anyColour_ = false;
-    Colour firstColour_;
-    bool manyColours_ = false;
 };
 
 } // namespace vyuneta

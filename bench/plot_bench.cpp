@@ -8,6 +8,7 @@
 //   --threads=8,2        the engine's thread counts (the first is the "many cores" one)
 //   --without_1e9        leave out the billion-step plots
 //   --with_plain_1e9     also time the plain routine at a billion steps (half an hour and more)
+//   --recording          the surface keeps the record of its plots, as the window's does
 
 #include "curve/Clock.h"
 #include "curve/CurveGeometry.h"
@@ -58,6 +59,8 @@ struct Settings {
     std::vector<int> threads{8, 2};
     bool billionSteps = true;
     bool plainBillion = false;
+    // --recording: the surface keeps the record of its plots, as the window's does.
+    bool recording = false;
 };
 
 const char* styleName(DrawStyle style) {
@@ -86,9 +89,13 @@ PlotControls controlsFor(const Curve& curve, DrawStyle style, ColourMode mode, s
 }
 
 // threads 0: the plain routine, the surface drawing step by step.
+bool recordPlots = false; // from the settings, for every plot
+
 void benchRis(benchmark::State& state, Curve curve, DrawStyle style, ColourMode mode,
               std::int64_t steps, int threads) {
-    ImageSurface surface(surfaceWidth, surfaceHeight);
+    ImageSurface surface;
+    surface.setRecording(recordPlots);
+    surface.resize(surfaceWidth, surfaceHeight);
     surface.setStepEngineEnabled(threads > 0);
     surface.setThreadCount(threads);
     const SteadyClock clock;
@@ -393,6 +400,8 @@ Settings takeSettings(int& argc, char** argv) {
             settings.billionSteps = false;
         } else if (std::strcmp(arg, "--with_plain_1e9") == 0) {
             settings.plainBillion = true;
+        } else if (std::strcmp(arg, "--recording") == 0) {
+            settings.recording = true;
         } else {
             argv[kept++] = argv[i];
         }
@@ -405,6 +414,7 @@ Settings takeSettings(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Settings settings = takeSettings(argc, argv);
+    recordPlots = settings.recording;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -31,6 +31,10 @@ QByteArray contents(const QString& path) {
 QByteArray formatOf(const QString& path) {
     if (contents(path).startsWith(QByteArray::fromHex("d7cdc69a")))
         return "wmf";
+    if (contents(path).startsWith("<?xml") && contents(path).contains("<svg"))
+        return "svg";
+    if (contents(path).startsWith("%PDF-"))
+        return "pdf";
     return QImageReader::imageFormat(path);
 }
 
@@ -177,6 +181,8 @@ void TestPictureExport::pictureWrittenUnderExactlyTheTypedName_data() {
     QTest::newRow("png, not in the list but written") << "picture.png" << QByteArray("png");
     QTest::newRow("JPG in capitals") << "PICTURE.JPG" << QByteArray("jpeg");
     QTest::newRow("unknown extension kept: a bitmap") << "picture.xyz" << QByteArray("bmp");
+    QTest::newRow("svg, drawn from the record of the plot") << "picture.svg" << QByteArray("svg");
+    QTest::newRow("PDF in capitals") << "PICTURE.PDF" << QByteArray("pdf");
 }
 
 void TestPictureExport::pictureWrittenUnderExactlyTheTypedName() {
@@ -189,8 +195,8 @@ void TestPictureExport::pictureWrittenUnderExactlyTheTypedName() {
     QVERIFY2(dialogs_.errors.empty(), qPrintable(firstError()));
     QCOMPARE(entries(dir.path()), QStringList{name});
     QCOMPARE(formatOf(path), format);
-    if (format == "wmf" || format == "jpeg")
-        return; // read back pixel by pixel by the picture writer's own tests
+    if (format == "wmf" || format == "jpeg" || format == "svg" || format == "pdf")
+        return; // read back by the picture writer's and the vector pictures' own tests
     // The black-on-white initial picture has few colours, so every other format is exact.
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);

@@ -174,6 +174,10 @@ void TestPictureWriter::formatByExtension_data() {
     QTest::newRow("GIF in capitals") << "a.GIF" << PictureFormat::Gif;
     QTest::newRow("wmf") << "a.wmf" << PictureFormat::Wmf;
     QTest::newRow("Wmf in mixed case") << "a.Wmf" << PictureFormat::Wmf;
+    QTest::newRow("svg") << "a.svg" << PictureFormat::Svg;
+    QTest::newRow("SVG in capitals") << "a.SVG" << PictureFormat::Svg;
+    QTest::newRow("pdf") << "a.pdf" << PictureFormat::Pdf;
+    QTest::newRow("Pdf in mixed case") << "a.Pdf" << PictureFormat::Pdf;
     QTest::newRow("bmp") << "a.bmp" << PictureFormat::Bmp;
     QTest::newRow("no extension") << "picture" << PictureFormat::Bmp;
     QTest::newRow("other extension") << "a.tif" << PictureFormat::Bmp;
@@ -467,6 +471,11 @@ void TestPictureWriter::failedEncodingKeepsTheExistingFile_data() {
     QTest::newRow("jpeg wider than 65500") << "keep.jpg" << QSize(70000, 1) << "JPEG";
     QTest::newRow("gif wider than 65535") << "keep.gif" << QSize(70000, 1) << "65535";
     QTest::newRow("metafile wider than 32767") << "keep.wmf" << QSize(40000, 1) << "32767";
+    // A vector picture is drawn from the record of the plots, which a bare image lacks.
+    QTest::newRow("svg without the record of its drawing")
+        << "keep.svg" << QSize(10, 10) << "векторного";
+    QTest::newRow("pdf without the record of its drawing")
+        << "keep.PDF" << QSize(10, 10) << "векторного";
 }
 
 void TestPictureWriter::failedEncodingKeepsTheExistingFile() {

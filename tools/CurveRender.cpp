@@ -4,6 +4,7 @@
 #include "curve/NumberText.h"
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
+#include "engine/PlotRecording.h"
 #include "tools/PointTap.h"
 #include "tools/RenderOptions.h"
 #include "tools/StepWatch.h"
@@ -17,8 +18,9 @@ std::int64_t plotStepCount(const PlotControls& controls) {
 }
 
 QImage renderCurve(const RenderOptions& options, const std::function<void(SurfacePoint)>& pointSink,
-                   const StepMarks& marks) {
+                   const StepMarks& marks, std::unique_ptr<PlotRecording>* drawing) {
     ImageSurface surface;
+    surface.setRecording(drawing != nullptr);
     surface.setBackColor(options.background);
     surface.setDrawWidth(options.penWidth);
     surface.resize(options.width, options.height);
@@ -42,6 +44,8 @@ QImage renderCurve(const RenderOptions& options, const std::function<void(Surfac
     } else {
         plot(surface);
     }
+    if (drawing)
+        *drawing = surface.takeRecording();
     if (!options.transparentBackground)
         return surface.Image();
 

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vyuneta {
 
 struct PlotControls;
+class PlotRecording;
 struct RenderOptions;
 
 // Stops on the way through a plot: `reached` is called with the picture as it stands after
@@ -27,10 +29,12 @@ std::int64_t plotStepCount(const PlotControls& controls);
 // options' size, pen and background, and returns the picture. A given point sink receives the
 // start point and then every step's point. A null image means the picture could not be made
 // (its size did not fit in memory). With a transparent background, the pixels of the background
-// colour come out transparent, keeping that colour for formats without transparency.
+// colour come out transparent, keeping that colour for formats without transparency. Given a
+// drawing, the surface keeps the record of the plot and hands it over there, for a vector
+// picture.
 QImage renderCurve(const RenderOptions& options,
                    const std::function<void(SurfacePoint)>& pointSink = {},
-                   const StepMarks& marks = {});
+                   const StepMarks& marks = {}, std::unique_ptr<PlotRecording>* drawing = nullptr);
 
 // One line "x y\n" for a point, each in the shortest decimal form that reads back as the same
 // single-precision value, whatever the locale.

@@ -332,7 +332,7 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("не показывать ход долгого рисования в терминале"),
          [](RenderOptions& o, const QString&, const QString&) { o.quiet = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, иначе BMP"),
+         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, иначе BMP"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              if (v.isEmpty())
                  reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));

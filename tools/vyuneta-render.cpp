@@ -2,6 +2,7 @@
 // writes the picture to a file and, on request, the drawn points to the standard output.
 
 #include "curve/Clock.h"
+#include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
 #include "tools/Animation.h"
 #include "tools/CurveRender.h"
@@ -135,7 +136,11 @@ int main(int argc, char* argv[]) {
             return done + part;
         };
     }
-    QImage picture = vyuneta::renderCurve(options, printPoint, marks);
+    // Only a vector picture needs the record of the plot.
+    std::unique_ptr<vyuneta::PlotRecording> drawing;
+    const bool vector = !options.outputPath.isEmpty() &&
+                        vyuneta::isVectorFormat(vyuneta::pictureFormatFor(options.outputPath));
+    QImage picture = vyuneta::renderCurve(options, printPoint, marks, vector ? &drawing : nullptr);
     progress.reset();
     if (picture.isNull()) {
         complain(QStringLiteral("не хватает памяти для картинки %1x%2")
@@ -159,7 +164,7 @@ int main(int argc, char* argv[]) {
             picture.setText(QString::fromLatin1(vyuneta::pictureSettingsKey),
                             vyuneta::pictureSettingsText(vyuneta::pictureSettingsOf(options)));
         const vyuneta::PictureWriteResult written =
-            vyuneta::writePicture(picture, options.outputPath, options.gif);
+            vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get());
         if (!written.ok) {
             complain(written.error);
             return failed;

@@ -2,6 +2,7 @@
 
 #include "curve/StepRun.h"
 #include "engine/PlotEngine.h"
+#include "engine/PlotRecording.h"
 #include "engine/Raster.h"
 
 namespace vyuneta {
@@ -27,6 +28,40 @@ void ImageSurface::Cls() {
     view_ = image_.constBits();
     cache_.reset();
     ++epoch_;
+    if (recording_) {
+        recording_->clear(width_, height_, backColor_);
+        recordingComplete_ = true;
+    }
+}
+
+void ImageSurface::setRecording(bool on) {
+    if (on == (recording_ != nullptr))
+        return;
+    recording_ = on ? std::make_unique<PlotRecording>() : nullptr;
+    recordingComplete_ = false;
+}
+
+const PlotRecording* ImageSurface::recording() const {
+    return recordingComplete_ ? recording_.get() : nullptr;
+}
+
+std::unique_ptr<PlotRecording> ImageSurface::takeRecording() {
+    std::unique_ptr<PlotRecording> taken = recordingComplete_ ? std::move(recording_) : nullptr;
+    recording_.reset();
+    recordingComplete_ = false;
+    return taken;
+}
+
+void ImageSurface::recordDot(float x, float y, Colour colour) {
+    recording_->dot(x, y, drawWidth_, colour);
+}
+
+void ImageSurface::recordLine(float x, float y, Colour colour) {
+    recording_->line(penX_, penY_, x, y, drawWidth_, colour);
+}
+
+void ImageSurface::recordCircle(float x, float y, float radius, Colour colour) {
+    recording_->circle(x, y, radius, drawWidth_, colour);
 }
 
 void ImageSurface::setDrawWidth(int width) {
@@ -117,9 +152,25 @@ bool ImageSurface::drawSteps(StepRun& run) {
     canvas.penWidth = drawWidth_;
     canvas.penX = penX_;
     canvas.penY = penY_;
+    PlotRecording::Steps recorded;
+    if (recording_) {
+        recorded.run = run;
+        recorded.penX = penX_;
+        recorded.penY = penY_;
+        recorded.scaleWidth = scaleWidth_;
+        recorded.scaleHeight = scaleHeight_;
+        recorded.penWidth = drawWidth_;
+    }
     engine_->draw(run, canvas, epoch_, [this] { checkBusy(); });
     penX_ = canvas.penX;
     penY_ = canvas.penY;
+    if (recording_) {
+        recorded.endT = run.t;
+        recorded.endColour = run.drawColour;
+        recorded.endPenX = penX_;
+        recorded.endPenY = penY_;
+        recording_->steps(recorded);
+    }
     if (run.colourMode == ColourMode::Variations)
         forgetShapes(); // other colours went over the shapes the cache holds
     useColour(run.drawColour);

@@ -13,6 +13,7 @@
 namespace vyuneta {
 
 class PlotEngine;
+class PlotRecording;
 
 // The drawing surface as a persistent picture in memory: everything is drawn into one QImage,
 // aliased, each pixel simply overwritten with the colour.
@@ -30,6 +31,8 @@ public:
     // line, so that a plot calling them on this final class skips a repeated shape cheaply.
     void Cls() override;
     void PSet(float x, float y, Colour colour) override {
+        if (recording_)
+            recordDot(x, y, colour);
         useColour(colour);
         penX_ = x;
         penY_ = y;
@@ -48,6 +51,8 @@ public:
         drawDot(x, y);
     }
     void Line(float x, float y, Colour colour) override {
+        if (recording_)
+            recordLine(x, y, colour);
         useColour(colour);
         const float fromX = penX_, fromY = penY_;
         penX_ = x;
@@ -57,6 +62,8 @@ public:
         drawLine(fromX, fromY, x, y);
     }
     void Circle(float x, float y, float radius, Colour colour) override {
+        if (recording_)
+            recordCircle(x, y, radius, colour);
         useColour(colour);
         if (drawnBefore(ShapeCache::Kind::Circle, x, y, radius, 0))
             return;
@@ -78,6 +85,15 @@ public:
 
     // The persistent picture; it holds everything drawn, with AutoRedraw on or off.
     const QImage& Image() const { return image_; }
+
+    // On: what is drawn from the next Cls on is also kept as a record of the plots, from which
+    // the picture can be written as a vector drawing. Off by default, and then it costs nothing.
+    void setRecording(bool on);
+    // The record of everything drawn since the last Cls; null while recording is off or has not
+    // yet met a Cls, when the picture may hold drawing that it lacks.
+    const PlotRecording* recording() const;
+    // Hands the record over, as recording() would show it, and goes on without recording.
+    std::unique_ptr<PlotRecording> takeRecording();
 
     // With the cache on (the default) a shape repeated in the same colour and pen is not drawn
     // again; the picture is the same either way.
@@ -118,6 +134,9 @@ private:
         ++epoch_;
     }
     void checkBusy();
+    void recordDot(float x, float y, Colour colour);
+    void recordLine(float x, float y, Colour colour);
+    void recordCircle(float x, float y, float radius, Colour colour);
     void setPixel(int i, int j);
     void drawDot(float x, float y);
     void drawLine(float fromX, float fromY, float x, float y);
@@ -154,6 +173,9 @@ private:
     ShapeCache cache_;
     std::uint64_t epoch_ = 1; // changes with every forgetShapes()
     std::function<void()> progress_;
+
+    std::unique_ptr<PlotRecording> recording_;
+    bool recordingComplete_ = false; // begun at a Cls
 
     std::unique_ptr<PlotEngine> engine_;
     bool engineEnabled_ = true;

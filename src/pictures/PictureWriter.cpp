@@ -1,5 +1,7 @@
 #include "pictures/PictureWriter.h"
 
+#include "pictures/PdfWriter.h"
+#include "pictures/SvgWriter.h"
 #include "pictures/WmfWriter.h"
 
 #include <QDir>
@@ -71,12 +73,24 @@ PictureFormat pictureFormatFor(const QString& path) {
         return PictureFormat::Gif;
     if (suffix == u"wmf")
         return PictureFormat::Wmf;
+    if (suffix == u"svg")
+        return PictureFormat::Svg;
+    if (suffix == u"pdf")
+        return PictureFormat::Pdf;
     return PictureFormat::Bmp;
 }
 
-PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif) {
+bool isVectorFormat(PictureFormat format) {
+    return format == PictureFormat::Svg || format == PictureFormat::Pdf;
+}
+
+PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif,
+                                const VectorDrawing* drawing) {
     if (image.isNull())
         return failure(path, QStringLiteral("картинка пуста"));
+    const PictureFormat format = pictureFormatFor(path);
+    if (isVectorFormat(format) && !drawing)
+        return failure(path, QStringLiteral("нет записи рисунка для векторного формата"));
 
     // The picture goes to a temporary file beside the target, which replaces the target only
     // once everything has been written.
@@ -84,7 +98,6 @@ PictureWriteResult writePicture(const QImage& image, const QString& path, const 
     if (!file.open(QIODevice::WriteOnly))
         return failure(path, openFailureReason(path, file));
 
-    const PictureFormat format = pictureFormatFor(path);
     std::optional<QString> encodingFailure;
     switch (format) {
     case PictureFormat::Gif:
@@ -92,6 +105,12 @@ PictureWriteResult writePicture(const QImage& image, const QString& path, const 
         break;
     case PictureFormat::Wmf:
         encodingFailure = writeWmf(image, file);
+        break;
+    case PictureFormat::Svg:
+        encodingFailure = writeSvg(*drawing, file);
+        break;
+    case PictureFormat::Pdf:
+        encodingFailure = writePdf(*drawing, file);
         break;
     case PictureFormat::Png:
     case PictureFormat::Jpeg:

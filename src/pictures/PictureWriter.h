@@ -8,12 +8,17 @@ class QImage;
 
 namespace vyuneta {
 
-enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf };
+class VectorDrawing;
+
+enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf };
 
 // The file format a picture is written in, by the path's extension whatever its case: ".png"
-// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, anything else (no
-// extension too) a Windows bitmap.
+// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG and ".pdf"
+// PDF, anything else (no extension too) a Windows bitmap.
 PictureFormat pictureFormatFor(const QString& path);
+
+// SVG and PDF draw the picture's shapes rather than its pixels.
+bool isVectorFormat(PictureFormat format);
 
 struct PictureWriteResult {
     bool ok = false;
@@ -23,8 +28,9 @@ struct PictureWriteResult {
 
 // Writes the image to the path in the format of its extension, all or nothing: on failure no
 // new file is left behind and a file that was there before is left whole. The GIF options
-// apply to a GIF only.
+// apply to a GIF only. The vector formats write the drawing of the image, which must then be
+// given.
 PictureWriteResult writePicture(const QImage& image, const QString& path,
-                                const GifOptions& gif = {});
+                                const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr);
 
 } // namespace vyuneta

@@ -8,6 +8,8 @@ namespace vyuneta {
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The picture can be saved as a vector drawing at any time.
+    surface_.setRecording(true);
     // With persistent drawing off (timed plots) what is drawn is shown at once: the plot holds
     // the event loop, so the canvas paints itself synchronously.
     surface_.setProgressHandler([this] { repaint(); });

@@ -1,6 +1,7 @@
 #include "ui/PictureExport.h"
 
 #include "engine/ImageSurface.h"
+#include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
 #include "services/PicturePrinter.h"
 
@@ -53,12 +54,13 @@ void PictureExport::command5Click() {
     if (path.isEmpty())
         return;
     // The name is taken exactly as given: its extension alone picks the format, whichever file
-    // type was selected in the chooser, and none is added.
+    // type was selected in the chooser, and none is added. SVG and PDF draw the record of the
+    // plots in the picture.
     QImage image = picture();
     // Only a PNG gets the settings: other formats stay as they were.
     if (drawnWith_ && pictureFormatFor(path) == PictureFormat::Png)
         image.setText(QString::fromLatin1(pictureSettingsKey), pictureSettingsText(drawnWith_()));
-    const PictureWriteResult written = writePicture(image, path);
+    const PictureWriteResult written = writePicture(image, path, {}, surface_.recording());
     if (!written.ok)
         dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));
 }

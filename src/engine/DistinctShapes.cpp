@@ -1,0 +1,98 @@
+#include "engine/DistinctShapes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace vyuneta {
+
+namespace {
+
+std::uint32_t bitsOf(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+// Everything but the colour.
+bool sameGeometry(const VectorShape& a, const VectorShape& b) {
+    return a.kind == b.kind && a.penWidth == b.penWidth && bitsOf(a.x0) == bitsOf(b.x0) &&
+           bitsOf(a.y0) == bitsOf(b.y0) && bitsOf(a.x1) == bitsOf(b.x1) &&
+           bitsOf(a.y1) == bitsOf(b.y1) && bitsOf(a.radius) == bitsOf(b.radius);
+}
+
+std::uint64_t hashOf(const VectorShape& s) {
+    // Whole-pixel coordinates differ in few bits: every word is mixed in fully, or the shapes
+    // crowd into runs of neighbouring slots.
+    const auto mix = [](std::uint64_t h) {
+        h ^= h >> 30;
+        h *= 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 27;
+        h *= 0x94d049bb133111ebull;
+        return h ^ (h >> 31);
+    };
+    const std::uint64_t tag =
+        (static_cast<std::uint64_t>(s.penWidth) << 8) | static_cast<std::uint64_t>(s.kind);
+    std::uint64_t h = mix(tag ^ (std::uint64_t{bitsOf(s.x0)} << 32));
+    h = mix(h ^ bitsOf(s.y0) ^ (std::uint64_t{bitsOf(s.x1)} << 32));
+    return mix(h ^ bitsOf(s.y1) ^ (std::uint64_t{bitsOf(s.radius)} << 32));
+}
+
+} // namespace
+
+std::size_t DistinctShapes::slotOf(const VectorShape& shape) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hashOf(shape) & mask;
+    while (slots_[i].order != 0 && !sameGeometry(slots_[i].shape, shape))
+        i = (i + 1) & mask;
+    return i;
+}
+
+void DistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlusOne) {
+    if ((used_ + 1) * 4 > slots_.size() * 3)
+        grow();
+    Slot& slot = slots_[slotOf(shape)];
+    if (slot.order == 0) {
+        slot.shape = shape;
+        slot.order = orderPlusOne;
+        ++used_;
+    } else if (orderPlusOne > slot.order) {
+        slot.shape.colour = shape.colour;
+        slot.order = orderPlusOne;
+    }
+}
+
+void DistinctShapes::add(const VectorShape& shape, std::uint64_t order) {
+    keep(shape, order + 1);
+}
+
+void DistinctShapes::merge(const DistinctShapes& other) {
+    for (const Slot& slot : other.slots_)
+        if (slot.order != 0)
+            keep(slot.shape, slot.order);
+}
+
+void DistinctShapes::clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+}
+
+void DistinctShapes::grow() {
+    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.order != 0)
+            slots_[slotOf(slot.shape)] = slot;
+}
+
+void DistinctShapes::forEachInOrder(const VectorDrawing::ShapeSink& sink) const {
+    std::vector<const Slot*> kept;
+    kept.reserve(used_);
+    for (const Slot& slot : slots_)
+        if (slot.order != 0)
+            kept.push_back(&slot);
+    std::sort(kept.begin(), kept.end(),
+              [](const Slot* a, const Slot* b) { return a->order < b->order; });
+    for (const Slot* slot : kept)
+        sink(slot->shape);
+}
+
+} // namespace vyuneta

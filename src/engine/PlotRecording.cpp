@@ -1,0 +1,231 @@
+#include "engine/PlotRecording.h"
+
+#include "curve/ColourVariation.h"
+#include "curve/CurveGeometry.h"
+#include "engine/DistinctShapes.h"
+#include "engine/ParameterSum.h"
+#include "engine/VectorOutline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace vyuneta {
+
+namespace {
+
+bool sameSettings(const PlotSettings& a, const PlotSettings& b) {
+    return a.fixedRadius == b.fixedRadius && a.rollingRadius == b.rollingRadius &&
+           a.penDistance == b.penDistance && a.paramStep == b.paramStep &&
+           a.scaleFactor == b.scaleFactor && a.drawStyle == b.drawStyle &&
+           a.circleRadius == b.circleRadius && a.curveColour == b.curveColour;
+}
+
+std::uint16_t storedPen(int penWidth) {
+    return static_cast<std::uint16_t>(std::clamp(penWidth, 1, 0xffff));
+}
+
+} // namespace
+
+void PlotRecording::clear(int width, int height, Colour background) {
+    width_ = width;
+    height_ = height;
+    background_ = background;
+    calls_.clear();
+    runs_.clear();
+}
+
+void PlotRecording::dot(float x, float y, int penWidth, Colour colour) {
+    calls_.push_back({x, y, 0, 0, colour, storedPen(penWidth), CallKind::Dot});
+}
+
+void PlotRecording::line(float fromX, float fromY, float x, float y, int penWidth, Colour colour) {
+    calls_.push_back({fromX, fromY, x, y, colour, storedPen(penWidth), CallKind::Line});
+}
+
+void PlotRecording::circle(float x, float y, float radius, int penWidth, Colour colour) {
+    calls_.push_back({x, y, radius, 0, colour, storedPen(penWidth), CallKind::Circle});
+}
+
+void PlotRecording::steps(const Steps& steps) {
+    const StepRun& run = steps.run;
+    if (run.count <= 0)
+        return;
+    // The passes of a timed plot come as runs one after another: they are kept as one.
+    if (!runs_.empty() && runs_.back().callsBefore == calls_.size()) {
+        Steps& last = runs_.back().steps;
+        if (last.endT == run.t && last.endColour == run.drawColour && last.endPenX == steps.penX &&
+            last.endPenY == steps.penY && last.scaleWidth == steps.scaleWidth &&
+            last.scaleHeight == steps.scaleHeight && last.penWidth == steps.penWidth &&
+            last.run.colourMode == run.colourMode && last.run.bars == run.bars &&
+            sameSettings(last.run.settings, run.settings)) {
+            last.run.count += run.count;
+            last.endT = steps.endT;
+            last.endColour = steps.endColour;
+            last.endPenX = steps.endPenX;
+            last.endPenY = steps.endPenY;
+            return;
+        }
+    }
+    runs_.push_back({steps, calls_.size()});
+}
+
+void PlotRecording::replay(const Call& call, const ShapeSink& sink) const {
+    std::optional<VectorShape> shape;
+    switch (call.kind) {
+    case CallKind::Dot:
+        shape = dotOutline(call.a, call.b, call.penWidth, call.colour, width_, height_);
+        break;
+    case CallKind::Line:
+        shape = lineOutline(call.a, call.b, call.c, call.d, call.penWidth, call.colour, width_,
+                            height_);
+        break;
+    case CallKind::Circle:
+        shape = circleOutline(call.a, call.b, call.c, call.penWidth, call.colour, width_, height_);
+        break;
+    }
+    if (shape)
+        sink(*shape);
+}
+
+// Steps first to first + count - 1 of the run as the plot routine draws them one by one, each
+// handed on with its number in the run. The run's t before step first comes from the exact sum,
+// the pen from the step before it.
+void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t count,
+                           const NumberedSink& sink) const {
+    const StepRun& run = steps.run;
+    const PlotSettings& s = run.settings;
+    const bool variations = run.colourMode == ColourMode::Variations;
+    const float circleRadius = static_cast<float>(s.circleRadius);
+    const auto pointAt = [&](double t) {
+        const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
+        return surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
+    };
+    double t = advanceParameter(run.t, s.paramStep, static_cast<std::uint64_t>(first));
+    Colour colour = run.drawColour;
+    SurfacePoint pen{steps.penX, steps.penY};
+    if (first > 0 && s.drawStyle == DrawStyle::Lines)
+        pen = pointAt(t);
+    for (std::int64_t k = first; k < first + count; ++k) {
+        t += s.paramStep;
+        if (variations) {
+            colour = variationColour(channelLevel(t, run.bars[0]), channelLevel(t, run.bars[1]),
+                                     channelLevel(t, run.bars[2]));
+        }
+        const SurfacePoint p = pointAt(t);
+        std::optional<VectorShape> shape;
+        switch (s.drawStyle) {
+        case DrawStyle::Lines:
+            shape = lineOutline(pen.x, pen.y, p.x, p.y, steps.penWidth, colour, width_, height_);
+            pen = p;
+            break;
+        case DrawStyle::Points:
+            shape = dotOutline(p.x, p.y, steps.penWidth, colour, width_, height_);
+            break;
+        case DrawStyle::Circles:
+            shape = circleOutline(p.x, p.y, circleRadius, steps.penWidth, colour, width_, height_);
+            break;
+        }
+        if (shape)
+            sink(*shape, k);
+    }
+}
+
+bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
+    const NumberedSink numbered = [&sink](const VectorShape& shape, std::int64_t) { sink(shape); };
+    auto run = runs_.begin();
+    const bool whole = calls_.forEach([&](std::size_t index, const Call& call) {
+        for (; run != runs_.end() && run->callsBefore <= index; ++run)
+            replay(run->steps, 0, run->steps.run.count, numbered);
+        replay(call, sink);
+    });
+    for (; run != runs_.end(); ++run)
+        replay(run->steps, 0, run->steps.run.count, numbered);
+    return whole;
+}
+
+bool PlotRecording::forEachShape(const ShapeSink& sink) const {
+    // Every call and step has its number in the drawing order: the calls come before the runs
+    // recorded after them.
+    std::vector<std::uint64_t> runStart(runs_.size());
+    std::uint64_t stepsBefore = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        runStart[r] = runs_[r].callsBefore + stepsBefore;
+        stepsBefore += static_cast<std::uint64_t>(runs_[r].steps.run.count);
+    }
+
+    // The parts the threads take: the calls as one (they are read from a file in order), the
+    // runs in pieces.
+    struct Part {
+        std::size_t run = 0; // npos: the calls
+        std::int64_t first = 0;
+        std::int64_t count = 0;
+    };
+    const int threads =
+        static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, maxThreads));
+    std::vector<Part> parts;
+    if (calls_.size() > 0)
+        parts.push_back({std::string::npos, 0, 0});
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        const std::int64_t count = runs_[r].steps.run.count;
+        const std::int64_t piece = std::max<std::int64_t>(minPiece, count / (threads * 4) + 1);
+        for (std::int64_t first = 0; first < count; first += piece)
+            parts.push_back({r, first, std::min(piece, count - first)});
+    }
+
+    // Each thread gathers into a small table of its own and hands it over to the drawing's
+    // whenever it fills, so that the memory stays about that of one table of the distinct shapes.
+    DistinctShapes all;
+    std::mutex allLock;
+    const auto handOver = [&](DistinctShapes& shapes) {
+        const std::lock_guard lock(allLock);
+        all.merge(shapes);
+        shapes.clear();
+    };
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> whole{true};
+    const auto work = [&] {
+        DistinctShapes shapes;
+        const auto add = [&](const VectorShape& shape, std::uint64_t order) {
+            shapes.add(shape, order);
+            if (shapes.size() >= handOverSize)
+                handOver(shapes);
+        };
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+            const Part& part = parts[i];
+            if (part.run != std::string::npos) {
+                const std::uint64_t start = runStart[part.run];
+                replay(runs_[part.run].steps, part.first, part.count,
+                       [&](const VectorShape& shape, std::int64_t k) {
+                           add(shape, start + static_cast<std::uint64_t>(k));
+                       });
+                continue;
+            }
+            std::size_t run = 0, stepsSoFar = 0;
+            const bool read = calls_.forEach([&](std::size_t index, const Call& call) {
+                for (; run < runs_.size() && runs_[run].callsBefore <= index; ++run)
+                    stepsSoFar += static_cast<std::size_t>(runs_[run].steps.run.count);
+                replay(call, [&](const VectorShape& shape) { add(shape, index + stepsSoFar); });
+            });
+            if (!read)
+                whole = false;
+        }
+        handOver(shapes);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const std::size_t helperCount =
+            parts.empty() ? 0 : std::min(parts.size(), static_cast<std::size_t>(threads)) - 1;
+        for (std::size_t h = 0; h < helperCount; ++h)
+            helpers.emplace_back(work);
+        work();
+    }
+    if (!whole)
+        return false;
+    all.forEachInOrder(sink);
+    return true;
+}
+
+} // namespace vyuneta

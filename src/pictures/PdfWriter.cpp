@@ -1,0 +1,276 @@
+#include "pictures/PdfWriter.h"
+
+#include "engine/VectorShape.h"
+#include "pictures/TextOutput.h"
+#include "pictures/VectorPaths.h"
+
+#include <QIODevice>
+
+#include <zlib.h>
+
+#include <array>
+#include <vector>
+
+namespace vyuneta {
+
+namespace {
+
+using Kind = VectorShape::Kind;
+
+constexpr double pointsPerPixel = 72.0 / 96.0; // .75, as the content stream says
+// A quarter circle as a cubic curve: the control points at this fraction of the radius.
+constexpr double kappa = 0.5522847498307936;
+constexpr int digits = 3; // after the point, where a number is not whole
+
+// Counts what goes to the device, for the cross-reference table.
+class PdfFile {
+public:
+    explicit PdfFile(QIODevice& device) : device_(device) {}
+
+    bool write(const char* data, std::size_t size) {
+        if (failed_)
+            return false;
+        if (device_.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+            failed_ = true;
+        offset_ += size;
+        return !failed_;
+    }
+    bool write(const QByteArray& text) {
+        return write(text.constData(), static_cast<std::size_t>(text.size()));
+    }
+    void beginObject(int number) {
+        offsets_.push_back(offset_);
+        write(QByteArray::number(number) + " 0 obj\n");
+    }
+    std::size_t offset() const { return offset_; }
+    const std::vector<std::size_t>& objectOffsets() const { return offsets_; }
+    bool failed() const { return failed_; }
+
+private:
+    QIODevice& device_;
+    std::size_t offset_ = 0;
+    std::vector<std::size_t> offsets_;
+    bool failed_ = false;
+};
+
+// Compresses the content stream into the file as it comes.
+class Deflater {
+public:
+    explicit Deflater(PdfFile& file) : file_(file) {
+        ok_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK;
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    bool put(const char* data, std::size_t size) { return run(data, size, Z_NO_FLUSH); }
+    bool finish() { return run(nullptr, 0, Z_FINISH); }
+    std::size_t written() const { return written_; }
+
+private:
+    bool run(const char* data, std::size_t size, int flush) {
+        if (!ok_)
+            return false;
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream_.avail_in = static_cast<uInt>(size);
+        int status = Z_OK;
+        do {
+            stream_.next_out = out_.data();
+            stream_.avail_out = static_cast<uInt>(out_.size());
+            status = deflate(&stream_, flush);
+            if (status == Z_STREAM_ERROR) {
+                ok_ = false;
+                return false;
+            }
+            const std::size_t produced = out_.size() - stream_.avail_out;
+            written_ += produced;
+            if (produced > 0 &&
+                !file_.write(reinterpret_cast<const char*>(out_.data()), produced)) {
+                ok_ = false;
+                return false;
+            }
+        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        return true;
+    }
+
+    PdfFile& file_;
+    z_stream stream_{};
+    std::array<Bytef, 1 << 16> out_{};
+    std::size_t written_ = 0;
+    bool ok_ = false;
+};
+
+class PdfPaths {
+public:
+    explicit PdfPaths(TextOutput& out) : out_(out) {}
+
+    void add(const VectorShape& shape) {
+        if (!open_ || !samePath(last_, shape)) {
+            close();
+            begin(shape);
+        }
+        switch (shape.kind) {
+        case Kind::Pixel:
+            number(shape.x0) << ' ';
+            number(shape.y0) << " 1 1 re\n";
+            break;
+        case Kind::PixelLine:
+        case Kind::Segment:
+            if (!(started_ && continuesLine(last_, shape)))
+                point(shape.x0, shape.y0, "m\n");
+            point(shape.x1, shape.y1, "l\n");
+            break;
+        case Kind::Disc:
+        case Kind::Ring:
+            circle(shape.x0, shape.y0, shape.radius);
+            break;
+        }
+        last_ = shape;
+        started_ = true;
+    }
+
+    void close() {
+        if (!open_)
+            return;
+        const bool filled = last_.kind == Kind::Pixel || last_.kind == Kind::Disc;
+        out_ << (filled ? "f\n" : "S\n");
+        open_ = false;
+    }
+
+    void finish() {
+        close();
+        if (grouped_)
+            out_ << "Q\n";
+        grouped_ = false;
+    }
+
+private:
+    // The paths of one kind and pen share the graphics state of their group; each path sets
+    // only its colour.
+    void begin(const VectorShape& shape) {
+        if (!grouped_ || last_.kind != shape.kind || last_.penWidth != shape.penWidth) {
+            if (grouped_)
+                out_ << "Q\n";
+            group(shape);
+            grouped_ = true;
+        }
+        colour(shape.colour);
+        out_ << (shape.kind == Kind::Pixel || shape.kind == Kind::Disc ? "rg\n" : "RG\n");
+        open_ = true;
+        started_ = false;
+    }
+
+    void group(const VectorShape& shape) {
+        out_ << "q\n";
+        switch (shape.kind) {
+        case Kind::Pixel:
+        case Kind::Disc:
+            break;
+        case Kind::PixelLine:
+            // Whole pixel numbers, the line through the pixels' centres.
+            out_ << "1 w 1 J 1 j 1 0 0 1 .5 .5 cm\n";
+            break;
+        case Kind::Segment:
+            out_ << shape.penWidth << " w 1 J 1 j\n";
+            break;
+        case Kind::Ring:
+            out_ << shape.penWidth << " w\n";
+            break;
+        }
+    }
+
+    void colour(Colour c) {
+        for (const int channel : {c.red(), c.green(), c.blue()})
+            out_.fixed(channel / 255.0, 4) << ' ';
+    }
+
+    TextOutput& number(double value) { return out_.fixed(value, digits); }
+
+    void point(double x, double y, const char* op) {
+        number(x) << ' ';
+        number(y) << ' ' << op;
+    }
+
+    void circle(double x, double y, double r) {
+        const double k = kappa * r;
+        point(x + r, y, "m\n");
+        const std::array<std::array<double, 6>, 4> quarters{{
+            {x + r, y + k, x + k, y + r, x, y + r},
+            {x - k, y + r, x - r, y + k, x - r, y},
+            {x - r, y - k, x - k, y - r, x, y - r},
+            {x + k, y - r, x + r, y - k, x + r, y},
+        }};
+        for (const auto& q : quarters) {
+            for (const double v : q)
+                number(v) << ' ';
+            out_ << "c\n";
+        }
+        out_ << "h\n";
+    }
+
+    TextOutput& out_;
+    VectorShape last_;
+    bool grouped_ = false;
+    bool open_ = false;
+    bool started_ = false;
+};
+
+} // namespace
+
+std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device) {
+    const auto failure = [&device] {
+        return QStringLiteral("ошибка записи: %1").arg(device.errorString());
+    };
+    PdfFile file(device);
+    const int w = drawing.width(), h = drawing.height();
+    const auto points = [](int pixels) {
+        return QByteArray::number(pixels * pointsPerPixel, 'f', 2);
+    };
+    file.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    file.beginObject(1);
+    file.write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    file.beginObject(2);
+    file.write("<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n");
+    file.beginObject(3);
+    file.write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + points(w) + ' ' + points(h) +
+               "] /Resources << >> /Contents 4 0 R >>\nendobj\n");
+    file.beginObject(4);
+    file.write("<< /Length 5 0 R /Filter /FlateDecode >>\nstream\n");
+
+    {
+        Deflater deflater(file);
+        TextOutput out(
+            [&deflater](const char* data, std::size_t size) { return deflater.put(data, size); });
+        // Pixels from the top left, y downwards, as in the picture.
+        out << ".75 0 0 -.75 0 " << points(h) << " cm\n";
+        const Colour back = drawing.background();
+        for (const int channel : {back.red(), back.green(), back.blue()})
+            out.fixed(channel / 255.0, 4) << ' ';
+        out << "rg\n0 0 " << w << ' ' << h << " re\nf\n";
+        PdfPaths paths(out);
+        const bool whole =
+            drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });
+        paths.finish();
+        if (!out.finish() || !deflater.finish())
+            return failure();
+        if (!whole)
+            return incompleteDrawing();
+        file.write("\nendstream\nendobj\n");
+        file.beginObject(5);
+        file.write(QByteArray::number(static_cast<qulonglong>(deflater.written())) + "\nendobj\n");
+    }
+
+    const std::size_t xref = file.offset();
+    QByteArray table = "xref\n0 6\n0000000000 65535 f \n";
+    for (const std::size_t offset : file.objectOffsets())
+        table += QByteArray::number(static_cast<qulonglong>(offset)).rightJustified(10, '0') +
+                 " 00000 n \n";
+    table += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" +
+             QByteArray::number(static_cast<qulonglong>(xref)) + "\n%%EOF\n";
+    file.write(table);
+    if (file.failed())
+        return failure();
+    return std::nullopt;
+}
+
+} // namespace vyuneta

@@ -1,0 +1,365 @@
+#include "curve/Clock.h"
+#include "curve/PlotRoutine.h"
+#include "engine/DistinctShapes.h"
+#include "engine/ImageSurface.h"
+#include "engine/PlotRecording.h"
+#include "pictures/PictureWriter.h"
+#include "tools/CurveRender.h"
+#include "tools/RenderOptions.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+using namespace vyuneta;
+
+Q_DECLARE_METATYPE(vyuneta::DrawStyle)
+Q_DECLARE_METATYPE(vyuneta::ColourMode)
+
+namespace {
+
+using Kind = VectorShape::Kind;
+
+// Moves on a quarter second at every look, so that a timed plot draws a few passes.
+class StepClock final : public Clock {
+public:
+    double seconds() const override { return now_ += 0.25; }
+
+private:
+    mutable double now_ = 0;
+};
+
+VectorShape pixelAt(float x, float y, Colour colour) {
+    return {Kind::Pixel, x, y, x, y, 0, 1, colour};
+}
+
+// The shapes a walk hands on; none when the walk fails.
+std::vector<VectorShape>
+shapesOf(const std::function<bool(const VectorDrawing::ShapeSink&)>& walk) {
+    std::vector<VectorShape> shapes;
+    if (!walk([&shapes](const VectorShape& s) { shapes.push_back(s); }))
+        return {};
+    return shapes;
+}
+
+QString describe(const VectorShape& s) {
+    return QStringLiteral("kind %1 (%2,%3)-(%4,%5) r %6 pen %7 colour %8")
+        .arg(static_cast<int>(s.kind))
+        .arg(s.x0)
+        .arg(s.y0)
+        .arg(s.x1)
+        .arg(s.y1)
+        .arg(s.radius)
+        .arg(s.penWidth)
+        .arg(s.colour.value, 6, 16, QLatin1Char('0'));
+}
+
+QStringList described(const std::vector<VectorShape>& shapes) {
+    QStringList list;
+    for (const VectorShape& s : shapes)
+        list.append(describe(s));
+    return list;
+}
+
+PlotControls curve(DrawStyle style, ColourMode mode) {
+    PlotControls c;
+    c.slider1 = 30;
+    c.slider2 = 17;
+    c.slider3 = 25;
+    c.text4 = QStringLiteral("0.37");
+    c.text8 = QStringLiteral("3000");
+    c.text7 = QStringLiteral("6");
+    c.style = style;
+    c.variationMode = mode;
+    c.hscroll1 = {3, 7, 11};
+    c.picture1 = Colour::fromRgb(20, 40, 160);
+    return c;
+}
+
+// The pixels of the picture whose colour is more than threshold away from the background in a
+// channel.
+std::vector<bool> drawnPixels(const QImage& image, QRgb background, int threshold) {
+    std::vector<bool> drawn(static_cast<std::size_t>(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            drawn[static_cast<std::size_t>(y) * image.width() + x] =
+                std::abs(qRed(p) - qRed(background)) > threshold ||
+                std::abs(qGreen(p) - qGreen(background)) > threshold ||
+                std::abs(qBlue(p) - qBlue(background)) > threshold;
+        }
+    return drawn;
+}
+
+// The first pixel drawn in a that has no pixel drawn in b within one pixel, or none.
+std::optional<QPoint> firstUnmatched(const std::vector<bool>& a, const std::vector<bool>& b,
+                                     int width, int height) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!a[static_cast<std::size_t>(y) * width + x])
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int i = x + dx, j = y + dy;
+                    near = i >= 0 && j >= 0 && i < width && j < height &&
+                           b[static_cast<std::size_t>(j) * width + i];
+                }
+            if (!near)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestVectorPicture : public QObject {
+    Q_OBJECT
+private slots:
+    void distinctShapesKeepTheLastCopyOnTop_data();
+    void distinctShapesKeepTheLastCopyOnTop();
+    void recordOfTheEngineMatchesTheStepsOneByOne_data();
+    void recordOfTheEngineMatchesTheStepsOneByOne();
+    void recordCoversOnlyWhatFollowsTheLastClear();
+    void vectorRenderingShowsTheBitmap_data();
+    void vectorRenderingShowsTheBitmap();
+    void repeatedCurveMakesASmallFile_data();
+    void repeatedCurveMakesASmallFile();
+};
+
+void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop_data() {
+    QTest::addColumn<QStringList>("drawn");    // shapes "a", "b", "c" with a colour digit
+    QTest::addColumn<QStringList>("expected"); // the same, as written
+    QTest::newRow("one colour: every shape once, by its last copy")
+        << QStringList{"a0", "b0", "a0", "c0", "b0"} << QStringList{"a0", "c0", "b0"};
+    QTest::newRow("drawn again in another colour: its last copy on top")
+        << QStringList{"a1", "b2", "a3"} << QStringList{"b2", "a3"};
+    QTest::newRow("drawn again in the same colour after another shape: still on top")
+        << QStringList{"a1", "b2", "a1"} << QStringList{"b2", "a1"};
+    QTest::newRow("nothing repeated: all in order")
+        << QStringList{"c1", "a2", "b3"} << QStringList{"c1", "a2", "b3"};
+    QTest::newRow("many repeats of two shapes")
+        << QStringList{"a1", "b1", "a2", "b2", "a3", "b3", "a4"} << QStringList{"b3", "a4"};
+}
+
+// Gathered in one table, or in two that take turns and are merged (as the threads do).
+void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop() {
+    QFETCH(QStringList, drawn);
+    QFETCH(QStringList, expected);
+    const auto shape = [](const QString& code) {
+        return pixelAt(static_cast<float>(code[0].unicode() - 'a'), 7,
+                       Colour{static_cast<std::uint32_t>(code[1].digitValue())});
+    };
+    std::vector<VectorShape> wanted;
+    for (const QString& code : expected)
+        wanted.push_back(shape(code));
+    const auto written = [](const DistinctShapes& shapes) {
+        std::vector<VectorShape> out;
+        shapes.forEachInOrder([&out](const VectorShape& s) { out.push_back(s); });
+        return out;
+    };
+    DistinctShapes one, even, odd;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const auto order = static_cast<std::uint64_t>(i);
+        one.add(shape(drawn[i]), order);
+        (i % 2 == 0 ? even : odd).add(shape(drawn[i]), order);
+    }
+    QCOMPARE(described(written(one)), described(wanted));
+    odd.merge(even);
+    QCOMPARE(described(written(odd)), described(wanted));
+}
+
+void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
+    QTest::addColumn<DrawStyle>("style");
+    QTest::addColumn<ColourMode>("mode");
+    QTest::addColumn<int>("pen");
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "3000";
+    QTest::newRow("lines, varying colours, pen 3")
+        << DrawStyle::Lines << ColourMode::Variations << 3 << false << "3000";
+    QTest::newRow("points, varying colours")
+        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000";
+    QTest::newRow("circles, pen 2")
+        << DrawStyle::Circles << ColourMode::OneColour << 2 << false << "3000";
+    QTest::newRow("timed lines, varying colours: many runs")
+        << DrawStyle::Lines << ColourMode::Variations << 1 << true << "3000";
+    // Drawn one by one, the calls beyond a block go to a temporary file and are read back; the
+    // engine's run is made again in pieces.
+    QTest::newRow("lines, varying colours, more calls than a block holds")
+        << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000";
+}
+
+// The engine draws runs of steps on many threads; the record replays them with the plot's own
+// arithmetic, which must give the shapes of drawing the steps one by one.
+void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
+    QFETCH(DrawStyle, style);
+    QFETCH(ColourMode, mode);
+    QFETCH(int, pen);
+    QFETCH(bool, timed);
+    QFETCH(QString, steps);
+    PlotControls controls = curve(style, mode);
+    controls.text8 = steps;
+    controls.check1 = timed;
+    controls.text2 = QStringLiteral("3");
+    std::vector<std::vector<VectorShape>> drawn, written;
+    for (const bool engine : {true, false}) {
+        ImageSurface surface;
+        surface.setRecording(true);
+        surface.setStepEngineEnabled(engine);
+        surface.setDrawWidth(pen);
+        surface.resize(240, 160);
+        StepClock clock;
+        PlotRoutine(clock).ris(controls, surface);
+        QVERIFY(surface.recording());
+        drawn.push_back(shapesOf([&](const VectorDrawing::ShapeSink& s) {
+            return surface.recording()->forEachDrawnShape(s);
+        }));
+        // The runs' shapes are made again in pieces on several threads, the calls in one go.
+        written.push_back(shapesOf([&](const VectorDrawing::ShapeSink& s) {
+            return surface.recording()->forEachShape(s);
+        }));
+    }
+    QVERIFY(drawn[0].size() > 20);
+    QCOMPARE(described(drawn[0]), described(drawn[1]));
+    QVERIFY(!written[0].empty());
+    QCOMPARE(described(written[0]), described(written[1]));
+}
+
+void TestVectorPicture::recordCoversOnlyWhatFollowsTheLastClear() {
+    ImageSurface surface;
+    QVERIFY(!surface.recording()); // off by default
+    surface.resize(50, 40);
+    surface.setRecording(true);
+    // Switched on over a picture it has not seen: no record until the next clear.
+    QVERIFY(!surface.recording());
+    surface.PSet(10, 10, black);
+    QVERIFY(!surface.recording());
+    surface.setBackColor(Colour::fromRgb(1, 2, 3));
+    surface.Cls();
+    surface.PSet(20.5f, 30.25f, white);
+    const PlotRecording* record = surface.recording();
+    QVERIFY(record);
+    QCOMPARE(record->width(), 50);
+    QCOMPARE(record->height(), 40);
+    QCOMPARE(record->background(), Colour::fromRgb(1, 2, 3));
+    const std::vector<VectorShape> shapes =
+        shapesOf([&](const VectorDrawing::ShapeSink& s) { return record->forEachShape(s); });
+    QCOMPARE(described(shapes), described({pixelAt(20, 30, white)}));
+}
+
+void TestVectorPicture::vectorRenderingShowsTheBitmap_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<DrawStyle>("style");
+    QTest::addColumn<ColourMode>("mode");
+    QTest::addColumn<int>("pen");
+    for (const char* format : {"svg", "pdf"}) {
+        const auto row = [format](const char* name) -> QTestData& {
+            return QTest::addRow("%s: %s", format, name) << QString::fromLatin1(format);
+        };
+        row("lines") << DrawStyle::Lines << ColourMode::OneColour << 1;
+        row("lines, varying colours") << DrawStyle::Lines << ColourMode::Variations << 1;
+        row("lines, pen 4") << DrawStyle::Lines << ColourMode::OneColour << 4;
+        row("points") << DrawStyle::Points << ColourMode::OneColour << 1;
+        row("points, varying colours, pen 3") << DrawStyle::Points << ColourMode::Variations << 3;
+        row("circles") << DrawStyle::Circles << ColourMode::OneColour << 1;
+        row("circles, varying colours, pen 2") << DrawStyle::Circles << ColourMode::Variations << 2;
+    }
+}
+
+// Every pixel of the curve in the bitmap lies within one pixel of a pixel that a real renderer
+// draws of the vector file, and the other way round.
+void TestVectorPicture::vectorRenderingShowsTheBitmap() {
+    QFETCH(QString, format);
+    QFETCH(DrawStyle, style);
+    QFETCH(ColourMode, mode);
+    QFETCH(int, pen);
+    const QString converter = QStandardPaths::findExecutable(
+        format == u"svg" ? QStringLiteral("rsvg-convert") : QStringLiteral("pdftoppm"));
+    if (converter.isEmpty())
+        QSKIP(format == u"svg" ? "rsvg-convert is not installed (Debian package librsvg2-bin)"
+                               : "pdftoppm is not installed (Debian package poppler-utils)");
+
+    RenderOptions options;
+    options.width = 240;
+    options.height = 160;
+    options.penWidth = pen;
+    options.background = Colour::fromRgb(255, 250, 235);
+    options.controls = curve(style, mode);
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(options, {}, {}, &drawing);
+    QVERIFY(drawing);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("curve.") + format.toUpper());
+    const PictureWriteResult written = writePicture(bitmap, path, {}, drawing.get());
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const QString png = dir.filePath(QStringLiteral("rendered.png"));
+    QProcess p;
+    if (format == u"svg")
+        p.start(converter,
+                {QStringLiteral("-w"), QString::number(options.width), QStringLiteral("-h"),
+                 QString::number(options.height), QStringLiteral("-o"), png, path});
+    else
+        p.start(converter,
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                 QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("rendered"))});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QImage vector = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(vector.size(), bitmap.size());
+
+    const QRgb background = ImageSurface::toQRgb(options.background);
+    // A renderer blends the edges: any pixel it touched counts. The bitmap's pixels of colours
+    // barely apart from the background may blend away and are left out.
+    const std::vector<bool> inBitmap = drawnPixels(bitmap, background, 12);
+    const std::vector<bool> inVector = drawnPixels(vector, background, 0);
+    QVERIFY(std::count(inBitmap.begin(), inBitmap.end(), true) > 200);
+    const auto fail = [](const char* what, QPoint at) {
+        return QStringLiteral("%1 at %2,%3").arg(QLatin1String(what)).arg(at.x()).arg(at.y());
+    };
+    const std::vector<bool> allInBitmap = drawnPixels(bitmap, background, 0);
+    if (const auto at = firstUnmatched(inBitmap, inVector, bitmap.width(), bitmap.height()))
+        QFAIL(qPrintable(fail("a curve pixel of the bitmap missing from the vector picture", *at)));
+    if (const auto at = firstUnmatched(inVector, allInBitmap, bitmap.width(), bitmap.height()))
+        QFAIL(qPrintable(fail("a pixel of the vector picture off the bitmap's curve", *at)));
+}
+
+void TestVectorPicture::repeatedCurveMakesASmallFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ColourMode>("mode");
+    QTest::newRow("svg") << "default.svg" << ColourMode::OneColour;
+    QTest::newRow("pdf") << "default.pdf" << ColourMode::OneColour;
+    QTest::newRow("svg, varying colours") << "default.svg" << ColourMode::Variations;
+    QTest::newRow("pdf, varying colours") << "default.pdf" << ColourMode::Variations;
+}
+
+// The default curve closes after about a thousand steps: a million steps draw the same few
+// thousand segments again and again, which the file holds once each.
+void TestVectorPicture::repeatedCurveMakesASmallFile() {
+    QFETCH(QString, name);
+    QFETCH(ColourMode, mode);
+    RenderOptions options;
+    options.controls.slider1 = 50;
+    options.controls.slider2 = 50;
+    options.controls.slider3 = 50;
+    options.controls.text8 = QStringLiteral("1000000");
+    options.controls.variationMode = mode;
+    options.controls.hscroll1 = {10, 20, 30};
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(options, {}, {}, &drawing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const PictureWriteResult written = writePicture(bitmap, path, {}, drawing.get());
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY2(size > 1000 && size < 100 * 1024, qPrintable(QString::number(size)));
+}
+
+QTEST_GUILESS_MAIN(TestVectorPicture)
+#include "tst_vectorpicture.moc"

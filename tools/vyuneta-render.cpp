@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
     if (progress) {
         const std::int64_t steps = vyuneta::plotStepCount(options.controls);
         const std::int64_t part = std::max<std::int64_t>(steps / 200, 1);
-        marks.reached = [&](std::int64_t done, const QImage&) {
+        marks.reached = [&progress, steps, part](std::int64_t done, const QImage&) {
             progress->update(static_cast<double>(done) / static_cast<double>(steps));
             return done + part;
         };

@@ -5,6 +5,7 @@
 #include "engine/Raster.h"
 #include "engine/ShapeCache.h"
 #include "engine/StepPoints.h"
+#include "engine/StepPointsTable.h"
 
 #include <QThread>
 
@@ -20,7 +21,9 @@ namespace vyuneta {
 namespace {
 
 // Steps whose points are computed together, then drawn.
-constexpr std::int64_t blockSteps = 1024;
+constexpr std::int64_t blockSteps = StepPointsTable::maxSteps;
+// Room in a block's arrays: step 0, the block's steps and what the vector code writes beyond.
+constexpr std::size_t blockRoom = blockSteps + 1 + StepPointsTable::padding;
 // Steps a thread claims at a time: enough to be worth a thread, few enough to share the work
 // out evenly, also when some parts draw much more than others.
 constexpr std::int64_t minTaskSteps = 2 * blockSteps;
@@ -157,13 +160,15 @@ struct PlotEngine::Worker {
     // Wide segments, which have no key in the shared table; made when first needed.
     std::unique_ptr<ShapeCache> cache;
     std::uint64_t epoch = 0; // of the picture the cache and the settled map know; 0: none
-    std::vector<double> t = std::vector<double>(blockSteps + 1);
-    std::vector<float> x = std::vector<float>(blockSteps + 1);
-    std::vector<float> y = std::vector<float>(blockSteps + 1);
-    std::vector<std::int32_t> ix = std::vector<std::int32_t>(blockSteps + 1); // pixels of x, y
-    std::vector<std::int32_t> iy = std::vector<std::int32_t>(blockSteps + 1);
-    std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockSteps + 1);
-    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockSteps + 1); // of the shapes
+    // The points of the curve being drawn, kept with their table from run to run.
+    std::unique_ptr<StepPointsTable> points;
+    std::vector<double> t = std::vector<double>(blockRoom);
+    std::vector<float> x = std::vector<float>(blockRoom);
+    std::vector<float> y = std::vector<float>(blockRoom);
+    std::vector<std::int32_t> ix = std::vector<std::int32_t>(blockRoom); // pixels of x, y
+    std::vector<std::int32_t> iy = std::vector<std::int32_t>(blockRoom);
+    std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockRoom);
+    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockRoom); // of the shapes
     std::vector<double> blockStarts;
     std::vector<std::uint64_t> settled; // a SettledPixels map
     std::ptrdiff_t rowWords = 0;
@@ -219,11 +224,8 @@ namespace {
 // t of the block's steps, t[0] being t before the first; the points of steps 1..n, and of
 // step 0 too when from is 0, with their pixels; in the varying colours their colours.
 template <class W, class J> void fillBlock(W& w, const J& job, double t, std::int64_t n, int from) {
-    w.t[0] = t;
-    for (std::int64_t i = 1; i <= n; ++i)
-        w.t[i] = w.t[i - 1] + job.step;
-    job.points.compute(w.t.data() + from, static_cast<std::size_t>(n + 1 - from), w.x.data() + from,
-                       w.y.data() + from, w.ix.data() + from, w.iy.data() + from);
+    w.points->compute(t, job.step, static_cast<std::size_t>(n), static_cast<std::size_t>(from),
+                      w.t.data(), w.x.data(), w.y.data(), w.ix.data(), w.iy.data());
     if (from != 0) {
         w.x[0] = w.y[0] = 0;
         w.ix[0] = w.iy[0] = 0;
@@ -401,6 +403,8 @@ void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* hea
                                   static_cast<std::size_t>(job.canvas.height),
                               0);
     }
+    if (!worker.points || !worker.points->serves(job.points))
+        worker.points = std::make_unique<StepPointsTable>(job.points);
     worker.fresh.list = job.newPixels;
     worker.fresh.used = job.newPixelsUsed;
     for (;;) {

@@ -4,6 +4,7 @@
 #include "engine/ParameterSum.h"
 #include "engine/Raster.h"
 #include "engine/ShapeCache.h"
+#include "engine/ShapeKeysAvx2.h"
 #include "engine/StepPoints.h"
 #include "engine/StepPointsTable.h"
 
@@ -35,6 +36,9 @@ constexpr std::int64_t maxPartSteps = std::int64_t{1} << 39;
 constexpr int maxThreads = 256;
 // Steps looked up this far ahead have their table slots fetched in advance.
 constexpr std::int64_t lookAhead = 16;
+// Slots of a thread's own record of the shapes it has met: enough for the shapes a curve of few
+// distinct segments repeats, small enough to stay in the core's own cache.
+constexpr int seenBits = 14;
 // Entries of the list of newly numbered pixels that a thread takes at a time.
 constexpr std::size_t listChunk = 1024;
 constexpr std::uint32_t noPixel = ~std::uint32_t{0};
@@ -170,6 +174,13 @@ struct PlotEngine::Worker {
     std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockRoom);
     std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockRoom); // of the shapes
     std::vector<double> blockStarts;
+    // The shapes this thread has met since the picture, or the part, began: drawn by it or found
+    // in the shared table, so skipped when met again. One key per slot, the last one met.
+    std::vector<std::uint64_t> seen = std::vector<std::uint64_t>(std::size_t{1} << seenBits);
+    std::vector<std::uint32_t> seenSlots = std::vector<std::uint32_t>(blockRoom);
+    bool clearSeen = true;
+    // The steps of a block whose shape the thread has not met yet.
+    std::vector<std::uint16_t> unseen = std::vector<std::uint16_t>(blockRoom);
     std::vector<std::uint64_t> settled; // a SettledPixels map
     std::ptrdiff_t rowWords = 0;
     bool clearSettled = true; // before the thread's first task of a part
@@ -281,6 +292,46 @@ template <class W, class J> void blockKeys(W& w, const J& job, std::int64_t n) {
     }
 }
 
+// The slot of the thread's record that a shape's key goes to; the vector code takes the same.
+std::size_t seenSlot(std::uint64_t key) {
+    const auto keyHigh = static_cast<std::uint32_t>(key >> 32);
+    const auto keyLow = static_cast<std::uint32_t>(key);
+    return (keyHigh * 0x9E3779B1u ^ keyLow * 0x85EBCA77u) >> (32 - seenBits);
+}
+
+// Keys for the shared table, as blockKeys(), and the steps 1..n of the block whose shape the
+// thread has not met (or that have no key), in order; their number. Most steps of a curve that
+// repeats its segments are left out here, at the cost of a look into the core's own cache.
+template <class W, class J> std::size_t unseenSteps(W& w, const J& job, std::int64_t n) {
+    std::uint16_t* out = w.unseen.data();
+    const bool thinLines = job.style == DrawStyle::Lines && job.canvas.penWidth <= 1;
+    if (job.cache && thinLines && vectorArithmeticSupported()) {
+        const avx2::SeenShapes seen{w.seen.data(), seenBits};
+        return avx2::segmentKeys(w.ix.data(), w.iy.data(), static_cast<std::size_t>(n), seen,
+                                 w.keys.data(), w.seenSlots.data(), out);
+    }
+    blockKeys(w, job, n);
+    std::size_t count = 0;
+    if (!job.cache) {
+        for (std::int64_t i = 1; i <= n; ++i)
+            out[count++] = static_cast<std::uint16_t>(i);
+        return count;
+    }
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const std::uint64_t key = w.keys[i];
+        const bool met = key != 0 && w.seen[seenSlot(key)] == key;
+        out[count] = static_cast<std::uint16_t>(i);
+        count += met ? 0 : 1;
+    }
+    return count;
+}
+
+// Notes that the thread has met the shape of step i.
+template <class W> void noteSeen(W& w, std::int64_t i) {
+    if (const std::uint64_t key = w.keys[i]; key != 0)
+        w.seen[seenSlot(key)] = key;
+}
+
 // Whether step i of the block need not be drawn: the table holds its shape (drawn with a higher
 // number, in varying colours), or, for a shape without a key, the thread's own cache does. A
 // one-pixel dot is quicker to look at than to look up.
@@ -331,16 +382,18 @@ void forwardTask(W& w, J& job, std::int64_t first, std::int64_t end,
         t = w.t[n];
         if (b == 0)
             startAtPen(w, job);
-        blockKeys(w, job, n);
-        for (std::int64_t i = 1; i <= n; ++i) {
-            if (i + lookAhead <= n && w.keys[i + lookAhead] != 0)
-                job.shapes->prefetch(w.keys[i + lookAhead]);
-            if (skip(w, job, i, 0))
-                continue;
-            if (job.direct)
-                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], alone);
-            else
-                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+        const std::size_t count = unseenSteps(w, job, n);
+        for (std::size_t e = 0; e < count; ++e) {
+            const std::int64_t i = w.unseen[e];
+            if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
+            if (!skip(w, job, i, 0)) {
+                if (job.direct)
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], alone);
+                else
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+            }
+            noteSeen(w, i);
         }
         if (heartbeat)
             (*heartbeat)();
@@ -366,13 +419,17 @@ void reverseTask(W& w, J& job, std::int64_t first, std::int64_t end,
         fillBlock(w, job, w.blockStarts[block], n, from);
         if (b == 0)
             startAtPen(w, job);
-        blockKeys(w, job, n);
-        for (std::int64_t i = n; i >= 1; --i) {
-            if (i > lookAhead && w.keys[i - lookAhead] != 0)
-                job.shapes->prefetch(w.keys[i - lookAhead]);
+        // A shape the thread met at a later step of the part was drawn with a higher number.
+        const std::size_t count = unseenSteps(w, job, n);
+        for (std::size_t e = count; e-- > 0;) {
+            const std::int64_t i = w.unseen[e];
+            if (e >= lookAhead && w.keys[w.unseen[e - lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e - lookAhead]]);
             // Step b + i - 1 of the part; numbers start at 1, 0 meaning no step.
             const auto number = static_cast<std::uint64_t>(b + i);
-            if (skip(w, job, i, job.firstNumber + number))
+            const bool skipped = skip(w, job, i, job.firstNumber + number);
+            noteSeen(w, i);
+            if (skipped)
                 continue;
             const std::uint32_t colour =
                 job.coloursWhenDrawn ? job.colours.at(w.t[i]) : w.colours[i];
@@ -402,6 +459,10 @@ void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* hea
         worker.settled.assign(static_cast<std::size_t>(worker.rowWords) *
                                   static_cast<std::size_t>(job.canvas.height),
                               0);
+    }
+    if (worker.clearSeen) {
+        worker.clearSeen = false;
+        std::fill(worker.seen.begin(), worker.seen.end(), std::uint64_t{0});
     }
     if (!worker.points || !worker.points->serves(job.points))
         worker.points = std::make_unique<StepPointsTable>(job.points);
@@ -485,6 +546,7 @@ void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
             if (worker.cache)
                 worker.cache->reset();
             worker.clearSettled = true;
+            worker.clearSeen = true;
             worker.epoch = job.variations ? 0 : pictureEpoch;
         }
     }

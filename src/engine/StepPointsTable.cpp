@@ -15,6 +15,10 @@ namespace {
 // rounding to it).
 constexpr double unit = 0x1p-53;
 constexpr double valueError = 2.5e-16;
+// What the first point's cosines and sines may be off by: the vector code's, or the library's
+// beyond the vector code's range.
+constexpr double anchorError = 4e-15;
+constexpr double anchorRange = 0x1p45;
 // Beyond this bound so many floors are left open that the block is cheaper the plain way.
 constexpr double largestBound = 1e-2;
 
@@ -50,9 +54,9 @@ StepPointsTable::StepPointsTable(const StepPoints& points, Guard guard)
     cosPhi_.assign(size, 0);
     sinPhi_.assign(size, 0);
     near_.resize(size);
-    nearT_.resize(size);
-    nearX_.resize(size);
-    nearY_.resize(size);
+    nearT_.resize(size + 8);
+    nearX_.resize(size + 8);
+    nearY_.resize(size + 8);
 }
 
 bool StepPointsTable::serves(const StepPoints& points) const {
@@ -126,8 +130,12 @@ void StepPointsTable::compute(double t0, double step, std::size_t n, std::size_t
     const double thetaMax = std::fabs(k.db / k.da) * tMax * (1 + 1e-12);
     const double phiMax = std::fabs(k.sumOverA) * tMax * (1 + 1e-12);
     const double sum = std::fabs(k.sum), c = std::fabs(k.dc);
-    const double error = sum * (4.0001 * unit * thetaMax + 5 * valueError) +
-                         c * (2.0001 * unit * phiMax + 5 * valueError) + 20 * unit * (sum + c);
+    // Per unit of radius: the library's error in the plain formula, and the first point's and
+    // the table's errors carried through the rotation, whose cosine and sine add up to at most
+    // the square root of 2.
+    const double valueErrors = valueError + 1.5 * (anchorError + valueError);
+    const double error = sum * (4.0001 * unit * thetaMax + valueErrors) +
+                         c * (2.0001 * unit * phiMax + valueErrors) + 20 * unit * (sum + c);
     const double bound = 2 * error + 8 * unit * (sum + c + 1);
     if (bound > largestBound) {
         plainBlock(t0, step, n, from, t, x, y, ix, iy);
@@ -143,10 +151,19 @@ void StepPointsTable::compute(double t0, double step, std::size_t n, std::size_t
     block.sinTheta = sinTheta_.data();
     block.cosPhi = cosPhi_.data();
     block.sinPhi = sinPhi_.data();
-    block.p = k.sum * std::cos(theta1);
-    block.q = k.sum * std::sin(theta1);
-    block.r = k.dc * std::cos(phi1);
-    block.s = k.dc * std::sin(phi1);
+    double anchor[4];
+    if (std::fabs(theta1) < anchorRange && std::fabs(phi1) < anchorRange) {
+        avx2::sinCosPair(theta1, phi1, anchor);
+    } else {
+        anchor[0] = std::cos(theta1);
+        anchor[1] = std::sin(theta1);
+        anchor[2] = std::cos(phi1);
+        anchor[3] = std::sin(phi1);
+    }
+    block.p = k.sum * anchor[0];
+    block.q = k.sum * anchor[1];
+    block.r = k.dc * anchor[2];
+    block.s = k.dc * anchor[3];
     block.bound = guard_ ? bound : 0.0;
     block.t1 = t1;
     block.d = d;
@@ -168,7 +185,12 @@ void StepPointsTable::compute(double t0, double step, std::size_t n, std::size_t
     recomputed_ += nearCount;
     for (std::size_t e = 0; e < nearCount; ++e)
         nearT_[e] = t[near_[e]];
-    points_.compute(nearT_.data(), nearCount, nearX_.data(), nearY_.data());
+    // In whole groups of eight, which the vector code takes at once; a lone value it would
+    // leave to the library.
+    const std::size_t groups = (nearCount + 7) / 8 * 8;
+    std::fill(nearT_.begin() + static_cast<std::ptrdiff_t>(nearCount),
+              nearT_.begin() + static_cast<std::ptrdiff_t>(groups), t[near_[nearCount - 1]]);
+    points_.compute(nearT_.data(), groups, nearX_.data(), nearY_.data());
     for (std::size_t e = 0; e < nearCount; ++e) {
         const std::size_t i = near_[e];
         x[i] = nearX_[e];

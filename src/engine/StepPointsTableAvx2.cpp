@@ -40,9 +40,10 @@ std::size_t turnedPoints(const TurnedBlock& b, std::size_t first, std::size_t en
         rawY = _mm256_fnmadd_pd(r, sinF, rawY);
         const __m256d dx = _mm256_floor_pd(_mm256_add_pd(rawX, bound));
         const __m256d dy = _mm256_floor_pd(_mm256_add_pd(rawY, bound));
-        const __m256d sure = _mm256_and_pd(
-            _mm256_cmp_pd(_mm256_floor_pd(_mm256_sub_pd(rawX, bound)), dx, _CMP_EQ_OQ),
-            _mm256_cmp_pd(_mm256_floor_pd(_mm256_sub_pd(rawY, bound)), dy, _CMP_EQ_OQ));
+        // The floor is decided where x - bound lies at or above the floor of x + bound.
+        const __m256d sure =
+            _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(rawX, bound), dx, _CMP_GE_OQ),
+                          _mm256_cmp_pd(_mm256_sub_pd(rawY, bound), dy, _CMP_GE_OQ));
         const __m128 px = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(scale, dx), cx));
         const __m128 py = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(scale, dy), cy));
         _mm_storeu_ps(x + i, px);

@@ -206,6 +206,8 @@ struct PlotEngine::Job {
     bool coloursWhenDrawn = false;
     // On one thread, straight into the picture.
     bool direct = false;
+    // Varying colours on one thread, every step drawn in order over the ones before.
+    bool inOrder = false;
     std::uint32_t pixel = 0; // one colour
     EngineCanvas canvas;
     std::uint64_t* keys = nullptr;
@@ -382,6 +384,18 @@ void forwardTask(W& w, J& job, std::int64_t first, std::int64_t end,
         t = w.t[n];
         if (b == 0)
             startAtPen(w, job);
+        if (job.inOrder) {
+            // Each step's shape in its colour over those of the steps before, as the plain
+            // routine draws them.
+            for (std::int64_t i = 1; i <= n; ++i) {
+                const PlainPixel plot{job.canvas.pixels, job.canvas.stride,
+                                      pictureValue(w.colours[i])};
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
+            }
+            if (heartbeat)
+                (*heartbeat)();
+            continue;
+        }
         const std::size_t count = unseenSteps(w, job, n);
         for (std::size_t e = 0; e < count; ++e) {
             const std::int64_t i = w.unseen[e];
@@ -453,7 +467,7 @@ void reverseTask(W& w, J& job, std::int64_t first, std::int64_t end,
 void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* heartbeat) {
     // On the thread itself, so that the threads clear their maps side by side. One thread in one
     // colour needs no map.
-    if (worker.clearSettled && (job.variations || !job.direct)) {
+    if (worker.clearSettled && ((job.variations && !job.inOrder) || !job.direct)) {
         worker.clearSettled = false;
         worker.rowWords = (job.canvas.width + 63) / 64;
         worker.settled.assign(static_cast<std::size_t>(worker.rowWords) *
@@ -474,10 +488,11 @@ void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* hea
             break;
         // Varying colours: the tasks are taken from the last, so that each thread meets its
         // steps in falling order and may skip a pixel it has settled already.
-        const std::int64_t task = job.variations ? job.taskCount - 1 - claim : claim;
+        const bool reverse = job.variations && !job.inOrder;
+        const std::int64_t task = reverse ? job.taskCount - 1 - claim : claim;
         const std::int64_t first = task * job.taskSteps;
         const std::int64_t end = std::min(first + job.taskSteps, job.count);
-        if (job.variations)
+        if (reverse)
             reverseTask(worker, job, first, end, heartbeat);
         else
             forwardTask(worker, job, first, end, heartbeat);
@@ -510,6 +525,33 @@ void PlotEngine::colourNewPixels(Job& job) {
     }
 }
 
+bool PlotEngine::seldomRepeats(const Job& job) {
+    if (workers_.empty())
+        workers_.push_back(std::make_unique<Worker>());
+    Worker& w = *workers_[0];
+    if (!w.points || !w.points->serves(job.points))
+        w.points = std::make_unique<StepPointsTable>(job.points);
+    const auto n = static_cast<std::size_t>(std::min(blockSteps, job.count));
+    w.points->compute(job.t0, job.step, n, 1, w.t.data(), w.x.data(), w.y.data(), w.ix.data(),
+                      w.iy.data());
+    // The pixels of each step's end points, from the second step on; a sample only, so the
+    // pixel numbers may overlap in their 16 bits.
+    std::vector<std::uint64_t> shapes;
+    shapes.reserve(n);
+    const auto field = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v));
+    };
+    for (std::size_t i = 2; i <= n; ++i)
+        shapes.push_back(field(w.ix[i - 1]) << 48 | field(w.iy[i - 1]) << 32 |
+                         field(w.ix[i]) << 16 | field(w.iy[i]));
+    std::sort(shapes.begin(), shapes.end());
+    const auto distinct =
+        static_cast<std::size_t>(std::unique(shapes.begin(), shapes.end()) - shapes.begin());
+    // The default model, whose shapes repeat over and over, shows about five in six distinct
+    // here; a curve of long segments all.
+    return 32 * distinct >= 31 * shapes.size();
+}
+
 void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
                           const std::function<void()>& heartbeat) {
     // A short run draws most of its pixels afresh, and threads sharing them out (or noting step
@@ -517,6 +559,14 @@ void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
     // picture is quicker.
     job.threads = threadsFor(job.count);
     job.direct = job.threads == 1 || job.count <= directSteps / job.threads;
+    // Varying colours in a short run that seldom repeats a shape: walking the steps backwards
+    // and skipping settled pixels pays only where shapes repeat, and in order each pixel is
+    // simply written over.
+    job.inOrder = job.variations && job.count <= directSteps && seldomRepeats(job);
+    if (job.inOrder) {
+        job.direct = true;
+        job.coloursWhenDrawn = false;
+    }
     if (job.direct)
         job.threads = 1;
     job.taskSteps =

@@ -1,14 +1,13 @@
 #include "engine/PlotEngine.h"
 
 #include "curve/StepRun.h"
+#include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
 #include "engine/Raster.h"
 #include "engine/ShapeCache.h"
 #include "engine/ShapeKeysAvx2.h"
 #include "engine/StepPoints.h"
 #include "engine/StepPointsTable.h"
-
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -226,7 +225,7 @@ PlotEngine::PlotEngine() = default;
 PlotEngine::~PlotEngine() = default;
 
 int PlotEngine::threadsFor(std::int64_t count) const {
-    int threads = options_.threads > 0 ? options_.threads : QThread::idealThreadCount();
+    int threads = options_.threads > 0 ? options_.threads : availableCores();
     threads = std::clamp(threads, 1, maxThreads);
     const std::int64_t useful = (count + minTaskSteps - 1) / minTaskSteps;
     return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, useful)));

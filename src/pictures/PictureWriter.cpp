@@ -1,5 +1,6 @@
 #include "pictures/PictureWriter.h"
 
+#include "pictures/PngWriter.h"
 #include "pictures/WmfWriter.h"
 
 #include <QDir>
@@ -45,6 +46,8 @@ QString openFailureReason(const QString& path, const QSaveFile& file) {
 
 // PNG, JPEG and BMP through Qt's image writers.
 std::optional<QString> writeWithQt(const QImage& image, QIODevice& device, PictureFormat format) {
+    if (format == PictureFormat::Png && !image.hasAlphaChannel())
+        return writePng(image, device);
     const QByteArray name = format == PictureFormat::Png    ? QByteArray("png")
                             : format == PictureFormat::Jpeg ? QByteArray("jpeg")
                                                             : QByteArray("bmp");

@@ -213,6 +213,15 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
     PlotControls fast = curve(90, 13, 120, "2.9", "2", "3", "40000");
     fast.variationMode = ColourMode::Variations;
     QTest::newRow("large step, colours changing every step") << fast << 1 << size;
+    // Long enough that two threads would share its pixels, seldom repeating a segment: drawn
+    // in order on one thread.
+    for (const auto& [mode, modeName] :
+         {std::pair{ColourMode::OneColour, "one colour"}, {ColourMode::Variations, "variations"}}) {
+        PlotControls seldom = curve(120, 37, 200, "0.5", "1", "1", "99999");
+        seldom.variationMode = mode;
+        QTest::addRow("100000 steps seldom repeating a segment, %s", modeName)
+            << seldom << 1 << QSize(640, 480);
+    }
     QTest::newRow("full-size surface")
         << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);
     QTest::newRow("empty surface")

@@ -561,11 +561,16 @@ void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
     // Varying colours in a short run that seldom repeats a shape: walking the steps backwards
     // and skipping settled pixels pays only where shapes repeat, and in order each pixel is
     // simply written over.
-    job.inOrder = job.variations && job.count <= directSteps && seldomRepeats(job);
-    if (job.inOrder) {
-        job.direct = true;
+    // In one colour such a run draws nearly every pixel afresh, and a few threads sharing its
+    // pixels out gain less than they lose to each other's cache lines (eight gain about twice).
+    const bool shortAndSeldom = job.count <= directSteps &&
+                                (job.variations || (!job.direct && job.threads <= 4)) &&
+                                seldomRepeats(job);
+    job.inOrder = job.variations && shortAndSeldom;
+    if (job.inOrder)
         job.coloursWhenDrawn = false;
-    }
+    if (shortAndSeldom)
+        job.direct = true;
     if (job.direct)
         job.threads = 1;
     job.taskSteps =

@@ -1,8 +1,9 @@
 // Speed of whole plots on a full-HD picture in memory: the plot engine on eight and on two
 // threads beside the plain routine drawing step by step, and two yardsticks measured in the
 // same run: QPainter drawing one line per step (what the plot would cost done naively) and the
-// scalar point arithmetic alone on one core. After the runs a table sets them side by side and
-// checks the speed goals.
+// point arithmetic alone on one core, scalar, the former vector code and the engine's table
+// arithmetic. After the runs a table sets them side by side and checks the speed goals; with
+// --threads=8,2,1 they include the engine on one thread against its own arithmetic.
 //
 // Options besides Google Benchmark's own:
 //   --threads=8,2        the engine's thread counts (the first is the "many cores" one)

@@ -562,10 +562,11 @@ void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
     // and skipping settled pixels pays only where shapes repeat, and in order each pixel is
     // simply written over.
     // In one colour such a run draws nearly every pixel afresh, and a few threads sharing its
-    // pixels out gain less than they lose to each other's cache lines (eight gain about twice).
+    // pixels out gain less than they lose to each other's cache lines (eight gain about twice);
+    // threads beyond the cores there are only take turns.
+    const bool fewCores = std::min(job.threads, availableCores()) <= 4;
     const bool shortAndSeldom = job.count <= directSteps &&
-                                (job.variations || (!job.direct && job.threads <= 4)) &&
-                                seldomRepeats(job);
+                                (job.variations || (!job.direct && fewCores)) && seldomRepeats(job);
     job.inOrder = job.variations && shortAndSeldom;
     if (job.inOrder)
         job.coloursWhenDrawn = false;

@@ -1,8 +1,9 @@
 // Speed of whole plots on a full-HD picture in memory: the plot engine on eight and on two
 // threads beside the plain routine drawing step by step, and two yardsticks measured in the
 // same run: QPainter drawing one line per step (what the plot would cost done naively) and the
-// scalar point arithmetic alone on one core. After the runs a table sets them side by side and
-// checks the speed goals.
+// point arithmetic alone on one core, scalar, the former vector code and the engine's table
+// arithmetic. After the runs a table sets them side by side and checks the speed goals; with
+// --threads=8,2,1 they include the engine on one thread against its own arithmetic.
 //
 // Options besides Google Benchmark's own:
 //   --threads=8,2        the engine's thread counts (the first is the "many cores" one)
@@ -15,6 +16,7 @@
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
 #include "engine/StepPoints.h"
+#include "engine/StepPointsTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +171,30 @@ void benchVectorArithmetic(benchmark::State& state, Curve curve, std::int64_t st
     }
 }
 
+// The engine's table arithmetic alone on one core, in its blocks: what its points cost now.
+void benchTableArithmetic(benchmark::State& state, Curve curve, std::int64_t steps) {
+    const StepPoints points(curve.a, curve.b, curve.c, 1.0, surfaceWidth, surfaceHeight,
+                            Arithmetic::Vector);
+    constexpr std::size_t block = StepPointsTable::maxSteps;
+    const std::size_t room = block + 1 + StepPointsTable::padding;
+    std::vector<double> t(room);
+    std::vector<float> x(room), y(room);
+    std::vector<std::int32_t> ix(room), iy(room);
+    for (auto _ : state) {
+        StepPointsTable table(points);
+        double tk = 0;
+        for (std::int64_t k = 0; k < steps; k += static_cast<std::int64_t>(block)) {
+            const auto n = static_cast<std::size_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(block), steps - k));
+            table.compute(tk, paramStep, n, 1, t.data(), x.data(), y.data(), ix.data(), iy.data());
+            tk = t[n];
+            benchmark::DoNotOptimize(x.data());
+            benchmark::DoNotOptimize(y.data());
+            benchmark::ClobberMemory();
+        }
+    }
+}
+
 std::string plotName(const std::string& method, const Curve& curve, DrawStyle style,
                      ColourMode mode, std::int64_t steps) {
     return method + "/" + curve.name + "/" + styleName(style) + "/" + modeName(mode) + "/" +
@@ -223,6 +249,10 @@ void registerAll(const Settings& settings) {
                 finish(benchmark::RegisterBenchmark(plainName("vector", curve, steps).c_str(),
                                                     benchVectorArithmetic, curve, steps),
                        steps, steps * 10e-9);
+            if (vectorArithmeticSupported())
+                finish(benchmark::RegisterBenchmark(plainName("table", curve, steps).c_str(),
+                                                    benchTableArithmetic, curve, steps),
+                       steps, steps * 2e-9);
         }
     }
 }
@@ -295,11 +325,12 @@ void printSummary(const CollectingReporter& r, const Settings& settings) {
     std::printf("\nms per plot (median), 1920 x 1080, step 0.5, scale 1:1, pen 1; plain: the "
                 "routine drawing step by step;\n%s / %s: the engine on %s and %s threads; "
                 "naive: one QPainter line per step;\narith: the scalar points alone, vector: "
-                "the engine's points alone, both on one core\n",
+                "the former vector points alone, table: the engine's points alone, all on one "
+                "core\n",
                 many.c_str(), two.c_str(), many.c_str() + 6, two.c_str() + 6);
-    std::printf("%-8s %-6s %-7s %10s %10s %9s %9s %8s %8s %10s %10s %9s\n", "curve", "style",
+    std::printf("%-8s %-6s %-7s %10s %10s %9s %9s %8s %8s %10s %10s %9s %9s\n", "curve", "style",
                 "colour", "steps", "plain", many.c_str(), two.c_str(), "x many", "x two", "naive",
-                "arith", "vector");
+                "arith", "vector", "table");
     for (const Curve& curve : curves) {
         for (const DrawStyle style : styles) {
             for (const ColourMode mode : modes) {
@@ -324,6 +355,8 @@ void printSummary(const CollectingReporter& r, const Settings& settings) {
                     printCell(yardsticks ? r.milliseconds(plainName("arith", curve, steps)) : -1,
                               " %10.2f");
                     printCell(yardsticks ? r.milliseconds(plainName("vector", curve, steps)) : -1,
+                              " %9.2f", " %9s");
+                    printCell(yardsticks ? r.milliseconds(plainName("table", curve, steps)) : -1,
                               " %9.2f", " %9s");
                     std::printf("\n");
                 }
@@ -368,6 +401,47 @@ void printSummary(const CollectingReporter& r, const Settings& settings) {
         printGoal(what + "1e9 steps, " + many + ": s, under 5",
                   plot(many, def, mode, billion) / 1e3, Goal::AtMost, 5);
     }
+    for (const Curve& curve : curves) {
+        const std::string what = std::string(curve.name) + " curve, 1e9 steps: ";
+        printGoal(what + "vector / table arithmetic, at least 4",
+                  ratio(r.milliseconds(plainName("vector", curve, billion)),
+                        r.milliseconds(plainName("table", curve, billion))),
+                  Goal::AtLeast, 4);
+        for (const int threads : settings.threads) {
+            if (threads != 1)
+                continue;
+            printGoal(what + "engine1 / table arithmetic, one colour" +
+                          (&curve == &def ? ", at most 3" : ", for orientation"),
+                      ratio(plot("engine1", curve, ColourMode::OneColour, billion),
+                            r.milliseconds(plainName("table", curve, billion))),
+                      Goal::AtMost, &curve == &def ? 3 : 1e9);
+        }
+    }
+    // No plot on the engine slower than the plain routine: the least of plain / engine over
+    // every case measured.
+    double least = -1;
+    std::string leastCase;
+    for (const std::int64_t steps : stepCounts) {
+        for (const Curve& curve : curves) {
+            for (const DrawStyle style : styles) {
+                for (const ColourMode mode : modes) {
+                    const double plain =
+                        r.milliseconds(plotName("plain", curve, style, mode, steps));
+                    for (const int threads : settings.threads) {
+                        const std::string name =
+                            plotName(engineMethod(threads), curve, style, mode, steps);
+                        const double q = ratio(plain, r.milliseconds(name));
+                        if (q > 0 && (least < 0 || q < least)) {
+                            least = q;
+                            leastCase = name;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    printGoal("every engine case: plain / engine, at least 1 (least: " + leastCase + ")", least,
+              Goal::AtLeast, 1);
     std::printf("  peak memory, 1e9 against 1e4 steps: see bench/peak_memory.sh\n");
 }
 

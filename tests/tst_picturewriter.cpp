@@ -1,11 +1,15 @@
 #include "pictures/PictureWriter.h"
 #include "support/GifReader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -148,6 +152,8 @@ private slots:
     // Every format read back
     void writtenPictureReadsBack_data();
     void writtenPictureReadsBack();
+    void pngOfAPlotReadsBackNoLargerThanQtsOwn_data();
+    void pngOfAPlotReadsBackNoLargerThanQtsOwn();
     void gifDeclaresItsOptions_data();
     void gifDeclaresItsOptions();
     void metafileUnitsFollowTheResolution_data();
@@ -257,6 +263,45 @@ void TestPictureWriter::writtenPictureReadsBack() {
     }
     QVERIFY2(mean > 0 && mean <= meanError, qPrintable(QString::number(mean)));
     QVERIFY2(largest <= largestError, qPrintable(QString::number(largest)));
+}
+
+void TestPictureWriter::pngOfAPlotReadsBackNoLargerThanQtsOwn_data() {
+    // Full-size pictures as plots leave them: a curve in one colour on a plain background, coded
+    // in runs; and one of many colours, where runs are short and the usual coding is taken.
+    QTest::addColumn<bool>("manyColours");
+    QTest::newRow("one colour on a plain background") << false;
+    QTest::newRow("many colours") << true;
+}
+
+void TestPictureWriter::pngOfAPlotReadsBackNoLargerThanQtsOwn() {
+    QFETCH(bool, manyColours);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    {
+        QPainter painter(&image);
+        for (int i = 0; i < 20000; ++i) {
+            const QColor colour =
+                manyColours ? QColor::fromHsv(i % 360, 255, 100 + i % 156) : Qt::black;
+            painter.setPen(colour);
+            painter.drawLine((i * 37) % 1920, (i * 91) % 1080, (i * 53 + 300) % 1920,
+                             (i * 17 + 200) % 1080);
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plot.png"));
+    const PictureWriteResult result = writePicture(image, path);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), image);
+
+    QByteArray qt;
+    QBuffer buffer(&qt);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(QImageWriter(&buffer, "png").write(image));
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY2(size <= qt.size() * 11 / 10,
+             qPrintable(QString("%1 bytes against Qt's %2").arg(size).arg(qt.size())));
 }
 
 void TestPictureWriter::gifDeclaresItsOptions_data() {

@@ -2,9 +2,11 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/PlotRoutine.h"
+#include "engine/AvailableCores.h"
 #include "engine/ImageSurface.h"
 #include "engine/ParameterSum.h"
 #include "engine/StepPoints.h"
+#include "engine/StepPointsTable.h"
 
 #include <QImage>
 #include <QTest>
@@ -14,6 +16,8 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include <sched.h>
 
 using namespace vyuneta;
 
@@ -153,6 +157,10 @@ private slots:
     void vectorPointsEqualScalarPoints();
     void vectorArithmeticAtRoundingBoundaries_data();
     void vectorArithmeticAtRoundingBoundaries();
+    void tablePointsEqualPlainPoints_data();
+    void tablePointsEqualPlainPoints();
+    void tableWithoutItsBoundMissesFloors();
+    void threadsFollowTheAffinityMask();
 
     void busyHandlerBracketsALongPlot_data();
     void busyHandlerBracketsALongPlot();
@@ -205,6 +213,15 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
     PlotControls fast = curve(90, 13, 120, "2.9", "2", "3", "40000");
     fast.variationMode = ColourMode::Variations;
     QTest::newRow("large step, colours changing every step") << fast << 1 << size;
+    // Long enough that two threads would share its pixels, seldom repeating a segment: drawn
+    // in order on one thread.
+    for (const auto& [mode, modeName] :
+         {std::pair{ColourMode::OneColour, "one colour"}, {ColourMode::Variations, "variations"}}) {
+        PlotControls seldom = curve(120, 37, 200, "0.5", "1", "1", "99999");
+        seldom.variationMode = mode;
+        QTest::addRow("100000 steps seldom repeating a segment, %s", modeName)
+            << seldom << 1 << QSize(640, 480);
+    }
     QTest::newRow("full-size surface")
         << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);
     QTest::newRow("empty surface")
@@ -457,6 +474,140 @@ void TestPlotEngine::vectorArithmeticAtRoundingBoundaries() {
         QVERIFY2(vx[i] == sx[i] && vy[i] == sy[i], qPrintable(where));
         QVERIFY2(vc[i] == sc[i], qPrintable(where + " colour"));
     }
+}
+
+namespace {
+
+// Points of the steps from t0 on with the table, in blocks of varying length, each block alike
+// by the plain formula after repeated additions: the steps where they differ, as text.
+QString tableAgainstPlain(StepPointsTable& table, const StepPoints& plain, double t0, double step,
+                          std::int64_t steps) {
+    constexpr std::size_t room = StepPointsTable::maxSteps + 1 + StepPointsTable::padding;
+    std::vector<double> t(room), plainT(room);
+    std::vector<float> x(room), y(room), px(room), py(room);
+    std::vector<std::int32_t> ix(room), iy(room), pix(room), piy(room);
+    const std::size_t lengths[] = {StepPointsTable::maxSteps, 1000, 3, 7, 513, 2, 1};
+    QString differences;
+    int blocks = 0;
+    for (std::int64_t done = 0; done < steps; ++blocks) {
+        const std::size_t n = std::min<std::size_t>(lengths[blocks % std::size(lengths)],
+                                                    static_cast<std::size_t>(steps - done));
+        // Every other block with the point of t0 itself, as the engine's segments need it.
+        const std::size_t from = blocks % 2;
+        table.compute(t0, step, n, from, t.data(), x.data(), y.data(), ix.data(), iy.data());
+        plainT[0] = t0;
+        for (std::size_t i = 1; i <= n; ++i)
+            plainT[i] = plainT[i - 1] + step;
+        plain.compute(plainT.data() + from, n + 1 - from, px.data() + from, py.data() + from,
+                      pix.data() + from, piy.data() + from);
+        for (std::size_t i = 0; i <= n; ++i) {
+            const bool sameT = bits(t[i]) == bits(plainT[i]);
+            const bool samePoint =
+                i < from ||
+                (std::bit_cast<std::uint32_t>(x[i]) == std::bit_cast<std::uint32_t>(px[i]) &&
+                 std::bit_cast<std::uint32_t>(y[i]) == std::bit_cast<std::uint32_t>(py[i]) &&
+                 ix[i] == pix[i] && iy[i] == piy[i]);
+            if ((!sameT || !samePoint) && differences.size() < 400)
+                differences += QString("t = %1: (%2, %3) instead of (%4, %5); ")
+                                   .arg(plainT[i], 0, 'g', 17)
+                                   .arg(x[i])
+                                   .arg(y[i])
+                                   .arg(px[i])
+                                   .arg(py[i]);
+        }
+        t0 = plainT[n];
+        done += static_cast<std::int64_t>(n);
+    }
+    return differences;
+}
+
+} // namespace
+
+void TestPlotEngine::tablePointsEqualPlainPoints_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("start"); // t before the first step of the first window
+    struct Curve {
+        const char* name;
+        int a, b, c;
+        double step, scale, start;
+    };
+    // The five curves the table was measured on; then a mirroring scale off the pixel grid, a
+    // still rolling circle with a negative step, a step of one and a half spacings of t (each
+    // sum halfway between two doubles, the first rounding possibly unlike the rest), steps too
+    // small to move t, and no step at all.
+    const Curve curves[] = {
+        {"default curve", 50, 50, 50, 0.5, 1, 0},
+        {"long segments", 120, 37, 200, 0.5, 1, 0},
+        {"100, 30, 60, step 0.7", 100, 30, 60, 0.7, 1, 0},
+        {"slow turn, 500, 1, 500, step 0.013", 500, 1, 500, 0.013, 1, 0},
+        {"fastest turn, 7, 500, 3, step 2.1", 7, 500, 3, 2.1, 1, 0},
+        {"scale -1/3", 70, 20, 90, 0.3, -1.0 / 3, 0},
+        {"B = 0, negative step", 300, 0, 400, -0.37, 0.75, 0},
+        {"step of one and a half spacings", 50, 50, 50, 0x1.8p-41, 1, 3000 + 0x1p-41},
+        {"steps too small to move t", 120, 37, 200, 1e-20, 1, 1.5},
+        {"no step", 50, 50, 50, 0, 2, 7.25}};
+    for (const Curve& c : curves)
+        QTest::newRow(c.name) << c.a << c.b << c.c << c.step << c.scale << c.start;
+}
+
+void TestPlotEngine::tablePointsEqualPlainPoints() {
+    if (!vectorArithmeticSupported())
+        QSKIP("the processor has no AVX2 with FMA");
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(double, step);
+    QFETCH(double, scale);
+    QFETCH(double, start);
+    const StepPoints plain(a, b, c, scale, 1920, 1080, Arithmetic::Scalar);
+    const StepPoints vector(a, b, c, scale, 1920, 1080, Arithmetic::Vector);
+    StepPointsTable table(vector);
+    // Windows from the start of a plot to a billion steps on, where the angles are large.
+    for (const double k : {0.0, 1e3, 1e6, 1e8, 5e8, 1e9}) {
+        const double t0 = advanceParameter(start, step, static_cast<std::uint64_t>(k));
+        const QString differences = tableAgainstPlain(table, plain, t0, step, 20000);
+        QVERIFY2(differences.isEmpty(),
+                 qPrintable(QString("from step %1: %2").arg(k, 0, 'f', 0).arg(differences)));
+    }
+    // The table, not only the fallback, computed them: at least two windows' worth (where the
+    // angles grow huge the bound leaves more floors open than the table saves).
+    QVERIFY(table.tabled() > 40000);
+}
+
+void TestPlotEngine::tableWithoutItsBoundMissesFloors() {
+    // The bound is what makes the table exact: without it, a curve with large angles loses
+    // floors within a million steps, and with it none.
+    if (!vectorArithmeticSupported())
+        QSKIP("the processor has no AVX2 with FMA");
+    const StepPoints plain(7, 500, 3, 1, 1920, 1080, Arithmetic::Scalar);
+    const StepPoints vector(7, 500, 3, 1, 1920, 1080, Arithmetic::Vector);
+    StepPointsTable unguarded(vector, StepPointsTable::Guard::Off);
+    QVERIFY(!tableAgainstPlain(unguarded, plain, 0, 2.1, 1'000'000).isEmpty());
+    StepPointsTable guarded(vector);
+    const QString differences = tableAgainstPlain(guarded, plain, 0, 2.1, 1'000'000);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QVERIFY(guarded.recomputed() > 0);
+}
+
+void TestPlotEngine::threadsFollowTheAffinityMask() {
+    cpu_set_t before;
+    QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+    QCOMPARE(availableCores(), CPU_COUNT(&before));
+    // One processor of the mask, then the mask as it was.
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(sched_setaffinity(0, sizeof(one), &one), 0);
+    const int cores = availableCores();
+    QCOMPARE(sched_setaffinity(0, sizeof(before), &before), 0);
+    QCOMPARE(cores, 1);
 }
 
 void TestPlotEngine::busyHandlerBracketsALongPlot_data() {

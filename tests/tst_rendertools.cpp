@@ -508,9 +508,10 @@ void TestRenderTools::progressAppearsOnlyOnATerminal() {
     const int cpu = firstProcessor();
     if (cpu < 0)
         QSKIP("cannot tell which processor this test runs on");
-    // Pinned to one processor, this render takes a few seconds.
+    // Pinned to one processor, this render takes a few seconds: the long curve's segments seldom
+    // repeat, so its drawing, not its arithmetic, sets the pace.
     const QString command =
-        QStringLiteral("taskset -c %1 %2 --radii 50,50,50 --steps 120000000 -o p.png")
+        QStringLiteral("taskset -c %1 %2 --radii 120,37,200 --steps 200000000 -o p.png")
             .arg(cpu)
             .arg(QStringLiteral(VYUNETA_RENDER));
     QTemporaryDir dir;

@@ -1,12 +1,13 @@
 #include "engine/PlotEngine.h"
 
 #include "curve/StepRun.h"
+#include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
 #include "engine/Raster.h"
 #include "engine/ShapeCache.h"
+#include "engine/ShapeKeysAvx2.h"
 #include "engine/StepPoints.h"
-
-#include <QThread>
+#include "engine/StepPointsTable.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +21,9 @@ namespace vyuneta {
 namespace {
 
 // Steps whose points are computed together, then drawn.
-constexpr std::int64_t blockSteps = 1024;
+constexpr std::int64_t blockSteps = StepPointsTable::maxSteps;
+// Room in a block's arrays: step 0, the block's steps and what the vector code writes beyond.
+constexpr std::size_t blockRoom = blockSteps + 1 + StepPointsTable::padding;
 // Steps a thread claims at a time: enough to be worth a thread, few enough to share the work
 // out evenly, also when some parts draw much more than others.
 constexpr std::int64_t minTaskSteps = 2 * blockSteps;
@@ -32,6 +35,9 @@ constexpr std::int64_t maxPartSteps = std::int64_t{1} << 39;
 constexpr int maxThreads = 256;
 // Steps looked up this far ahead have their table slots fetched in advance.
 constexpr std::int64_t lookAhead = 16;
+// Slots of a thread's own record of the shapes it has met: enough for the shapes a curve of few
+// distinct segments repeats, small enough to stay in the core's own cache.
+constexpr int seenBits = 14;
 // Entries of the list of newly numbered pixels that a thread takes at a time.
 constexpr std::size_t listChunk = 1024;
 constexpr std::uint32_t noPixel = ~std::uint32_t{0};
@@ -157,14 +163,23 @@ struct PlotEngine::Worker {
     // Wide segments, which have no key in the shared table; made when first needed.
     std::unique_ptr<ShapeCache> cache;
     std::uint64_t epoch = 0; // of the picture the cache and the settled map know; 0: none
-    std::vector<double> t = std::vector<double>(blockSteps + 1);
-    std::vector<float> x = std::vector<float>(blockSteps + 1);
-    std::vector<float> y = std::vector<float>(blockSteps + 1);
-    std::vector<std::int32_t> ix = std::vector<std::int32_t>(blockSteps + 1); // pixels of x, y
-    std::vector<std::int32_t> iy = std::vector<std::int32_t>(blockSteps + 1);
-    std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockSteps + 1);
-    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockSteps + 1); // of the shapes
+    // The points of the curve being drawn, kept with their table from run to run.
+    std::unique_ptr<StepPointsTable> points;
+    std::vector<double> t = std::vector<double>(blockRoom);
+    std::vector<float> x = std::vector<float>(blockRoom);
+    std::vector<float> y = std::vector<float>(blockRoom);
+    std::vector<std::int32_t> ix = std::vector<std::int32_t>(blockRoom); // pixels of x, y
+    std::vector<std::int32_t> iy = std::vector<std::int32_t>(blockRoom);
+    std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockRoom);
+    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockRoom); // of the shapes
     std::vector<double> blockStarts;
+    // The shapes this thread has met since the picture, or the part, began: drawn by it or found
+    // in the shared table, so skipped when met again. One key per slot, the last one met.
+    std::vector<std::uint64_t> seen = std::vector<std::uint64_t>(std::size_t{1} << seenBits);
+    std::vector<std::uint32_t> seenSlots = std::vector<std::uint32_t>(blockRoom);
+    bool clearSeen = true;
+    // The steps of a block whose shape the thread has not met yet.
+    std::vector<std::uint16_t> unseen = std::vector<std::uint16_t>(blockRoom);
     std::vector<std::uint64_t> settled; // a SettledPixels map
     std::ptrdiff_t rowWords = 0;
     bool clearSettled = true; // before the thread's first task of a part
@@ -190,6 +205,8 @@ struct PlotEngine::Job {
     bool coloursWhenDrawn = false;
     // On one thread, straight into the picture.
     bool direct = false;
+    // Varying colours on one thread, every step drawn in order over the ones before.
+    bool inOrder = false;
     std::uint32_t pixel = 0; // one colour
     EngineCanvas canvas;
     std::uint64_t* keys = nullptr;
@@ -208,7 +225,7 @@ PlotEngine::PlotEngine() = default;
 PlotEngine::~PlotEngine() = default;
 
 int PlotEngine::threadsFor(std::int64_t count) const {
-    int threads = options_.threads > 0 ? options_.threads : QThread::idealThreadCount();
+    int threads = options_.threads > 0 ? options_.threads : availableCores();
     threads = std::clamp(threads, 1, maxThreads);
     const std::int64_t useful = (count + minTaskSteps - 1) / minTaskSteps;
     return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, useful)));
@@ -219,11 +236,8 @@ namespace {
 // t of the block's steps, t[0] being t before the first; the points of steps 1..n, and of
 // step 0 too when from is 0, with their pixels; in the varying colours their colours.
 template <class W, class J> void fillBlock(W& w, const J& job, double t, std::int64_t n, int from) {
-    w.t[0] = t;
-    for (std::int64_t i = 1; i <= n; ++i)
-        w.t[i] = w.t[i - 1] + job.step;
-    job.points.compute(w.t.data() + from, static_cast<std::size_t>(n + 1 - from), w.x.data() + from,
-                       w.y.data() + from, w.ix.data() + from, w.iy.data() + from);
+    w.points->compute(t, job.step, static_cast<std::size_t>(n), static_cast<std::size_t>(from),
+                      w.t.data(), w.x.data(), w.y.data(), w.ix.data(), w.iy.data());
     if (from != 0) {
         w.x[0] = w.y[0] = 0;
         w.ix[0] = w.iy[0] = 0;
@@ -279,6 +293,46 @@ template <class W, class J> void blockKeys(W& w, const J& job, std::int64_t n) {
     }
 }
 
+// The slot of the thread's record that a shape's key goes to; the vector code takes the same.
+std::size_t seenSlot(std::uint64_t key) {
+    const auto keyHigh = static_cast<std::uint32_t>(key >> 32);
+    const auto keyLow = static_cast<std::uint32_t>(key);
+    return (keyHigh * 0x9E3779B1u ^ keyLow * 0x85EBCA77u) >> (32 - seenBits);
+}
+
+// Keys for the shared table, as blockKeys(), and the steps 1..n of the block whose shape the
+// thread has not met (or that have no key), in order; their number. Most steps of a curve that
+// repeats its segments are left out here, at the cost of a look into the core's own cache.
+template <class W, class J> std::size_t unseenSteps(W& w, const J& job, std::int64_t n) {
+    std::uint16_t* out = w.unseen.data();
+    const bool thinLines = job.style == DrawStyle::Lines && job.canvas.penWidth <= 1;
+    if (job.cache && thinLines && vectorArithmeticSupported()) {
+        const avx2::SeenShapes seen{w.seen.data(), seenBits};
+        return avx2::segmentKeys(w.ix.data(), w.iy.data(), static_cast<std::size_t>(n), seen,
+                                 w.keys.data(), w.seenSlots.data(), out);
+    }
+    blockKeys(w, job, n);
+    std::size_t count = 0;
+    if (!job.cache) {
+        for (std::int64_t i = 1; i <= n; ++i)
+            out[count++] = static_cast<std::uint16_t>(i);
+        return count;
+    }
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const std::uint64_t key = w.keys[i];
+        const bool met = key != 0 && w.seen[seenSlot(key)] == key;
+        out[count] = static_cast<std::uint16_t>(i);
+        count += met ? 0 : 1;
+    }
+    return count;
+}
+
+// Notes that the thread has met the shape of step i.
+template <class W> void noteSeen(W& w, std::int64_t i) {
+    if (const std::uint64_t key = w.keys[i]; key != 0)
+        w.seen[seenSlot(key)] = key;
+}
+
 // Whether step i of the block need not be drawn: the table holds its shape (drawn with a higher
 // number, in varying colours), or, for a shape without a key, the thread's own cache does. A
 // one-pixel dot is quicker to look at than to look up.
@@ -329,16 +383,30 @@ void forwardTask(W& w, J& job, std::int64_t first, std::int64_t end,
         t = w.t[n];
         if (b == 0)
             startAtPen(w, job);
-        blockKeys(w, job, n);
-        for (std::int64_t i = 1; i <= n; ++i) {
-            if (i + lookAhead <= n && w.keys[i + lookAhead] != 0)
-                job.shapes->prefetch(w.keys[i + lookAhead]);
-            if (skip(w, job, i, 0))
-                continue;
-            if (job.direct)
-                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], alone);
-            else
-                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+        if (job.inOrder) {
+            // Each step's shape in its colour over those of the steps before, as the plain
+            // routine draws them.
+            for (std::int64_t i = 1; i <= n; ++i) {
+                const PlainPixel plot{job.canvas.pixels, job.canvas.stride,
+                                      pictureValue(w.colours[i])};
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
+            }
+            if (heartbeat)
+                (*heartbeat)();
+            continue;
+        }
+        const std::size_t count = unseenSteps(w, job, n);
+        for (std::size_t e = 0; e < count; ++e) {
+            const std::int64_t i = w.unseen[e];
+            if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
+            if (!skip(w, job, i, 0)) {
+                if (job.direct)
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], alone);
+                else
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+            }
+            noteSeen(w, i);
         }
         if (heartbeat)
             (*heartbeat)();
@@ -364,13 +432,17 @@ void reverseTask(W& w, J& job, std::int64_t first, std::int64_t end,
         fillBlock(w, job, w.blockStarts[block], n, from);
         if (b == 0)
             startAtPen(w, job);
-        blockKeys(w, job, n);
-        for (std::int64_t i = n; i >= 1; --i) {
-            if (i > lookAhead && w.keys[i - lookAhead] != 0)
-                job.shapes->prefetch(w.keys[i - lookAhead]);
+        // A shape the thread met at a later step of the part was drawn with a higher number.
+        const std::size_t count = unseenSteps(w, job, n);
+        for (std::size_t e = count; e-- > 0;) {
+            const std::int64_t i = w.unseen[e];
+            if (e >= lookAhead && w.keys[w.unseen[e - lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e - lookAhead]]);
             // Step b + i - 1 of the part; numbers start at 1, 0 meaning no step.
             const auto number = static_cast<std::uint64_t>(b + i);
-            if (skip(w, job, i, job.firstNumber + number))
+            const bool skipped = skip(w, job, i, job.firstNumber + number);
+            noteSeen(w, i);
+            if (skipped)
                 continue;
             const std::uint32_t colour =
                 job.coloursWhenDrawn ? job.colours.at(w.t[i]) : w.colours[i];
@@ -394,13 +466,19 @@ void reverseTask(W& w, J& job, std::int64_t first, std::int64_t end,
 void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* heartbeat) {
     // On the thread itself, so that the threads clear their maps side by side. One thread in one
     // colour needs no map.
-    if (worker.clearSettled && (job.variations || !job.direct)) {
+    if (worker.clearSettled && ((job.variations && !job.inOrder) || !job.direct)) {
         worker.clearSettled = false;
         worker.rowWords = (job.canvas.width + 63) / 64;
         worker.settled.assign(static_cast<std::size_t>(worker.rowWords) *
                                   static_cast<std::size_t>(job.canvas.height),
                               0);
     }
+    if (worker.clearSeen) {
+        worker.clearSeen = false;
+        std::fill(worker.seen.begin(), worker.seen.end(), std::uint64_t{0});
+    }
+    if (!worker.points || !worker.points->serves(job.points))
+        worker.points = std::make_unique<StepPointsTable>(job.points);
     worker.fresh.list = job.newPixels;
     worker.fresh.used = job.newPixelsUsed;
     for (;;) {
@@ -409,10 +487,11 @@ void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* hea
             break;
         // Varying colours: the tasks are taken from the last, so that each thread meets its
         // steps in falling order and may skip a pixel it has settled already.
-        const std::int64_t task = job.variations ? job.taskCount - 1 - claim : claim;
+        const bool reverse = job.variations && !job.inOrder;
+        const std::int64_t task = reverse ? job.taskCount - 1 - claim : claim;
         const std::int64_t first = task * job.taskSteps;
         const std::int64_t end = std::min(first + job.taskSteps, job.count);
-        if (job.variations)
+        if (reverse)
             reverseTask(worker, job, first, end, heartbeat);
         else
             forwardTask(worker, job, first, end, heartbeat);
@@ -445,6 +524,33 @@ void PlotEngine::colourNewPixels(Job& job) {
     }
 }
 
+bool PlotEngine::seldomRepeats(const Job& job) {
+    if (workers_.empty())
+        workers_.push_back(std::make_unique<Worker>());
+    Worker& w = *workers_[0];
+    if (!w.points || !w.points->serves(job.points))
+        w.points = std::make_unique<StepPointsTable>(job.points);
+    const auto n = static_cast<std::size_t>(std::min(blockSteps, job.count));
+    w.points->compute(job.t0, job.step, n, 1, w.t.data(), w.x.data(), w.y.data(), w.ix.data(),
+                      w.iy.data());
+    // The pixels of each step's end points, from the second step on; a sample only, so the
+    // pixel numbers may overlap in their 16 bits.
+    std::vector<std::uint64_t> shapes;
+    shapes.reserve(n);
+    const auto field = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v));
+    };
+    for (std::size_t i = 2; i <= n; ++i)
+        shapes.push_back(field(w.ix[i - 1]) << 48 | field(w.iy[i - 1]) << 32 |
+                         field(w.ix[i]) << 16 | field(w.iy[i]));
+    std::sort(shapes.begin(), shapes.end());
+    const auto distinct =
+        static_cast<std::size_t>(std::unique(shapes.begin(), shapes.end()) - shapes.begin());
+    // The default model, whose shapes repeat over and over, shows about five in six distinct
+    // here; a curve of long segments all.
+    return 32 * distinct >= 31 * shapes.size();
+}
+
 void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
                           const std::function<void()>& heartbeat) {
     // A short run draws most of its pixels afresh, and threads sharing them out (or noting step
@@ -452,6 +558,20 @@ void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
     // picture is quicker.
     job.threads = threadsFor(job.count);
     job.direct = job.threads == 1 || job.count <= directSteps / job.threads;
+    // Varying colours in a short run that seldom repeats a shape: walking the steps backwards
+    // and skipping settled pixels pays only where shapes repeat, and in order each pixel is
+    // simply written over.
+    // In one colour such a run draws nearly every pixel afresh, and a few threads sharing its
+    // pixels out gain less than they lose to each other's cache lines (eight gain about twice);
+    // threads beyond the cores there are only take turns.
+    const bool fewCores = std::min(job.threads, availableCores()) <= 4;
+    const bool shortAndSeldom = job.count <= directSteps &&
+                                (job.variations || (!job.direct && fewCores)) && seldomRepeats(job);
+    job.inOrder = job.variations && shortAndSeldom;
+    if (job.inOrder)
+        job.coloursWhenDrawn = false;
+    if (shortAndSeldom)
+        job.direct = true;
     if (job.direct)
         job.threads = 1;
     job.taskSteps =
@@ -481,6 +601,7 @@ void PlotEngine::drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
             if (worker.cache)
                 worker.cache->reset();
             worker.clearSettled = true;
+            worker.clearSeen = true;
             worker.epoch = job.variations ? 0 : pictureEpoch;
         }
     }

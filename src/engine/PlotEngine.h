@@ -69,6 +69,8 @@ private:
 
     // The threads a run of count steps is drawn on.
     int threadsFor(std::int64_t count) const;
+    // True when few of the part's first steps repeat a shape.
+    bool seldomRepeats(const Job& job);
 
     void drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
                   const std::function<void()>& heartbeat);

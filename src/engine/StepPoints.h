@@ -27,6 +27,10 @@ public:
     void compute(const double* t, std::size_t n, float* x, float* y, std::int32_t* ix = nullptr,
                  std::int32_t* iy = nullptr) const;
 
+    const avx2::PointConstants& constants() const { return constants_; }
+    // True when compute() runs the vector code.
+    bool vectorized() const { return vector_; }
+
 private:
     avx2::PointConstants constants_;
     bool vector_;

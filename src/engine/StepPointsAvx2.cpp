@@ -158,6 +158,17 @@ void points(const PointConstants& k, const double* t, std::size_t n, float* x, f
     }
 }
 
+void sinCosPair(double a, double b, double* values) {
+    const SinCos v = sinCos(_mm256_setr_pd(a, b, 0.0, 0.0));
+    alignas(32) double sines[4], cosines[4];
+    _mm256_store_pd(sines, v.sin);
+    _mm256_store_pd(cosines, v.cos);
+    values[0] = cosines[0];
+    values[1] = sines[0];
+    values[2] = cosines[1];
+    values[3] = sines[1];
+}
+
 namespace {
 
 struct FourColours {

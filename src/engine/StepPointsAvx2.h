@@ -27,6 +27,11 @@ void points(const PointConstants& k, const double* t, std::size_t n, float* x, f
             std::int32_t* ix, std::int32_t* iy);
 void colours(const ColourConstants& k, const double* t, std::size_t n, std::uint32_t* colours);
 
+// Cosine and sine of a and of b, both below 2^45 in magnitude, within 4e-15 (the series and
+// the reduction of the argument): values holds
+// cos a, sin a, cos b, sin b.
+void sinCosPair(double a, double b, double* values);
+
 // The scalar rule for one value of t, for the values the vector code cannot vouch for; defined
 // with the scalar code.
 void exactPoint(const PointConstants& k, double t, float* x, float* y);

@@ -1,6 +1,7 @@
 #include "pictures/PictureWriter.h"
 
 #include "pictures/PdfWriter.h"
+#include "pictures/PngWriter.h"
 #include "pictures/SvgWriter.h"
 #include "pictures/WmfWriter.h"
 
@@ -47,6 +48,8 @@ QString openFailureReason(const QString& path, const QSaveFile& file) {
 
 // PNG, JPEG and BMP through Qt's image writers.
 std::optional<QString> writeWithQt(const QImage& image, QIODevice& device, PictureFormat format) {
+    if (format == PictureFormat::Png && !image.hasAlphaChannel())
+        return writePng(image, device);
     const QByteArray name = format == PictureFormat::Png    ? QByteArray("png")
                             : format == PictureFormat::Jpeg ? QByteArray("jpeg")
                                                             : QByteArray("bmp");

@@ -1,0 +1,191 @@
+// Compares the table arithmetic of the plot engine with the plain curve formula over every step
+// of long plots: both compute each step's point, the points are compared one by one and each
+// sequence is hashed whole. The steps are shared out among threads, each part starting from the
+// exact t that the additions reach there.
+//
+//   vyuneta-point-hash [--steps N] [--threads T] [--guard off] A,B,C,STEP ...
+//
+// Prints for each curve the two hashes, the points that differ, and how many steps the table
+// computed and left to the exact way. --guard off takes every floor as it comes, to show that
+// without the bound the points do differ.
+
+#include "curve/CurveGeometry.h"
+#include "engine/ParameterSum.h"
+#include "engine/StepPoints.h"
+#include "engine/StepPointsTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+
+using namespace vyuneta;
+
+namespace {
+
+constexpr float surfaceWidth = 1920;
+constexpr float surfaceHeight = 1080;
+constexpr std::int64_t partSteps = std::int64_t{1} << 22;
+
+struct Curve {
+    int a = 50, b = 50, c = 50;
+    double step = 0.5;
+};
+
+// FNV-1a over the bits of each point.
+struct Hash {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void add(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 0x100000001b3ull;
+        }
+    }
+};
+
+std::uint64_t pointBits(float x, float y) {
+    return (std::uint64_t{std::bit_cast<std::uint32_t>(x)} << 32) | std::bit_cast<std::uint32_t>(y);
+}
+
+struct Part {
+    std::uint64_t plainHash = 0;
+    std::uint64_t tableHash = 0;
+    std::uint64_t mismatches = 0;
+    std::uint64_t tabled = 0;
+    std::uint64_t recomputed = 0;
+};
+
+Part comparePart(const Curve& curve, std::int64_t first, std::int64_t end, bool guard) {
+    const StepPoints points(curve.a, curve.b, curve.c, 1.0, surfaceWidth, surfaceHeight,
+                            Arithmetic::Vector);
+    StepPointsTable table(points, guard ? StepPointsTable::Guard::On : StepPointsTable::Guard::Off);
+    constexpr std::size_t block = StepPointsTable::maxSteps;
+    const std::size_t room = block + 1 + StepPointsTable::padding;
+    std::vector<double> t(room);
+    std::vector<float> x(room), y(room);
+    std::vector<std::int32_t> ix(room), iy(room);
+    Hash plainHash, tableHash;
+    Part part;
+    double tBlock = advanceParameter(0.0, curve.step, static_cast<std::uint64_t>(first));
+    double tPlain = tBlock;
+    for (std::int64_t b = first; b < end; b += static_cast<std::int64_t>(block)) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(block, end - b));
+        table.compute(tBlock, curve.step, n, 1, t.data(), x.data(), y.data(), ix.data(), iy.data());
+        tBlock = t[n];
+        for (std::size_t i = 1; i <= n; ++i) {
+            tPlain += curve.step;
+            const SurfacePoint p = surfacePoint(curveOffset(curve.a, curve.b, curve.c, tPlain), 1.0,
+                                                surfaceWidth, surfaceHeight);
+            const std::uint64_t expected = pointBits(p.x, p.y);
+            const std::uint64_t got = pointBits(x[i], y[i]);
+            plainHash.add(expected);
+            tableHash.add(got);
+            part.mismatches += expected != got || std::bit_cast<std::uint64_t>(t[i]) !=
+                                                      std::bit_cast<std::uint64_t>(tPlain);
+        }
+    }
+    part.plainHash = plainHash.h;
+    part.tableHash = tableHash.h;
+    part.tabled = table.tabled();
+    part.recomputed = table.recomputed();
+    return part;
+}
+
+int affinityCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+bool parseCurve(const char* text, Curve& curve) {
+    return std::sscanf(text, "%d,%d,%d,%lf", &curve.a, &curve.b, &curve.c, &curve.step) == 4;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::int64_t steps = 100'000'000;
+    int threads = affinityCores();
+    bool guard = true;
+    std::vector<Curve> curves;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
+            steps = static_cast<std::int64_t>(std::strtod(argv[++i], nullptr));
+        } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
+            threads = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--guard") == 0 && i + 1 < argc) {
+            guard = std::strcmp(argv[++i], "off") != 0;
+        } else {
+            Curve curve;
+            if (!parseCurve(argv[i], curve)) {
+                std::fprintf(stderr, "not a curve A,B,C,STEP: %s\n", argv[i]);
+                return 2;
+            }
+            curves.push_back(curve);
+        }
+    }
+    if (curves.empty())
+        curves.push_back(Curve{});
+    if (!vectorArithmeticSupported()) {
+        std::fprintf(stderr, "this processor lacks AVX2 with FMA: the table is not used\n");
+        return 1;
+    }
+
+    bool allEqual = true;
+    for (const Curve& curve : curves) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t partCount = (steps + partSteps - 1) / partSteps;
+        std::vector<Part> parts(static_cast<std::size_t>(partCount));
+        std::atomic<std::int64_t> next{0};
+        std::vector<std::thread> pool;
+        for (int w = 0; w < threads; ++w) {
+            pool.emplace_back([&] {
+                for (std::int64_t p; (p = next.fetch_add(1)) < partCount;) {
+                    const std::int64_t first = p * partSteps;
+                    parts[static_cast<std::size_t>(p)] =
+                        comparePart(curve, first, std::min(first + partSteps, steps), guard);
+                }
+            });
+        }
+        for (std::thread& thread : pool)
+            thread.join();
+        Hash plainHash, tableHash;
+        Part total;
+        for (const Part& part : parts) {
+            plainHash.add(part.plainHash);
+            tableHash.add(part.tableHash);
+            total.mismatches += part.mismatches;
+            total.tabled += part.tabled;
+            total.recomputed += part.recomputed;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("curve %d,%d,%d step %g, %lld steps, guard %s: plain %016llx table %016llx, "
+                    "%llu points differ; tabled %llu, recomputed %llu (%.2g); %.1f s on %d "
+                    "threads\n",
+                    curve.a, curve.b, curve.c, curve.step, static_cast<long long>(steps),
+                    guard ? "on" : "off", static_cast<unsigned long long>(plainHash.h),
+                    static_cast<unsigned long long>(tableHash.h),
+                    static_cast<unsigned long long>(total.mismatches),
+                    static_cast<unsigned long long>(total.tabled),
+                    static_cast<unsigned long long>(total.recomputed),
+                    total.tabled
+                        ? static_cast<double>(total.recomputed) / static_cast<double>(total.tabled)
+                        : 0.0,
+                    seconds, threads);
+        std::fflush(stdout);
+        allEqual = allEqual && total.mismatches == 0;
+    }
+    return allEqual ? 0 : 3;
+}

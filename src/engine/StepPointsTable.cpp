@@ -1,0 +1,203 @@
+#include "engine/StepPointsTable.h"
+
+#include "engine/StepPointsTableAvx2.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace vyuneta {
+
+namespace {
+
+// The unit roundoff of doubles, and what the library's sine and cosine and the table's entries
+// may each be off by (a unit in the last place of a value below 1 is 1.1e-16; the table adds one
+// rounding to it).
+constexpr double unit = 0x1p-53;
+constexpr double valueError = 2.5e-16;
+// What the first point's cosines and sines may be off by: the vector code's, or the library's
+// beyond the vector code's range.
+constexpr double anchorError = 4e-15;
+constexpr double anchorRange = 0x1p45;
+// Beyond this bound so many floors are left open that the block is cheaper the plain way.
+constexpr double largestBound = 1e-2;
+
+// True when a and b are doubles of the same spacing: finite, of one sign and exponent, above the
+// tiny range, and b is not the least double of its binade, where a sum on its way down would
+// have been rounded among the finer doubles below.
+bool sameSpacing(double a, double b) {
+    const auto ea = std::bit_cast<std::uint64_t>(a) >> 52;
+    const auto eb = std::bit_cast<std::uint64_t>(b) >> 52;
+    const auto exponent = ea & 0x7ffu;
+    const bool leastOfBinade =
+        (std::bit_cast<std::uint64_t>(b) & ((std::uint64_t{1} << 52) - 1)) == 0;
+    return ea == eb && exponent > 2 && exponent < 0x7ff && !leastOfBinade;
+}
+
+// hi + lo = a * b exactly.
+struct Exact {
+    double hi;
+    double lo;
+};
+Exact product(double a, double b) {
+    const double hi = a * b;
+    return {hi, std::fma(a, b, -hi)};
+}
+
+} // namespace
+
+StepPointsTable::StepPointsTable(const StepPoints& points, Guard guard)
+    : points_(points), guard_(guard == Guard::On), usable_(points.vectorized()) {
+    const std::size_t size = maxSteps + 1 + padding;
+    cosTheta_.assign(size, 0);
+    sinTheta_.assign(size, 0);
+    cosPhi_.assign(size, 0);
+    sinPhi_.assign(size, 0);
+    near_.resize(size);
+    nearT_.resize(size + 8);
+    nearX_.resize(size + 8);
+    nearY_.resize(size + 8);
+}
+
+bool StepPointsTable::serves(const StepPoints& points) const {
+    const avx2::PointConstants& a = points_.constants();
+    const avx2::PointConstants& b = points.constants();
+    return points_.vectorized() == points.vectorized() && a.a == b.a && a.b == b.b && a.c == b.c &&
+           std::bit_cast<std::uint64_t>(a.scale) == std::bit_cast<std::uint64_t>(b.scale) &&
+           std::bit_cast<std::uint32_t>(a.width) == std::bit_cast<std::uint32_t>(b.width) &&
+           std::bit_cast<std::uint32_t>(a.height) == std::bit_cast<std::uint32_t>(b.height);
+}
+
+void StepPointsTable::prepareTable(double d) {
+    if (tableReady_ && std::bit_cast<std::uint64_t>(d) == std::bit_cast<std::uint64_t>(tableStep_))
+        return;
+    const avx2::PointConstants& k = points_.constants();
+    // The angles' increments per step, B d / A and ((A + B) / A) d, as double-doubles.
+    const Exact bd = product(k.db, d);
+    const double alphaHi = bd.hi / k.da;
+    const double alphaLo = (std::fma(-alphaHi, k.da, bd.hi) + bd.lo) / k.da;
+    const Exact beta = product(k.sumOverA, d);
+    const auto fill = [](double hi, double lo, double j, double& c, double& s) {
+        // j (hi + lo) = xh + xl; a first-order correction for xl, whose square is far below
+        // the last place.
+        const double xh = j * hi;
+        const double xl = std::fma(j, hi, -xh) + j * lo;
+        const double ch = std::cos(xh);
+        const double sh = std::sin(xh);
+        c = std::fma(-sh, xl, ch);
+        s = std::fma(ch, xl, sh);
+    };
+    for (std::size_t i = 0; i <= maxSteps; ++i) {
+        const double j = static_cast<double>(i) - 1.0;
+        fill(alphaHi, alphaLo, j, cosTheta_[i], sinTheta_[i]);
+        fill(beta.hi, beta.lo, j, cosPhi_[i], sinPhi_[i]);
+    }
+    tableStep_ = d;
+    tableReady_ = true;
+}
+
+void StepPointsTable::plainBlock(double t0, double step, std::size_t n, std::size_t from, double* t,
+                                 float* x, float* y, std::int32_t* ix, std::int32_t* iy) const {
+    t[0] = t0;
+    for (std::size_t i = 1; i <= n; ++i)
+        t[i] = t[i - 1] + step;
+    points_.compute(t + from, n + 1 - from, x + from, y + from, ix + from, iy + from);
+}
+
+void StepPointsTable::compute(double t0, double step, std::size_t n, std::size_t from, double* t,
+                              float* x, float* y, std::int32_t* ix, std::int32_t* iy) {
+    if (!usable_ || n < 3) {
+        plainBlock(t0, step, n, from, t, x, y, ix, iy);
+        return;
+    }
+    // From the first addition on, every sum within one spacing is rounded to the same whole
+    // number of spacings more (a sum halfway between two doubles going to the even one, which
+    // then stays even); the first addition may differ, so d is taken from the second.
+    const double t1 = t0 + step;
+    const double d = (t1 + step) - t1;
+    const double tn = std::fma(static_cast<double>(n - 1), d, t1);
+    if (!sameSpacing(t0, t1) || !sameSpacing(t1, tn) || !sameSpacing(t0, tn)) {
+        plainBlock(t0, step, n, from, t, x, y, ix, iy);
+        return;
+    }
+    const avx2::PointConstants& k = points_.constants();
+    // Everything that may separate a coordinate from the plain formula's: each angle formula
+    // rounds twice (B t / A) or once (((A + B) / A) t), at the step and at the block's first, and
+    // turning the first point by the table compounds the library's and the table's errors;
+    // then the roundings of the products and sums of both ways. Doubled, for safety, and
+    // widened by the roundings of adding it.
+    const double tMax = std::max({std::fabs(t0), std::fabs(t1), std::fabs(tn)}) * (1 + 1e-12);
+    const double thetaMax = std::fabs(k.db / k.da) * tMax * (1 + 1e-12);
+    const double phiMax = std::fabs(k.sumOverA) * tMax * (1 + 1e-12);
+    const double sum = std::fabs(k.sum), c = std::fabs(k.dc);
+    // Per unit of radius: the library's error in the plain formula, and the first point's and
+    // the table's errors carried through the rotation, whose cosine and sine add up to at most
+    // the square root of 2.
+    const double valueErrors = valueError + 1.5 * (anchorError + valueError);
+    const double error = sum * (4.0001 * unit * thetaMax + valueErrors) +
+                         c * (2.0001 * unit * phiMax + valueErrors) + 20 * unit * (sum + c);
+    const double bound = 2 * error + 8 * unit * (sum + c + 1);
+    if (bound > largestBound) {
+        plainBlock(t0, step, n, from, t, x, y, ix, iy);
+        return;
+    }
+    prepareTable(d);
+
+    // The block's first point as the plain formula computes it, before the floor.
+    const double theta1 = (k.db * t1) / k.da;
+    const double phi1 = k.sumOverA * t1;
+    avx2::TurnedBlock block;
+    block.cosTheta = cosTheta_.data();
+    block.sinTheta = sinTheta_.data();
+    block.cosPhi = cosPhi_.data();
+    block.sinPhi = sinPhi_.data();
+    double anchor[4];
+    if (std::fabs(theta1) < anchorRange && std::fabs(phi1) < anchorRange) {
+        avx2::sinCosPair(theta1, phi1, anchor);
+    } else {
+        anchor[0] = std::cos(theta1);
+        anchor[1] = std::sin(theta1);
+        anchor[2] = std::cos(phi1);
+        anchor[3] = std::sin(phi1);
+    }
+    block.p = k.sum * anchor[0];
+    block.q = k.sum * anchor[1];
+    block.r = k.dc * anchor[2];
+    block.s = k.dc * anchor[3];
+    block.bound = guard_ ? bound : 0.0;
+    block.t1 = t1;
+    block.d = d;
+    block.scale = k.scale;
+    block.cx = k.cx;
+    block.cy = k.cy;
+
+    // t0 itself lies on the grid unless the first addition differed.
+    const bool firstOnGrid = t1 - d == t0;
+    const std::size_t first = from == 0 && firstOnGrid ? 0 : 1;
+    const std::size_t nearCount =
+        avx2::turnedPoints(block, first, n + 1, t, x, y, ix, iy, near_.data());
+    t[0] = t0;
+    if (from == 0 && first == 1)
+        points_.compute(t, 1, x, y, ix, iy);
+    tabled_ += n + 1 - first;
+    if (nearCount == 0)
+        return;
+    recomputed_ += nearCount;
+    for (std::size_t e = 0; e < nearCount; ++e)
+        nearT_[e] = t[near_[e]];
+    // In whole groups of eight, which the vector code takes at once; a lone value it would
+    // leave to the library.
+    const std::size_t groups = (nearCount + 7) / 8 * 8;
+    std::fill(nearT_.begin() + static_cast<std::ptrdiff_t>(nearCount),
+              nearT_.begin() + static_cast<std::ptrdiff_t>(groups), t[near_[nearCount - 1]]);
+    points_.compute(nearT_.data(), groups, nearX_.data(), nearY_.data());
+    for (std::size_t e = 0; e < nearCount; ++e) {
+        const std::size_t i = near_[e];
+        x[i] = nearX_[e];
+        y[i] = nearY_[e];
+        ix[i] = pixelOf(x[i]);
+        iy[i] = pixelOf(y[i]);
+    }
+}
+
+} // namespace vyuneta

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/StepPoints.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vyuneta {
+
+// The points of a block of consecutive steps, bit for bit those of StepPoints, at a fraction of
+// its cost. Where every addition of the step moves t by the same increment d (t's doubles of one
+// spacing), t at the block's i-th step is exactly t1 + (i - 1) d, so both angles of the curve
+// formula grow by fixed amounts: each point is the block's first point turned by a tabled angle,
+// one complex multiplication, with no recurrence whose error could grow along the block. A
+// bound on everything that may separate that value from the plain formula's (the roundings of
+// the angle formulas, the library's and the table's errors, the roundings of the products)
+// decides the floor wherever the coordinate lies farther than the bound from a whole number;
+// the rare step that lies closer is computed by StepPoints. One per thread: the table is kept
+// while the increment stays the same.
+class StepPointsTable {
+public:
+    // The largest block; the buffers handed to compute() need room for padding beyond it.
+    static constexpr std::size_t maxSteps = 1024;
+    static constexpr std::size_t padding = 8;
+    // Off only to show what the bound is for: every floor is then taken as it comes.
+    enum class Guard { On, Off };
+
+    explicit StepPointsTable(const StepPoints& points, Guard guard = Guard::On);
+
+    // True when the table computes the same curve's points as points: it may be kept.
+    bool serves(const StepPoints& points) const;
+
+    // Steps 1..n (n <= maxSteps) from t0, t0 being t before the first: t[i] for i in 0..n, and the
+    // points of steps from..n (from 0 or 1; 0 is the point of t0 itself), with their pixels.
+    // Every array has room for maxSteps + padding values.
+    void compute(double t0, double step, std::size_t n, std::size_t from, double* t, float* x,
+                 float* y, std::int32_t* ix, std::int32_t* iy);
+
+    // Steps computed by the table, and of those the ones recomputed for lying near a whole
+    // number: what the bound costs.
+    std::uint64_t tabled() const { return tabled_; }
+    std::uint64_t recomputed() const { return recomputed_; }
+
+private:
+    // The table for increment d: cosine and sine of (i - 1) times each angle's increment.
+    void prepareTable(double d);
+    void plainBlock(double t0, double step, std::size_t n, std::size_t from, double* t, float* x,
+                    float* y, std::int32_t* ix, std::int32_t* iy) const;
+
+    StepPoints points_;
+    bool guard_;
+    bool usable_;
+    double tableStep_ = 0;
+    bool tableReady_ = false;
+    std::vector<double> cosTheta_, sinTheta_, cosPhi_, sinPhi_;
+    std::vector<std::uint16_t> near_; // positions left to StepPoints
+    std::vector<double> nearT_;
+    std::vector<float> nearX_, nearY_;
+    std::uint64_t tabled_ = 0;
+    std::uint64_t recomputed_ = 0;
+};
+
+} // namespace vyuneta

@@ -1,0 +1,34 @@
+#pragma once
+
+// The vector code behind StepPointsTable, compiled for AVX2 and FMA like StepPointsAvx2.cpp and
+// called only where the processor has them.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vyuneta::avx2 {
+
+// A block of steps whose t grows by the fixed increment d from t1, the point of t1 being
+// (p - r, q - s) before the floor: p = (A + B) cos theta1, q = (A + B) sin theta1,
+// r = C cos phi1, s = C sin phi1. Position i of the tables holds the cosine and sine of
+// (i - 1) times each angle's increment.
+struct TurnedBlock {
+    const double* cosTheta = nullptr;
+    const double* sinTheta = nullptr;
+    const double* cosPhi = nullptr;
+    const double* sinPhi = nullptr;
+    double p = 0, q = 0, r = 0, s = 0;
+    // The most the coordinates may lie from the plain formula's.
+    double bound = 0;
+    double t1 = 0, d = 0;
+    double scale = 1, cx = 0, cy = 0;
+};
+
+// Positions first..end - 1, in groups of four that may run up to three positions past end: t,
+// the points and their pixels. The positions whose floor the bound leaves open go to near, in
+// rising order; returns how many there are.
+std::size_t turnedPoints(const TurnedBlock& b, std::size_t first, std::size_t end, double* t,
+                         float* x, float* y, std::int32_t* ix, std::int32_t* iy,
+                         std::uint16_t* near);
+
+} // namespace vyuneta::avx2

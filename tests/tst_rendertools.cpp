@@ -4,6 +4,7 @@
 #include "curve/Clock.h"
 #include "curve/PictureSettings.h"
 #include "models/ModelFileFormat.h"
+#include "support/GifReader.h"
 #include "tools/Animation.h"
 #include "tools/CurveRender.h"
 #include "tools/Gallery.h"
@@ -20,8 +21,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gif_lib.h>
 
 #include <cstring>
 #include <vector>
@@ -92,19 +91,9 @@ struct Animation {
 };
 
 std::optional<Animation> decodeAnimation(const QByteArray& bytes) {
-    struct Source {
-        const QByteArray* bytes;
-        qsizetype at = 0;
-    } source{&bytes};
-    const auto read = [](GifFileType* gif, GifByteType* into, int length) -> int {
-        auto* s = static_cast<Source*>(gif->UserData);
-        const qsizetype n = std::min<qsizetype>(length, s->bytes->size() - s->at);
-        std::memcpy(into, s->bytes->constData() + s->at, static_cast<std::size_t>(n));
-        s->at += n;
-        return static_cast<int>(n);
-    };
+    test::GifBytes source{&bytes};
     int error = 0;
-    GifFileType* gif = DGifOpen(&source, read, &error);
+    GifFileType* gif = DGifOpen(&source, test::GifBytes::read, &error);
     if (!gif)
         return std::nullopt;
     std::optional<Animation> result;

@@ -25,20 +25,24 @@ struct GifFacts {
     QImage pixels; // the first frame, ARGB32; transparent pixels are 0
 };
 
-inline std::optional<GifFacts> readGif(const QByteArray& bytes) {
-    struct Source {
-        const QByteArray* bytes;
-        qsizetype at = 0;
-    } source{&bytes};
-    const auto read = [](GifFileType* gif, GifByteType* into, int length) -> int {
-        auto* s = static_cast<Source*>(gif->UserData);
+// Bytes in memory as giflib's input: DGifOpen(&source, GifBytes::read, &error).
+struct GifBytes {
+    const QByteArray* bytes;
+    qsizetype at = 0;
+
+    static int read(GifFileType* gif, GifByteType* into, int length) {
+        auto* s = static_cast<GifBytes*>(gif->UserData);
         const qsizetype n = std::min<qsizetype>(length, s->bytes->size() - s->at);
         std::memcpy(into, s->bytes->constData() + s->at, static_cast<std::size_t>(n));
         s->at += n;
         return static_cast<int>(n);
-    };
+    }
+};
+
+inline std::optional<GifFacts> readGif(const QByteArray& bytes) {
+    GifBytes source{&bytes};
     int error = 0;
-    GifFileType* gif = DGifOpen(&source, read, &error);
+    GifFileType* gif = DGifOpen(&source, GifBytes::read, &error);
     if (!gif)
         return std::nullopt;
     std::optional<GifFacts> facts;

@@ -75,6 +75,45 @@ private:
     std::size_t length_ = 0;
 };
 
+// Bytes of a bitmap row: blue, green, red per pixel, padded to four bytes.
+std::size_t dibRowBytes(int width) {
+    return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+}
+
+// The bitmap's rows bottom up, built a row at a time: converting the whole picture at once would
+// need a second copy of it, and Qt spreads a large conversion over threads that a process short
+// of memory may not be able to start, then waits for them for ever.
+Owned<char> dibPixels(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
+    const std::size_t rowBytes = dibRowBytes(width);
+    Owned<char> pixels(static_cast<char*>(std::calloc(rowBytes, static_cast<std::size_t>(height))));
+    if (!pixels)
+        return pixels;
+    const bool direct =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < height; ++y) {
+        QImage converted;
+        const QRgb* line = nullptr;
+        if (direct) {
+            line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        } else {
+            converted = image.copy(0, y, width, 1).convertToFormat(QImage::Format_ARGB32);
+            if (converted.isNull())
+                return {};
+            line = reinterpret_cast<const QRgb*>(converted.constScanLine(0));
+        }
+        auto* out = reinterpret_cast<unsigned char*>(pixels.get()) +
+                    static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            *out++ = static_cast<unsigned char>(qBlue(line[x]));
+            *out++ = static_cast<unsigned char>(qGreen(line[x]));
+            *out++ = static_cast<unsigned char>(qRed(line[x]));
+        }
+    }
+    return pixels;
+}
+
 } // namespace
 
 std::optional<QString> writeWmf(const QImage& image, QIODevice& device) {
@@ -86,20 +125,12 @@ std::optional<QString> writeWmf(const QImage& image, QIODevice& device) {
     const int pixelsPerMetre =
         image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : defaultPixelsPerMetre;
     const int unitsPerInch = std::clamp(qRound(pixelsPerMetre * metresPerInch), 1, maxSide);
+    const U_POINT16 origin = point16_set(0, 0);
+    const U_POINT16 extent = point16_set(static_cast<int16_t>(width), static_cast<int16_t>(height));
 
-    // The bitmap's rows go bottom up, each padded to four bytes, as blue, green, red.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    char* rawPixels = nullptr;
-    uint32_t pixelBytes = 0;
-    PU_RGBQUAD rawColours = nullptr;
-    int colourCount = 0;
-    const int converted =
-        RGBA_to_DIB(&rawPixels, &pixelBytes, &rawColours, &colourCount,
-                    reinterpret_cast<const char*>(rgba.constBits()), width, height,
-                    static_cast<int>(rgba.bytesPerLine()), U_BCBM_COLOR24, 0, 1);
-    const Owned<char> pixels(rawPixels);
-    const Owned<U_RGBQUAD> colours(rawColours);
-    if (converted != 0 || !pixels)
+    const uint32_t pixelBytes = static_cast<uint32_t>(dibRowBytes(width)) * height;
+    Owned<char> pixels = dibPixels(image);
+    if (!pixels)
         return outOfMemory();
     const Owned<U_BITMAPINFO> info(
         bitmapinfo_set(bitmapinfoheader_set(width, height, 1, U_BCBM_COLOR24, U_BI_RGB, pixelBytes,
@@ -107,23 +138,23 @@ std::optional<QString> writeWmf(const QImage& image, QIODevice& device) {
                        nullptr));
     if (!info)
         return outOfMemory();
+    // The record holds a copy of the pixels, which are not needed after it.
+    const Record bitmap(U_WMRSTRETCHDIB_set(origin, extent, origin, extent, U_DIB_RGB_COLORS,
+                                            U_SRCCOPY, info.get(), pixelBytes, pixels.get()));
+    pixels.reset();
 
     MemoryMetafile metafile;
     if (!metafile.ready())
         return outOfMemory();
     U_PAIRF inches{static_cast<float>(width) / static_cast<float>(unitsPerInch),
                    static_cast<float>(height) / static_cast<float>(unitsPerInch)};
-    const U_POINT16 origin = point16_set(0, 0);
-    const U_POINT16 extent = point16_set(static_cast<int16_t>(width), static_cast<int16_t>(height));
     const bool built =
         metafile.appendHeader(
             Record(U_WMRHEADER_set(&inches, static_cast<unsigned int>(unitsPerInch)))) &&
         metafile.append(Record(U_WMRSETWINDOWORG_set(origin))) &&
         metafile.append(Record(U_WMRSETWINDOWEXT_set(extent))) &&
         metafile.append(Record(U_WMRSETSTRETCHBLTMODE_set(U_COLORONCOLOR))) &&
-        metafile.append(
-            Record(U_WMRSTRETCHDIB_set(origin, extent, origin, extent, U_DIB_RGB_COLORS, U_SRCCOPY,
-                                       info.get(), pixelBytes, pixels.get()))) &&
+        metafile.append(bitmap) &&
         metafile.append(Record(U_WMREOF_set()));
     if (!built || !metafile.finish())
         return outOfMemory();

@@ -11,8 +11,13 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // A picture saved into a pipe whose reader has gone gets an error to report instead of
+    // ending the program with the session's models.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("Вьюнета"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vyuneta"));
@@ -41,6 +46,7 @@ int main(int argc, char* argv[]) {
     vyuneta::QtFileAccess files;
     vyuneta::MainWindow window(vyuneta::Services{dialogs, clock, printer, files});
     dialogs.setParent(&window);
+    window.setPlotStopFlag(&vyuneta::TerminationSignals::requested());
     window.showMaximized();
     return QApplication::exec();
 }

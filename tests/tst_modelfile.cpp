@@ -151,7 +151,8 @@ void TestModelFile::backupKeptOnlyAfterAnEarlyEnd() {
     QCOMPARE(file.rewrite(table), std::nullopt);
     QCOMPARE(files.files.value(backupFile), backup ? original : QByteArray("an older backup"));
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(table.models()));
-    if (backup) { // the older backup moves down, the new one is in place before the file is replaced
+    if (backup) { // the older backup moves down, the new one is in place before the file is
+                  // replaced
         QCOMPARE(files.files.value(file.backupPath(1)), QByteArray("an older backup"));
         QCOMPARE(files.writes, (std::vector<QString>{file.backupPath(1), backupFile, dataFile}));
     }

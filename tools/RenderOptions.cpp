@@ -18,7 +18,6 @@ constexpr int minBar = 1;
 constexpr int maxBar = 100;
 constexpr int minPen = 1;
 constexpr int maxPen = 9;
-constexpr int maxSide = 16384;
 
 // Thrown inside the parser only, caught by parseRenderOptions.
 struct Rejected {
@@ -83,8 +82,8 @@ Colour colourValue(const QString& option, const QString& text) {
 void setSize(RenderOptions& o, const QString& option, const QString& text) {
     const QStringList wh =
         parts(option, text, u'x', 2, QStringLiteral("ШИРИНАxВЫСОТА, например 632x429"));
-    o.width = wholeNumber(option, wh[0], 1, maxSide, QStringLiteral("ширина"));
-    o.height = wholeNumber(option, wh[1], 1, maxSide, QStringLiteral("высота"));
+    o.width = wholeNumber(option, wh[0], 1, maxRenderSide, QStringLiteral("ширина"));
+    o.height = wholeNumber(option, wh[1], 1, maxRenderSide, QStringLiteral("высота"));
 }
 
 void setRadii(RenderOptions& o, const QString& option, const QString& text) {
@@ -125,6 +124,18 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
     o.controls.variationMode = ColourMode::Variations;
 }
 
+void setFormat(RenderOptions& o, const QString& option, const QString& text) {
+    static const std::map<QString, PictureFormat> formats{
+        {QStringLiteral("png"), PictureFormat::Png},  {QStringLiteral("jpeg"), PictureFormat::Jpeg},
+        {QStringLiteral("jpg"), PictureFormat::Jpeg}, {QStringLiteral("gif"), PictureFormat::Gif},
+        {QStringLiteral("wmf"), PictureFormat::Wmf},  {QStringLiteral("bmp"), PictureFormat::Bmp}};
+    const auto it = formats.find(text.toLower());
+    if (it == formats.end())
+        reject(option, QStringLiteral("%1: ожидается png, jpeg, gif, wmf или bmp, а не %2")
+                           .arg(option, quoted(text)));
+    o.format = it->second;
+}
+
 using Setter = std::function<void(RenderOptions&, const QString& option, const QString& value)>;
 
 struct OptionEntry {
@@ -137,7 +148,9 @@ struct OptionEntry {
 const std::vector<OptionEntry>& optionEntries() {
     static const std::vector<OptionEntry> entries{
         {QStringLiteral("--size"), QStringLiteral("ШxВ"),
-         QStringLiteral("размер картинки в пикселях, от 1 до 16384 (632x429)"), setSize},
+         QStringLiteral("размер картинки в пикселях, ширина и высота от 1 до 16384; больший "
+                        "размер не принимается (632x429)"),
+         setSize},
         {QStringLiteral("--radii"), QStringLiteral("A,B,C"),
          QStringLiteral("радиусы: A от 1 до 500, B и C от 0 до 500 (1,0,0)"), setRadii},
         {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
@@ -199,12 +212,15 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("вывести начальную точку и точку каждого шага, по строке «x y»"),
          [](RenderOptions& o, const QString&, const QString&) { o.printPoints = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, иначе BMP"),
+         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, иначе BMP; «-» — в "
+                        "стандартный вывод (PNG, если --format не называет другой)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              if (v.isEmpty())
                  reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));
              o.outputPath = v;
          }},
+        {QStringLiteral("--format"), QStringLiteral("ФОРМАТ"),
+         QStringLiteral("png, jpeg, gif, wmf или bmp, что бы ни стояло в имени файла"), setFormat},
         {QStringLiteral("--help"),
          {},
          QStringLiteral("показать этот список"),
@@ -257,6 +273,9 @@ RenderOptions parse(const QStringList& arguments) {
         reject(QStringLiteral("--gif-transparent-index"),
                QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
                               "нужен и --transparent"));
+    if (o.printPoints && writesToStandardOutput(o))
+        reject(QStringLiteral("-o"), QStringLiteral("-o -: в стандартный вывод уже идут точки "
+                                                    "--print-points; картинку запишите в файл"));
     if (!o.help && !o.printPoints && o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),
                QStringLiteral("Нечего делать: укажите -o ФАЙЛ или --print-points"));
@@ -273,6 +292,17 @@ RenderOptionsResult parseRenderOptions(const QStringList& arguments) {
     }
 }
 
+bool writesToStandardOutput(const RenderOptions& options) {
+    return options.outputPath == u"-";
+}
+
+PictureFormat outputFormat(const RenderOptions& options) {
+    if (options.format)
+        return *options.format;
+    return writesToStandardOutput(options) ? PictureFormat::Png
+                                           : pictureFormatFor(options.outputPath);
+}
+
 QString renderUsage() {
     QString text = QStringLiteral("Использование: vyuneta-render [параметры] [-o ФАЙЛ]\n"
                                   "Рисует вьюнет так же, как окно программы, без экрана.\n\n");
@@ -285,7 +315,8 @@ QString renderUsage() {
         text += QStringLiteral("  %1%2\n").arg(head.leftJustified(28), entry.help);
     }
     text += QStringLiteral(
-        "\nКоды выхода: 0 готово, 1 не удалось нарисовать или записать, 2 неверные параметры.\n");
+        "\nНаибольшая картинка — 16384x16384 точек. Коды выхода: 0 готово, 1 не удалось "
+        "нарисовать или записать (и не хватило памяти), 2 неверные параметры.\n");
     return text;
 }
 

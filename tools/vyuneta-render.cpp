@@ -1,6 +1,7 @@
 // Draws a curve without a window, with the same plot routine and surface as the program, and
 // writes the picture to a file and, on request, the drawn points to the standard output.
 
+#include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
 #include "tools/CurveRender.h"
 #include "tools/RenderOptions.h"
@@ -10,7 +11,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -22,9 +27,26 @@ void complain(const QString& message) {
     std::fprintf(stderr, "vyuneta-render: %s\n", message.toUtf8().constData());
 }
 
-} // namespace
+const char outOfMemory[] = "vyuneta-render: не хватает памяти, чтобы нарисовать и записать "
+                           "картинку; уменьшите --size\n";
 
-int main(int argc, char* argv[]) {
+// An allocation that fails on any thread, where nothing catches it, ends the run with the same
+// words instead of an abort.
+[[noreturn]] void onUncaught() {
+    bool memory = false;
+    try {
+        if (const std::exception_ptr current = std::current_exception())
+            std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        memory = true;
+    } catch (...) {
+    }
+    const char* text = memory ? outOfMemory : "vyuneta-render: внутренняя ошибка\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, std::strlen(text));
+    std::_Exit(failed);
+}
+
+int run(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const vyuneta::RenderOptionsResult parsed =
         vyuneta::parseRenderOptions(QCoreApplication::arguments().mid(1));
@@ -58,13 +80,36 @@ int main(int argc, char* argv[]) {
         return failed;
     }
 
-    if (!options.outputPath.isEmpty()) {
-        const vyuneta::PictureWriteResult written =
-            vyuneta::writePicture(picture, options.outputPath, options.gif);
+    if (vyuneta::writesToStandardOutput(options)) {
+        const vyuneta::EncodedPicture encoded =
+            vyuneta::encodePicture(picture, vyuneta::outputFormat(options), options.gif);
+        const std::optional<QString> failure =
+            encoded.failure ? encoded.failure
+                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
+        if (failure) {
+            complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
+                         .arg(*failure));
+            return failed;
+        }
+    } else if (!options.outputPath.isEmpty()) {
+        const vyuneta::PictureWriteResult written = vyuneta::writePicture(
+            picture, options.outputPath, options.gif, vyuneta::outputFormat(options));
         if (!written.ok) {
             complain(written.error);
             return failed;
         }
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::set_terminate(onUncaught);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs(outOfMemory, stderr);
+        return failed;
+    }
 }

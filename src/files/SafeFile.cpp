@@ -109,8 +109,8 @@ Destination destinationOf(const QByteArray& path) {
 // Every byte through write(), repeated for the rest after a short write; errno on failure.
 int writeAll(SystemCalls& calls, int fd, QByteArrayView bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = calls.write(fd, bytes.data() + done,
-                                            static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t written =
+            calls.write(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -154,8 +154,8 @@ int createBeside(const Destination& d, QByteArray& name) {
             if (fd >= 0 && d.kind == Destination::Kind::Regular) {
                 ::fchmod(fd, d.status.st_mode & 07777);
                 if (::geteuid() == 0) // only root may give the file to its old owner
-                    [[maybe_unused]] const int owned =
-                        ::fchown(fd, d.status.st_uid, d.status.st_gid);
+                    [[maybe_unused]]
+                    const int owned = ::fchown(fd, d.status.st_uid, d.status.st_gid);
             }
             return fd;
         }
@@ -209,6 +209,12 @@ std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes
         return replace(calls_, d, bytes);
     }
     return QStringLiteral("ошибка файловой системы");
+}
+
+std::optional<QString> SafeFile::writeInto(int fd, QByteArrayView bytes) const {
+    if (const int error = writeAll(calls_, fd, bytes))
+        return fileFailureReason(error);
+    return std::nullopt;
 }
 
 QString fileFailureReason(int error, const QString& folder) {

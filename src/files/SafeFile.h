@@ -24,6 +24,8 @@ public:
 
     // Nothing on success; else why not, in the user's words (without the file's name).
     std::optional<QString> write(const QString& path, QByteArrayView bytes) const;
+    // Writes the bytes into a descriptor that is open already, such as the standard output.
+    std::optional<QString> writeInto(int fd, QByteArrayView bytes) const;
 
 private:
     SystemCalls& calls_;

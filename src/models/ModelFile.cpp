@@ -96,8 +96,8 @@ LoadResult ModelFile::load(ModelTable& table) {
                                   : LoadResult{loadOutcomeOf(records.end), {}};
     // A UTF-8 file is rewritten in the code page, and a file of text but no model as an empty
     // one: either way its bytes are kept.
-    keepBackup_ = result.endedEarly() || records.utf8 ||
-                  (records.rows.isEmpty() && !file.bytes.isEmpty());
+    keepBackup_ =
+        result.endedEarly() || records.utf8 || (records.rows.isEmpty() && !file.bytes.isEmpty());
     return result;
 }
 

@@ -35,7 +35,6 @@ struct LoadResult {
     bool endedEarly() const;
 };
 
-
 // The model data file "Vyunet.dat", opened by its bare name in the current directory: read into
 // the table once at start, rewritten whole from the table at exit.
 class ModelFile {

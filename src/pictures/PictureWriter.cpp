@@ -90,7 +90,8 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
 PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif,
                                 std::optional<PictureFormat> format) {
     // The whole picture is encoded in memory first: a file is only replaced by a complete one.
-    const EncodedPicture encoded = encodePicture(image, format.value_or(pictureFormatFor(path)), gif);
+    const EncodedPicture encoded =
+        encodePicture(image, format.value_or(pictureFormatFor(path)), gif);
     if (encoded.failure)
         return failure(path, *encoded.failure);
     if (const auto written = SafeFile().write(path, encoded.bytes))

@@ -90,7 +90,8 @@ FileContents QtFileAccess::read(const QString& path) {
         }
         const qsizetype before = bytes.size();
         bytes.resize(before + room);
-        const ssize_t got = ::read(file.get(), bytes.data() + before, static_cast<std::size_t>(room));
+        const ssize_t got =
+            ::read(file.get(), bytes.data() + before, static_cast<std::size_t>(room));
         if (got < 0) {
             if (errno == EINTR) {
                 bytes.truncate(before);

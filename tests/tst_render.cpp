@@ -468,23 +468,27 @@ void TestRender::helpStatesTheLargestSize() {
 
 void TestRender::programShortOfMemoryEndsWithAMessage_data() {
     QTest::addColumn<QString>("arguments");
-    QTest::newRow("the largest metafile") << "--size 16384x16384 -o big.wmf";
-    QTest::newRow("the largest GIF in varying colours")
-        << "--size 16384x16384 --variations 20,40,60 --steps 20000 -o big.gif";
-    QTest::newRow("the largest bitmap") << "--size 16384x16384 -o big.bmp";
+    QTest::addColumn<int>("megabytes"); // of address space
+    QTest::newRow("the largest metafile in 1.5 GB") << "--size 16384x16384 -o big.wmf" << 1500;
+    // Room for the picture but not for the threads of a conversion, which Qt then waited for.
+    QTest::newRow("the largest metafile in 2.5 GB") << "--size 16384x16384 -o big.wmf" << 2500;
+    QTest::newRow("the largest GIF in varying colours in 1.5 GB")
+        << "--size 16384x16384 --variations 20,40,60 --steps 20000 -o big.gif" << 1500;
+    QTest::newRow("the largest bitmap in 1.5 GB") << "--size 16384x16384 -o big.bmp" << 1500;
 }
 
-// Under a limit of 1.5 GB of address space, far less than these pictures need.
+// Under a limit of address space less than these pictures need.
 void TestRender::programShortOfMemoryEndsWithAMessage() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the address sanitizer needs more address space than the limit leaves");
 #endif
     QFETCH(QString, arguments);
+    QFETCH(int, megabytes);
     QTemporaryDir dir;
     QProcess p;
     p.setWorkingDirectory(dir.path());
-    p.setChildProcessModifier([] {
-        const rlimit limit{rlim_t{1500} << 20, rlim_t{1500} << 20};
+    p.setChildProcessModifier([megabytes] {
+        const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
         ::setrlimit(RLIMIT_AS, &limit);
     });
     p.start(QStringLiteral(VYUNETA_RENDER), words(arguments.toUtf8().constData()));

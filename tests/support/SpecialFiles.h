@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mount.h>
@@ -76,36 +78,50 @@ public:
                       return;
                   char buffer[65536];
                   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-                  if (n == 0)
+                  if (n == 0) {
+                      done_ = true;
                       return;
+                  }
                   if (n > 0)
                       bytes_.append(buffer, n);
               }
           }) {}
     ~FifoReader() {
-        if (thread_.joinable()) {
-            // A writer that never came: one that comes and goes at once ends the reader.
-            const int fd = ::open(name_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-            thread_.join();
-        }
+        finish();
         if (fd_ >= 0)
             ::close(fd_);
     }
     FifoReader(const FifoReader&) = delete;
     FifoReader& operator=(const FifoReader&) = delete;
 
-    // Waits for the writer to close the pipe.
+    // Waits for the writer to close the pipe, ten seconds at most.
     QByteArray bytes() {
-        thread_.join();
+        for (int i = 0; i < 1000 && !done_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        finish();
         return bytes_;
     }
 
 private:
+    void finish() {
+        if (!thread_.joinable())
+            return;
+        if (!done_) {
+            // A writer that never came: one that comes and goes at once ends the reader. The
+            // pipe is reached through the reader's own descriptor, as its name may be another
+            // file's by now.
+            const QByteArray own = "/proc/self/fd/" + QByteArray::number(fd_);
+            const int fd = ::open(own.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        thread_.join();
+    }
+
     QByteArray name_;
     int fd_;
     QByteArray bytes_;
+    std::atomic<bool> done_{false};
     std::thread thread_;
 };
 

@@ -48,5 +48,11 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&window);
     window.setPlotStopFlag(&vyuneta::TerminationSignals::requested());
     window.showMaximized();
+    // A stop request answered while a message at start was open, before the event loop ran,
+    // ends the program now, as the close button would.
+    if (vyuneta::TerminationSignals::requested()) {
+        window.close();
+        return 0;
+    }
     return QApplication::exec();
 }

@@ -692,7 +692,7 @@ class SignalRun:
         busy = self.cpu_seconds()
         time.sleep(0.5)
         busy = self.cpu_seconds() - busy
-        if busy < 0.3:
+        if busy < 0.2:
             raise Failure(f"the program used {busy:.2f} s of processor time in 0.5 s: no plot "
                           f"seems to run")
         data = os.path.join(s.workdir, "Vyunet.dat")

@@ -75,9 +75,14 @@ LaidOutFile layOutFile(const std::uint8_t* data, std::size_t size) {
             // that are skipped before it; an empty one is unquoted only where the reader can
             // tell it from blank text: not at a record's start before a line end, not at the end
             // of the text, and not between a CR and an LF, which make one line end together.
+            // Nor may it put UTF-8's byte order mark at the start of the file, which would then
+            // be read as UTF-8 ("п»ї" in Windows-1251; the program's own files always start with
+            // a quote).
             const bool empty = text.isEmpty();
+            const bool atFileStart = file.bytes.isEmpty() && record.isEmpty() && spacesBefore == 0;
             const bool quoted =
                 choices.ConsumeBool() || !fitsUnquoted(text) ||
+                (atFileStart && text.startsWith("\xEF\xBB\xBF")) ||
                 (empty && first && isLineEnd(separator)) ||
                 (empty && separator == Separator::None) ||
                 (empty && spacesBefore == 0 && endsInCr && separator == Separator::Lf);

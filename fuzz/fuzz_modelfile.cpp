@@ -77,7 +77,11 @@ void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
         require(file.rewrite(table) == std::nullopt, "the rewrite of a loaded table succeeds");
         require(files.files.value(dataFile) == writeModelRecords(table.models()),
                 "what was loaded is what is rewritten");
-        if (loaded.endedEarly())
+        // A file that may hold unread models, was read as UTF-8, or held text but no model is
+        // kept whole before the rewrite changes it; any other is not.
+        const bool kept =
+            loaded.endedEarly() || read.utf8 || (read.rows.isEmpty() && !bytes.isEmpty());
+        if (kept)
             require(files.files.value(backupFile) == bytes, "the unread file is kept whole");
         else
             require(!files.files.contains(backupFile), "a complete load keeps no backup");

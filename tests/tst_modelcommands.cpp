@@ -63,6 +63,7 @@ private slots:
     void unchangedModelsAreRewrittenByteForByte();
     void firstRunShowsTheDefaultModel();
     void tooManyRecordsAreKeptInTheBackup();
+    void pipeAsTheModelFileIsToldOnceAndLeftAlone();
 
     void saveStoresTheControlsAndKeepsTheSelection();
     void saveRefused_data();
@@ -122,6 +123,21 @@ void TestModelCommands::loadFillsTheListInFileOrderWithNothingPicked() {
     QCOMPARE(list->currentIndex(), -1);
     QCOMPARE(window_->modelTable().modelCount(), 3);
     QCOMPARE(files_.writes, std::vector<QString>{});
+}
+
+void TestModelCommands::pipeAsTheModelFileIsToldOnceAndLeftAlone() {
+    FakeFiles files;
+    files.specials.insert(dataFile, QStringLiteral("это канал (FIFO), а не обычный файл"));
+    start(std::move(files));
+    QCOMPARE(dialogs_.errors.size(), std::size_t{1});
+    QCOMPARE(dialogs_.errors[0].title, QStringLiteral("Загрузка моделей"));
+    QVERIFY2(dialogs_.errors[0].text.contains(QStringLiteral("/somewhere/Vyunet.dat")) &&
+                 dialogs_.errors[0].text.contains(QStringLiteral("канал")),
+             qPrintable(dialogs_.errors[0].text));
+    QCOMPARE(entries(window_->controls().Combo1), QStringList{QStringLiteral("Простой")});
+    QVERIFY(window_->close());
+    QCOMPARE(files_.writes, std::vector<QString>{});
+    QCOMPARE(dialogs_.errors.size(), std::size_t{1});
 }
 
 void TestModelCommands::unchangedModelsAreRewrittenByteForByte() {

@@ -3,14 +3,19 @@
 #include "models/ModelTable.h"
 #include "platform/QtFileAccess.h"
 #include "support/Fakes.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vyuneta;
@@ -84,6 +89,16 @@ private slots:
     void diskFirstRunAndBackup();
     void diskFailureLeavesTheOldFileWhole_data();
     void diskFailureLeavesTheOldFileWhole();
+
+    void utf8FileWithByteOrderMarkIsRead_data();
+    void utf8FileWithByteOrderMarkIsRead();
+    void keptCopiesOfDifferentFilesAreNotOverwritten();
+    void fileWithoutModelsIsKeptBeforeItIsEmptied_data();
+    void fileWithoutModelsIsKeptBeforeItIsEmptied();
+    void specialFileIsNotReadAndNeverReplaced_data();
+    void specialFileIsNotReadAndNeverReplaced();
+    void danglingLinkCreatesItsTarget();
+    void readStopsAtItsBound();
 };
 
 void TestModelFile::defaultRecordOutlastsTheFirstRun() {
@@ -151,8 +166,11 @@ void TestModelFile::backupKeptOnlyAfterAnEarlyEnd() {
     QCOMPARE(file.rewrite(table), std::nullopt);
     QCOMPARE(files.files.value(backupFile), backup ? original : QByteArray("an older backup"));
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(table.models()));
-    if (backup) // the backup is in place before the file is replaced
-        QCOMPARE(files.writes, (std::vector<QString>{backupFile, dataFile}));
+    if (backup) { // the older backup moves down, the new one is in place before the file is
+                  // replaced
+        QCOMPARE(files.files.value(file.backupPath(1)), QByteArray("an older backup"));
+        QCOMPARE(files.writes, (std::vector<QString>{file.backupPath(1), backupFile, dataFile}));
+    }
 }
 
 void TestModelFile::unreadableFileIsNeverReplaced() {
@@ -281,6 +299,186 @@ void TestModelFile::diskFailureLeavesTheOldFileWhole() {
         QCOMPARE(readDisk(dataFile), original);
         QCOMPARE(folder.entries(), QStringList{dataFile}); // no half-written file left behind
     }
+}
+
+void TestModelFile::utf8FileWithByteOrderMarkIsRead_data() {
+    QTest::addColumn<QString>("names"); // of the records in the file, "|" between them
+    QTest::addColumn<int>("loaded");
+    QTest::newRow("Cyrillic names") << "Простой|Звезда «ёж»|Цветок" << 3;
+    QTest::newRow("a name Windows-1251 cannot hold: the records before it")
+        << "Простой|Звезда 漢|Цветок" << 1;
+}
+
+// As a text editor saves it: UTF-8 with the byte order mark in front.
+void TestModelFile::utf8FileWithByteOrderMarkIsRead() {
+    QFETCH(QString, names);
+    QFETCH(int, loaded);
+    QByteArray original = "\xEF\xBB\xBF";
+    QList<ModelRow> expected;
+    for (const QString& name : names.split(u'|')) {
+        original +=
+            "\"" + name.toUtf8() + "\",\"1\",\"2\",\"3\",\"0.5\",\"1\",\"1\",\"200\",\"з\"\r\n";
+        expected.append(ModelRow{name, "1", "2", "3", "0.5", "1", "1", "200", QStringLiteral("з")});
+    }
+    FakeFiles files = FakeFiles::holding(dataFile, original);
+    ModelFile file(files);
+    ModelTable table;
+    file.load(table);
+    QCOMPARE(table.models(), expected.first(loaded));
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords(expected.first(loaded)));
+    QCOMPARE(files.files.value(backupFile), original);
+}
+
+// Each run loads a different damaged file: every one is kept, the oldest dropped after three,
+// and the same file twice is kept once.
+void TestModelFile::keptCopiesOfDifferentFilesAreNotOverwritten() {
+    FakeFiles files;
+    const auto run = [&files](const QByteArray& damaged) {
+        files.files.insert(dataFile, damaged);
+        ModelFile file(files);
+        ModelTable table;
+        QVERIFY(file.load(table).endedEarly());
+        QCOMPARE(file.rewrite(table), std::nullopt);
+    };
+    const QByteArray a = records(2) + "\"cut", b = records(3) + "\"cut", c = records(4) + "\"cut",
+                     d = records(5) + "\"cut";
+    run(a);
+    run(b);
+    run(c);
+    const QString older = backupFile + QStringLiteral(".1"),
+                  oldest = backupFile + QStringLiteral(".2");
+    QCOMPARE(files.files.value(backupFile), c);
+    QCOMPARE(files.files.value(older), b);
+    QCOMPARE(files.files.value(oldest), a);
+    run(d);
+    QCOMPARE(files.files.value(backupFile), d);
+    QCOMPARE(files.files.value(older), c);
+    QCOMPARE(files.files.value(oldest), b);
+    run(d);
+    QCOMPARE(files.files.value(backupFile), d);
+    QCOMPARE(files.files.value(older), c);
+    QCOMPARE(files.files.value(oldest), b);
+    QCOMPARE(files.files.size(), 4);
+}
+
+void TestModelFile::fileWithoutModelsIsKeptBeforeItIsEmptied_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::newRow("blank lines and spaces") << QByteArray("\r\n   \r\n\r\n");
+    QTest::newRow("only a byte order mark") << QByteArray("\xEF\xBB\xBF");
+}
+
+void TestModelFile::fileWithoutModelsIsKeptBeforeItIsEmptied() {
+    QFETCH(QByteArray, original);
+    FakeFiles files = FakeFiles::holding(dataFile, original);
+    ModelFile file(files);
+    ModelTable table;
+    file.load(table);
+    QCOMPARE(table.modelCount(), 0);
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile), QByteArray());
+    QCOMPARE(files.files.value(backupFile), original);
+}
+
+void TestModelFile::specialFileIsNotReadAndNeverReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("linked"); // "Vyunet.dat" a link to the node
+    QTest::newRow("a pipe") << "pipe" << false;
+    QTest::newRow("a link to a pipe") << "pipe" << true;
+    QTest::newRow("a private zero device") << "zero" << false;
+    QTest::newRow("a link to a private zero device") << "zero" << true;
+}
+
+void TestModelFile::specialFileIsNotReadAndNeverReplaced() {
+    QFETCH(QString, kind);
+    QFETCH(bool, linked);
+    CurrentFolder folder;
+    const QString node = linked ? QStringLiteral("node") : dataFile;
+    const bool pipe = kind == u"pipe";
+    if (pipe)
+        QVERIFY(test::makeFifo(node));
+    else if (!test::makeCharDevice(node, 1, 5))
+        QSKIP("making a device node of the test's own needs root");
+    if (linked)
+        QVERIFY(QFile::link(node, dataFile));
+    // Should the load wait in open() for a writer, one comes after two seconds, so that the test
+    // fails rather than hangs.
+    std::atomic<bool> loading{true};
+    std::thread rescue([&] {
+        for (int i = 0; i < 200 && loading; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (pipe && loading) {
+            const int fd = ::open(QFile::encodeName(node).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    QtFileAccess disk(1 << 20);
+    ModelFile file(disk);
+    ModelTable table;
+    QElapsedTimer timer;
+    timer.start();
+    const LoadResult result = file.load(table);
+    loading = false;
+    rescue.join();
+    QVERIFY2(timer.elapsed() < 1000, "the load waited for the node");
+    QCOMPARE(result.outcome, LoadOutcome::NotAFile);
+    const std::optional<QString> notice = file.loadNotice(result);
+    QVERIFY(notice);
+    QVERIFY2(notice->contains(pipe ? QStringLiteral("канал") : QStringLiteral("устройство")),
+             qPrintable(*notice));
+    QCOMPARE(table.modelCount(), 1);
+    QCOMPARE(table.row(0).modelName, QStringLiteral("Простой"));
+
+    table.appendModel(newModel());
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QVERIFY(pipe ? test::isFifo(node) : test::isCharDevice(node));
+    if (linked)
+        QVERIFY(QFileInfo(dataFile).isSymLink());
+    const QStringList left =
+        QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), linked ? 2 : 1);
+}
+
+void TestModelFile::danglingLinkCreatesItsTarget() {
+    CurrentFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("models")));
+    QVERIFY(QFile::link(QStringLiteral("models/mine.dat"), dataFile));
+    QtFileAccess disk;
+    {
+        ModelFile file(disk);
+        ModelTable table;
+        QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
+        table.appendModel(newModel());
+        QCOMPARE(file.rewrite(table), std::nullopt);
+    }
+    QVERIFY(QFileInfo(dataFile).isSymLink());
+    ModelTable again;
+    ModelFile file(disk);
+    QCOMPARE(file.load(again).outcome, LoadOutcome::Complete);
+    QCOMPARE(again.modelCount(), 2);
+    QCOMPARE(readDisk(QStringLiteral("models/mine.dat")), readDisk(dataFile));
+    QCOMPARE(QDir(folder.path() + QStringLiteral("/models")).entryList(QDir::Files),
+             QStringList{QStringLiteral("mine.dat")});
+}
+
+// A file past the bound counts as one not read to its end, and is never replaced.
+void TestModelFile::readStopsAtItsBound() {
+    CurrentFolder folder;
+    const QByteArray original = records(3) + QByteArray(2000, ' ') + records(1);
+    writeDisk(dataFile, original);
+    QtFileAccess disk(1000);
+    const FileContents read = disk.read(dataFile);
+    QCOMPARE(read.status, ReadStatus::Failed);
+    QCOMPARE(read.bytes, original.left(1000));
+    QVERIFY2(read.failure.contains(QStringLiteral("не до конца")), qPrintable(read.failure));
+    ModelFile file(disk);
+    ModelTable table;
+    QCOMPARE(file.load(table).outcome, LoadOutcome::ReadFailed);
+    QCOMPARE(table.modelCount(), 3);
+    QVERIFY(file.rewrite(table));
+    QCOMPARE(readDisk(dataFile), original);
 }
 
 QTEST_GUILESS_MAIN(TestModelFile)

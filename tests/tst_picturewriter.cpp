@@ -1,5 +1,6 @@
 #include "pictures/PictureWriter.h"
 #include "support/GifReader.h"
+#include "support/SpecialFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -167,6 +168,10 @@ private slots:
     void failedOpenLeavesNoFile();
     void failedEncodingKeepsTheExistingFile_data();
     void failedEncodingKeepsTheExistingFile();
+    void fullDiskKeepsTheOldPictureByteForByte_data();
+    void fullDiskKeepsTheOldPictureByteForByte();
+    void specialFileIsWrittenIntoNotReplaced_data();
+    void specialFileIsWrittenIntoNotReplaced();
 };
 
 void TestPictureWriter::formatByExtension_data() {
@@ -543,6 +548,86 @@ void TestPictureWriter::failedEncodingKeepsTheExistingFile() {
              qPrintable(result.error));
     QCOMPARE(contents(path), QByteArray("old picture"));
     QCOMPARE(entries(dir.path()), QStringList{name});
+}
+
+void TestPictureWriter::fullDiskKeepsTheOldPictureByteForByte_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "old.png";
+    QTest::newRow("JPEG") << "old.jpg";
+    QTest::newRow("GIF") << "old.gif";
+    QTest::newRow("BMP") << "old.bmp";
+    QTest::newRow("WMF") << "old.wmf";
+}
+
+// Noise of many colours encodes to far more than the tiny disk holds, in every format.
+void TestPictureWriter::fullDiskKeepsTheOldPictureByteForByte() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString diskFolder = dir.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+    test::TinyDisk disk(diskFolder, 96);
+    if (!disk.mounted())
+        QSKIP("mounting a tiny tmpfs of the test's own needs root");
+    const QString path = QDir(diskFolder).filePath(name);
+    QByteArray old(40000, 'o');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    QImage noise(400, 400, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    const PictureWriteResult result = writePicture(noise, path);
+    QVERIFY2(!result.ok, "the picture cannot fit");
+    QVERIFY2(result.error.startsWith(QStringLiteral("Не удалось записать файл «%1»: ").arg(path)),
+             qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("не хватает места на диске")),
+             qPrintable(result.error));
+    QCOMPARE(contents(path), old);
+    QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestPictureWriter::specialFileIsWrittenIntoNotReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a link to a pipe") << "link";
+    QTest::newRow("a private null device") << "null";
+}
+
+void TestPictureWriter::specialFileIsWrittenIntoNotReplaced() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString node = dir.filePath(QStringLiteral("node.png"));
+    const QString path = kind == u"link" ? dir.filePath(QStringLiteral("picture.png")) : node;
+    if (kind == u"null") {
+        if (!test::makeCharDevice(node, 1, 3))
+            QSKIP("making a device node of the test's own needs root");
+        const PictureWriteResult result = writePicture(pattern(), path);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(test::isCharDevice(node));
+    } else {
+        QVERIFY(test::makeFifo(node));
+        if (kind == u"link")
+            QVERIFY(QFile::link(node, path));
+        test::FifoReader reader(node);
+        const PictureWriteResult result = writePicture(pattern(), path);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QImage read;
+        QVERIFY(read.loadFromData(reader.bytes(), "PNG"));
+        QCOMPARE(read.convertToFormat(QImage::Format_RGB32), pattern());
+        QVERIFY(test::isFifo(node));
+        if (kind == u"link")
+            QVERIFY(QFileInfo(path).isSymLink());
+    }
+    const QStringList left =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), kind == u"link" ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestPictureWriter)

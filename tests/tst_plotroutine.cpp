@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <atomic>
+
 #include <cmath>
 #include <vector>
 
@@ -109,6 +111,29 @@ RecordingSurface timedPlot(PlotControls controls, const QString& seconds, double
     return surface;
 }
 
+// Sets the stop flag once it has drawn so many shapes, as a signal would in the middle of a
+// plot.
+class StoppingSurface final : public DrawingSurface {
+public:
+    explicit StoppingSurface(std::int64_t after) : after_(after) {}
+    void Cls() override {}
+    void PSet(float, float, Colour) override { count(); }
+    void Line(float, float, Colour) override { count(); }
+    void Circle(float, float, float, Colour) override { count(); }
+    float ScaleWidth() const override { return 800; }
+    float ScaleHeight() const override { return 600; }
+
+    std::atomic<bool> stop{false};
+    std::int64_t drawn = 0;
+
+private:
+    void count() {
+        if (++drawn == after_)
+            stop = true;
+    }
+    std::int64_t after_;
+};
+
 bool isAt(const Drawn& d, SurfacePoint p) {
     return d.x == p.x && d.y == p.y;
 }
@@ -140,6 +165,8 @@ private slots:
     void timedPlotKeepsFollowingTheCurve();
     void timedPlotShowsProgress();
     void untimedPlotNeverShowsProgress();
+    void stopFlagEndsAPlotThatWouldNotEnd_data();
+    void stopFlagEndsAPlotThatWouldNotEnd();
 
     void centreFollowsSurfaceSize_data();
     void centreFollowsSurfaceSize();
@@ -350,6 +377,27 @@ void TestPlotRoutine::untimedPlotNeverShowsProgress() {
     PlotRoutine(clock).ris(curve(50, 30, 20, "0.5", "2000"), surface);
     QCOMPARE(surface.calls.size(), std::size_t(2 + 2001));
     QVERIFY(surface.progressTimes.empty());
+}
+
+void TestPlotRoutine::stopFlagEndsAPlotThatWouldNotEnd_data() {
+    QTest::addColumn<bool>("timed");
+    QTest::newRow("9e999 steps") << false;
+    QTest::newRow("999 seconds on a clock that stands still") << true;
+}
+
+void TestPlotRoutine::stopFlagEndsAPlotThatWouldNotEnd() {
+    QFETCH(bool, timed);
+    PlotControls controls = curve(100, 37, 60, "0.1", "9e999");
+    controls.check1 = timed;
+    controls.text2 = QStringLiteral("999");
+    const FakeClock clock; // stands still
+    constexpr std::int64_t after = 100000;
+    StoppingSurface surface(after);
+    PlotRoutine routine(clock);
+    routine.setStopFlag(&surface.stop);
+    routine.ris(controls, surface); // returns only once stopped
+    QVERIFY2(surface.drawn >= after && surface.drawn <= after + 4096,
+             qPrintable(QString::number(surface.drawn)));
 }
 
 void TestPlotRoutine::centreFollowsSurfaceSize_data() {

@@ -3,6 +3,7 @@
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
 #include "support/GifReader.h"
+#include "support/SpecialFiles.h"
 #include "tools/CurveRender.h"
 #include "tools/RenderOptions.h"
 
@@ -16,6 +17,8 @@
 
 #include <charconv>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace vyuneta;
 
@@ -96,6 +99,14 @@ private slots:
     void programWritesTheCurveAtTheStartPoint();
     void programReportsAWriteFailure();
     void programWritesATransparentInterlacedGif();
+    void programOnAFullDiskKeepsTheOldPicture_data();
+    void programOnAFullDiskKeepsTheOldPicture();
+    void programWritesToTheStandardOutput_data();
+    void programWritesToTheStandardOutput();
+    void programWritesIntoADeviceWithoutReplacingIt();
+    void helpStatesTheLargestSize();
+    void programShortOfMemoryEndsWithAMessage_data();
+    void programShortOfMemoryEndsWithAMessage();
 };
 
 void TestRender::badOptionsNameTheOption_data() {
@@ -361,6 +372,148 @@ void TestRender::programWritesATransparentInterlacedGif() {
     QCOMPARE(gif->pixels.pixel(0, 0), QRgb(0));
     const QRgb start = gif->pixels.pixel(30 + 20 + 5 - 10, 25); // t = 0, offset (A + B - C, 0)
     QCOMPARE(qAlpha(start), 255);
+}
+
+void TestRender::programOnAFullDiskKeepsTheOldPicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extra");
+    QTest::newRow("PNG") << "curve.png"
+                         << "";
+    QTest::newRow("JPEG") << "curve.jpg"
+                          << "";
+    QTest::newRow("GIF") << "curve.gif"
+                         << "";
+    QTest::newRow("BMP") << "curve.bmp"
+                         << "";
+    QTest::newRow("WMF") << "curve.wmf"
+                         << "";
+    QTest::newRow("SVG") << "curve.svg"
+                         << "";
+    QTest::newRow("PDF") << "curve.pdf"
+                         << "";
+    QTest::newRow("animated GIF") << "curve.gif"
+                                  << "--animate 20";
+}
+
+void TestRender::programOnAFullDiskKeepsTheOldPicture() {
+    QFETCH(QString, name);
+    QFETCH(QString, extra);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+    const QString diskFolder = dir.filePath(QStringLiteral("disk"));
+    test::TinyDisk disk(diskFolder, 32);
+    if (!disk.mounted())
+        QSKIP("mounting a tiny tmpfs of the test's own needs root");
+    const QString out = QDir(diskFolder).filePath(name);
+    const QByteArray old(20000, 'o'); // leaves 12 KB of the disk free
+    {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    QProcess p;
+    p.start(QStringLiteral(VYUNETA_RENDER),
+            words("--size 600x600 --radii 200,37,150 --steps 5000 --variations 10,37,71 -o")
+                << out << extra.split(u' ', Qt::SkipEmptyParts));
+    QVERIFY(p.waitForFinished(60000));
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(error.contains(QStringLiteral("не хватает места на диске")), qPrintable(error));
+    QFile kept(out);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(entries(diskFolder), QStringList{name});
+}
+
+void TestRender::programWritesToTheStandardOutput_data() {
+    QTest::addColumn<QString>("format"); // the --format option, if any
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("-o - alone: PNG") << "" << QByteArray("\x89PNG\r\n\x1a\n");
+    QTest::newRow("--format gif") << "gif" << QByteArray("GIF89a");
+    QTest::newRow("--format jpeg") << "jpeg" << QByteArray("\xff\xd8\xff");
+    QTest::newRow("--format bmp") << "bmp" << QByteArray("BM");
+    QTest::newRow("--format wmf") << "wmf" << QByteArray("\xd7\xcd\xc6\x9a");
+}
+
+void TestRender::programWritesToTheStandardOutput() {
+    QFETCH(QString, format);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    QStringList arguments = words("--radii 100,30,60 --steps 300 -o -");
+    if (!format.isEmpty())
+        arguments << QStringLiteral("--format") << format;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(VYUNETA_RENDER), arguments);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray written = p.readAllStandardOutput();
+    QVERIFY2(written.startsWith(start), written.left(16).toHex().constData());
+    QVERIFY(entries(dir.path()).isEmpty()); // no file named "-"
+    if (format.isEmpty()) {
+        QImage read;
+        QVERIFY(read.loadFromData(written, "PNG"));
+        const RenderOptions options =
+            *parseRenderOptions(words("--radii 100,30,60 --steps 300 -o x.png")).options;
+        QCOMPARE(read.convertToFormat(QImage::Format_RGB32), renderCurve(options, {}));
+    }
+}
+
+void TestRender::programWritesIntoADeviceWithoutReplacingIt() {
+    QTemporaryDir dir;
+    const QString null = dir.filePath(QStringLiteral("null"));
+    if (!test::makeCharDevice(null, 1, 3))
+        QSKIP("making a device node of the test's own needs root");
+    QProcess p;
+    p.start(QStringLiteral(VYUNETA_RENDER), QStringList{QStringLiteral("-o"), null});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(test::isCharDevice(null));
+}
+
+void TestRender::helpStatesTheLargestSize() {
+    QProcess p;
+    p.start(QStringLiteral(VYUNETA_RENDER), {QStringLiteral("--help")});
+    QVERIFY(p.waitForFinished());
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput())
+                .contains(QStringLiteral("Наибольшая картинка — 16384x16384 точек")));
+}
+
+void TestRender::programShortOfMemoryEndsWithAMessage_data() {
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<int>("megabytes"); // of address space
+    QTest::newRow("the largest metafile in 1.5 GB") << "--size 16384x16384 -o big.wmf" << 1500;
+    // Room for the picture but not for the threads of a conversion, which Qt then waited for.
+    QTest::newRow("the largest metafile in 2.5 GB") << "--size 16384x16384 -o big.wmf" << 2500;
+    QTest::newRow("the largest GIF in varying colours in 1.5 GB")
+        << "--size 16384x16384 --variations 20,40,60 --steps 20000 -o big.gif" << 1500;
+    QTest::newRow("the largest bitmap in 1.5 GB") << "--size 16384x16384 -o big.bmp" << 1500;
+}
+
+// Under a limit of address space less than these pictures need.
+void TestRender::programShortOfMemoryEndsWithAMessage() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs more address space than the limit leaves");
+#endif
+    QFETCH(QString, arguments);
+    QFETCH(int, megabytes);
+    QTemporaryDir dir;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.setChildProcessModifier([megabytes] {
+        const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    p.start(QStringLiteral(VYUNETA_RENDER), words(arguments.toUtf8().constData()));
+    const bool ended = p.waitForFinished(60000);
+    if (!ended)
+        p.kill();
+    QVERIFY2(ended, "the renderer did not end within a minute");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("не хватает памяти")), qPrintable(error));
+    QVERIFY(entries(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRender)

@@ -1,3 +1,4 @@
+#include "curve/Clock.h"
 #include "models/ModelTable.h"
 #include "platform/QtDialogs.h"
 #include "support/Fakes.h"
@@ -5,15 +6,22 @@
 #include "ui/TerminationSignals.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <unistd.h>
 
 using namespace vyuneta;
 
@@ -58,6 +66,8 @@ private slots:
     void signalClosesTheOpenDialogThenTheWindow();
     void signalEndsTheProgramWritingTheModels_data();
     void signalEndsTheProgramWritingTheModels();
+    void signalEndsARunningPlotAndTheWindow_data();
+    void signalEndsARunningPlotAndTheWindow();
 };
 
 void TestTerminationSignals::initTestCase() {
@@ -137,6 +147,56 @@ void TestTerminationSignals::signalEndsTheProgramWritingTheModels() {
     QFile written(dataFile);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), fixture("default.dat"));
+}
+
+void TestTerminationSignals::signalEndsARunningPlotAndTheWindow_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("timed");
+    QTest::newRow("SIGTERM in a 9e999-step plot") << SIGTERM << false;
+    QTest::newRow("SIGHUP in a 9e999-step plot") << SIGHUP << false;
+    QTest::newRow("SIGINT in a 999-second timed plot") << SIGINT << true;
+    QTest::newRow("SIGTERM in a 999-second timed plot") << SIGTERM << true;
+}
+
+// The plot holds the event loop, so only the flag the handler sets can end it.
+void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
+    QFETCH(int, signal);
+    QFETCH(bool, timed);
+    SteadyClock clock;
+    test::FakeDialogs dialogs;
+    test::FakePrinter printer;
+    const QString dataFile = QStringLiteral("Vyunet.dat");
+    test::FakeFiles files = test::FakeFiles::holding(dataFile, fixture("three-records.dat"));
+    TerminationSignals endSignals;
+    MainWindow window(Services{dialogs, clock, printer, files});
+    window.setPlotStopFlag(&TerminationSignals::requested());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    files.files.remove(dataFile); // the close must write it again
+    if (timed) {
+        window.controls().Text2->setText(QStringLiteral("999"));
+        window.controls().Check1->setChecked(true);
+    } else {
+        window.controls().Text8->setText(QStringLiteral("9e999"));
+    }
+
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> signalledAt{0};
+    std::thread sender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        signalledAt = Clock::now().time_since_epoch().count();
+        ::kill(::getpid(), signal);
+    });
+    window.controls().Command4->click(); // returns once the plot has ended
+    const Clock::time_point plotEnded = Clock::now();
+    sender.join();
+    const auto late = plotEnded - Clock::time_point(Clock::duration(signalledAt.load()));
+    QVERIFY2(late > Clock::duration::zero(), "the plot ended before the signal");
+    QVERIFY2(late < std::chrono::milliseconds(200),
+             qPrintable(QStringLiteral("the plot ended %1 ms after the signal")
+                            .arg(std::chrono::duration<double, std::milli>(late).count())));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 1000);
+    QCOMPARE(files.files.value(dataFile), fixture("three-records.dat"));
 }
 
 QTEST_MAIN(TestTerminationSignals)

@@ -1,12 +1,13 @@
 #include "tools/Animation.h"
 
+#include "files/SafeFile.h"
 #include "pictures/AnimatedGifWriter.h"
 #include "tools/CurveRender.h"
 #include "tools/Progress.h"
 #include "tools/RenderOptions.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -29,9 +30,11 @@ std::optional<QString> writeAnimation(const RenderOptions& options, Progress* pr
     const auto failure = [&shown](const QString& reason) {
         return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(shown, reason);
     };
-    QSaveFile file(options.outputPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
+    // The frames are coded in memory and the file put in place whole, as every picture is: a
+    // full disk or a pipe never costs the file that was there.
+    QByteArray coded;
+    QBuffer file(&coded);
+    file.open(QIODevice::WriteOnly);
     AnimatedGifWriter writer(file, QSize(options.width, options.height), options.frameDelay);
 
     const std::int64_t steps = std::max<std::int64_t>(plotStepCount(options.controls), 0);
@@ -61,15 +64,10 @@ std::optional<QString> writeAnimation(const RenderOptions& options, Progress* pr
             .arg(options.height);
     if (!frameFailure)
         frameFailure = writer.finish();
-    if (frameFailure) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? QStringLiteral("ошибка записи: %1").arg(file.errorString())
-                                   : *frameFailure;
-        file.cancelWriting();
-        return failure(reason);
-    }
-    if (!file.commit())
-        return failure(QStringLiteral("ошибка записи: %1").arg(file.errorString()));
+    if (frameFailure)
+        return failure(*frameFailure);
+    if (const auto written = SafeFile().write(options.outputPath, coded))
+        return failure(*written);
     return std::nullopt;
 }
 

@@ -49,8 +49,10 @@ QImage renderCurve(const RenderOptions& options, const std::function<void(Surfac
     if (!options.transparentBackground)
         return surface.Image();
 
-    QImage picture = surface.Image().convertToFormat(QImage::Format_ARGB32);
-    if (picture.isNull())
+    // The surface's RGB32 pixels are opaque ARGB32 ones: a copy takes them without a conversion,
+    // which Qt would spread over threads that it may fail to start when memory is short.
+    QImage picture = surface.Image().copy();
+    if (picture.isNull() || !picture.reinterpretAsFormat(QImage::Format_ARGB32))
         return {};
     const QRgb background = ImageSurface::toQRgb(options.background);
     const QRgb clear = background & RGB_MASK; // alpha 0, the colour kept

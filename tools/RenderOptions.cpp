@@ -23,7 +23,6 @@ constexpr int minBar = 1;
 constexpr int maxBar = 100;
 constexpr int minPen = 1;
 constexpr int maxPen = 9;
-constexpr int maxSide = 16384;
 constexpr int maxFrames = 10000;
 // The columns of --help: where the texts start, and how wide they run.
 constexpr int helpIndent = 30;
@@ -92,8 +91,8 @@ Colour colourValue(const QString& option, const QString& text) {
 void setSize(RenderOptions& o, const QString& option, const QString& text) {
     const QStringList wh =
         parts(option, text, u'x', 2, QStringLiteral("ШИРИНАxВЫСОТА, например 632x429"));
-    o.width = wholeNumber(option, wh[0], 1, maxSide, QStringLiteral("ширина"));
-    o.height = wholeNumber(option, wh[1], 1, maxSide, QStringLiteral("высота"));
+    o.width = wholeNumber(option, wh[0], 1, maxRenderSide, QStringLiteral("ширина"));
+    o.height = wholeNumber(option, wh[1], 1, maxRenderSide, QStringLiteral("высота"));
 }
 
 void setRadii(RenderOptions& o, const QString& option, const QString& text) {
@@ -132,6 +131,20 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
         o.controls.hscroll1[static_cast<std::size_t>(i)] =
             wholeNumber(option, rgb[i], minBar, maxBar, names[i]);
     o.controls.variationMode = ColourMode::Variations;
+}
+
+void setFormat(RenderOptions& o, const QString& option, const QString& text) {
+    static const std::map<QString, PictureFormat> formats{
+        {QStringLiteral("png"), PictureFormat::Png},  {QStringLiteral("jpeg"), PictureFormat::Jpeg},
+        {QStringLiteral("jpg"), PictureFormat::Jpeg}, {QStringLiteral("gif"), PictureFormat::Gif},
+        {QStringLiteral("wmf"), PictureFormat::Wmf},  {QStringLiteral("bmp"), PictureFormat::Bmp},
+        {QStringLiteral("svg"), PictureFormat::Svg},  {QStringLiteral("pdf"), PictureFormat::Pdf}};
+    const auto it = formats.find(text.toLower());
+    if (it == formats.end())
+        reject(option,
+               QStringLiteral("%1: ожидается png, jpeg, gif, wmf, bmp, svg или pdf, а не %2")
+                   .arg(option, quoted(text)));
+    o.format = it->second;
 }
 
 using Setter = std::function<void(RenderOptions&, const QString& option, const QString& value)>;
@@ -208,15 +221,17 @@ void loadPicture(RenderOptions& o, const QString& option, const QString& path,
         reject(option, QStringLiteral("%1: картинка «%2» не читается: %3")
                            .arg(option, shown, reader.errorString()));
     applyPictureSettings(o, *read.settings);
-    o.width = std::min(size.width(), maxSide);
-    o.height = std::min(size.height(), maxSide);
+    o.width = std::min(size.width(), maxRenderSide);
+    o.height = std::min(size.height(), maxRenderSide);
     o.dotsPerMeter = {picture.dotsPerMeterX(), picture.dotsPerMeterY()};
 }
 
 const std::vector<OptionEntry>& optionEntries() {
     static const std::vector<OptionEntry> entries{
         {QStringLiteral("--size"), QStringLiteral("ШxВ"),
-         QStringLiteral("размер картинки в пикселях, от 1 до 16384 (632x429)"), setSize},
+         QStringLiteral("размер картинки в пикселях, ширина и высота от 1 до 16384; больший "
+                        "размер не принимается (632x429)"),
+         setSize},
         {QStringLiteral("--radii"), QStringLiteral("A,B,C"),
          QStringLiteral("радиусы: A от 1 до 500, B и C от 0 до 500 (1,0,0)"), setRadii},
         {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
@@ -332,12 +347,16 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("не показывать ход долгого рисования в терминале"),
          [](RenderOptions& o, const QString&, const QString&) { o.quiet = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, иначе BMP"),
+         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, иначе BMP; "
+                        "«-» — в стандартный вывод (PNG, если --format не называет другой)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              if (v.isEmpty())
                  reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));
              o.outputPath = v;
          }},
+        {QStringLiteral("--format"), QStringLiteral("ФОРМАТ"),
+         QStringLiteral("png, jpeg, gif, wmf, bmp, svg или pdf, что бы ни стояло в имени файла"),
+         setFormat},
         {QStringLiteral("--help"),
          {},
          QStringLiteral("показать этот список"),
@@ -434,6 +453,9 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
     if (!o.galleryDir.isEmpty() && !o.outputPath.isEmpty())
         reject(QStringLiteral("--gallery"),
                QStringLiteral("--gallery: галерея пишется в папку, -o с ней не нужен"));
+    if (o.printPoints && writesToStandardOutput(o))
+        reject(QStringLiteral("-o"), QStringLiteral("-o -: в стандартный вывод уже идут точки "
+                                                    "--print-points; картинку запишите в файл"));
     if (!o.help && !o.printPoints && !o.listModels && o.galleryDir.isEmpty() &&
         o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),
@@ -466,6 +488,17 @@ QList<OptionHelp> renderOptionTable() {
     return table;
 }
 
+bool writesToStandardOutput(const RenderOptions& options) {
+    return options.outputPath == u"-";
+}
+
+PictureFormat outputFormat(const RenderOptions& options) {
+    if (options.format)
+        return *options.format;
+    return writesToStandardOutput(options) ? PictureFormat::Png
+                                           : pictureFormatFor(options.outputPath);
+}
+
 QString renderUsage() {
     QString text = QStringLiteral("Использование: vyuneta-render [параметры] [-o ФАЙЛ]\n"
                                   "Рисует вьюнет так же, как окно программы, без экрана.\n\n");
@@ -485,7 +518,8 @@ QString renderUsage() {
                          lines.join(u'\n' + QString(helpIndent, u' ')));
     }
     text += QStringLiteral(
-        "\nКоды выхода: 0 готово, 1 не удалось нарисовать или записать, 2 неверные параметры.\n");
+        "\nНаибольшая картинка — 16384x16384 точек. Коды выхода: 0 готово, 1 не удалось "
+        "нарисовать или записать (и не хватило памяти), 2 неверные параметры.\n");
     return text;
 }
 

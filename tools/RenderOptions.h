@@ -4,6 +4,7 @@
 #include "curve/PictureSettings.h"
 #include "curve/PlotSettings.h"
 #include "pictures/GifWriter.h"
+#include "pictures/PictureWriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,8 @@ struct RenderOptions {
     bool transparentBackground = false;
     GifOptions gif;
     bool printPoints = false;
-    QString outputPath; // empty: no picture is written
+    QString outputPath;                  // empty: no picture is written; "-": the standard output
+    std::optional<PictureFormat> format; // by default the one of the file's extension, or PNG
     bool help = false;
 
     // The data file of --model, --list-models and --gallery; it is only ever read.
@@ -74,6 +76,15 @@ struct OptionHelp {
     QString help;
 };
 QList<OptionHelp> renderOptionTable();
+
+// The largest picture side the renderer draws: a 16384 x 16384 picture takes 1 GB in memory,
+// and its file as much again while it is written.
+constexpr int maxRenderSide = 16384;
+
+// Whether the picture goes to the standard output.
+bool writesToStandardOutput(const RenderOptions& options);
+// The format the picture is written in.
+PictureFormat outputFormat(const RenderOptions& options);
 
 // The text of --help.
 QString renderUsage();

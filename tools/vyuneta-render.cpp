@@ -3,6 +3,7 @@
 
 #include "curve/Clock.h"
 #include "engine/PlotRecording.h"
+#include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
 #include "tools/Animation.h"
 #include "tools/CurveRender.h"
@@ -18,10 +19,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include <langinfo.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,9 +84,26 @@ int listModels(const vyuneta::RenderOptions& options) {
     return 0;
 }
 
-} // namespace
+const char outOfMemory[] = "vyuneta-render: не хватает памяти, чтобы нарисовать и записать "
+                           "картинку; уменьшите --size\n";
 
-int main(int argc, char* argv[]) {
+// An allocation that fails on any thread, where nothing catches it, ends the run with the same
+// words instead of an abort.
+[[noreturn]] void onUncaught() {
+    bool memory = false;
+    try {
+        if (const std::exception_ptr current = std::current_exception())
+            std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        memory = true;
+    } catch (...) {
+    }
+    const char* text = memory ? outOfMemory : "vyuneta-render: внутренняя ошибка\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, std::strlen(text));
+    std::_Exit(failed);
+}
+
+int run(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     const vyuneta::RenderOptionsResult parsed =
         vyuneta::parseRenderOptions(QCoreApplication::arguments().mid(1));
@@ -138,8 +160,8 @@ int main(int argc, char* argv[]) {
     }
     // Only a vector picture needs the record of the plot.
     std::unique_ptr<vyuneta::PlotRecording> drawing;
-    const bool vector = !options.outputPath.isEmpty() &&
-                        vyuneta::isVectorFormat(vyuneta::pictureFormatFor(options.outputPath));
+    const bool vector =
+        !options.outputPath.isEmpty() && vyuneta::isVectorFormat(vyuneta::outputFormat(options));
     QImage picture = vyuneta::renderCurve(options, printPoint, marks, vector ? &drawing : nullptr);
     progress.reset();
     if (picture.isNull()) {
@@ -154,21 +176,46 @@ int main(int argc, char* argv[]) {
         return failed;
     }
 
-    if (!options.outputPath.isEmpty()) {
-        if (options.dotsPerMeter) {
-            picture.setDotsPerMeterX(options.dotsPerMeter->first);
-            picture.setDotsPerMeterY(options.dotsPerMeter->second);
+    if (options.dotsPerMeter) {
+        picture.setDotsPerMeterX(options.dotsPerMeter->first);
+        picture.setDotsPerMeterY(options.dotsPerMeter->second);
+    }
+    // A PNG carries the settings that drew it, for --from.
+    if (!options.outputPath.isEmpty() &&
+        vyuneta::outputFormat(options) == vyuneta::PictureFormat::Png)
+        picture.setText(QString::fromLatin1(vyuneta::pictureSettingsKey),
+                        vyuneta::pictureSettingsText(vyuneta::pictureSettingsOf(options)));
+    if (vyuneta::writesToStandardOutput(options)) {
+        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
+            picture, vyuneta::outputFormat(options), options.gif, drawing.get());
+        const std::optional<QString> failure =
+            encoded.failure ? encoded.failure
+                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
+        if (failure) {
+            complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
+                         .arg(*failure));
+            return failed;
         }
-        // A PNG carries the settings that drew it, for --from.
-        if (vyuneta::pictureFormatFor(options.outputPath) == vyuneta::PictureFormat::Png)
-            picture.setText(QString::fromLatin1(vyuneta::pictureSettingsKey),
-                            vyuneta::pictureSettingsText(vyuneta::pictureSettingsOf(options)));
+    } else if (!options.outputPath.isEmpty()) {
         const vyuneta::PictureWriteResult written =
-            vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get());
+            vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get(),
+                                  vyuneta::outputFormat(options));
         if (!written.ok) {
             complain(written.error);
             return failed;
         }
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::set_terminate(onUncaught);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs(outOfMemory, stderr);
+        return failed;
+    }
 }

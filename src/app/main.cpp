@@ -12,8 +12,13 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // A picture saved into a pipe whose reader has gone gets an error to report instead of
+    // ending the program with the session's models.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("Вьюнета"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vyuneta"));
@@ -44,6 +49,13 @@ int main(int argc, char* argv[]) {
     vyuneta::QtFileAccess files;
     vyuneta::MainWindow window(vyuneta::Services{dialogs, clock, printer, files});
     dialogs.setParent(&window);
+    window.setPlotStopFlag(&vyuneta::TerminationSignals::requested());
     window.showMaximized();
+    // A stop request answered while a message at start was open, before the event loop ran,
+    // ends the program now, as the close button would.
+    if (vyuneta::TerminationSignals::requested()) {
+        window.close();
+        return 0;
+    }
     return QApplication::exec();
 }

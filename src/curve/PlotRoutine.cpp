@@ -17,18 +17,24 @@ namespace {
 constexpr double counterLimit = 9007199254740992.0; // 2^53
 // A timed plot draws at most this many passes between two looks at the clock.
 constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
+// Steps drawn one by one between two looks at the stop flag.
+constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
 SurfacePoint pointAt(const PlotSettings& s, double t, const DrawingSurface& surface) {
     const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
     return surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
 }
 
-// One pass of the step counter, each step drawn by its own call.
-void drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t last, double& t,
-              Colour& drawColour, DrawingSurface& surface) {
+// One pass of the step counter, each step drawn by its own call; false when it was stopped.
+bool drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t last, double& t,
+              Colour& drawColour, DrawingSurface& surface, const std::atomic<bool>* stop) {
     const bool variations = controls.variationMode == ColourMode::Variations;
     const float circleRadius = static_cast<float>(s.circleRadius);
     for (std::int64_t k = 0; k <= last; ++k) {
+        if (k % stepsPerStopCheck == stepsPerStopCheck - 1 && stop &&
+            stop->load(std::memory_order_relaxed))
+            return false;
         t += s.paramStep;
         if (variations) {
             drawColour = variationColour(channelLevel(t, controls.hscroll1[0]),
@@ -48,6 +54,7 @@ void drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t 
             break;
         }
     }
+    return true;
 }
 
 } // namespace
@@ -76,11 +83,14 @@ void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPa
     run.colourMode = controls.variationMode;
     run.bars = controls.hscroll1;
     run.opensPlot = true;
+    run.stop = stop_;
     bool runs = last >= 0;
     bool runsTaken = false; // passes are only batched once the surface has taken a run
     std::int64_t passesPerCheck = 1;
 
     do {
+        if (stopRequested())
+            return;
         std::int64_t passes = 1;
         if (!lastPass) {
             const double now = clock_.seconds();
@@ -117,9 +127,11 @@ void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPa
             }
             runs = false;
         }
-        for (std::int64_t pass = 0; pass < passes; ++pass)
-            drawPass(s, controls, last, t, drawColour, surface);
-        stepsDrawn_ += passes * (last + 1);
+        for (std::int64_t pass = 0; pass < passes; ++pass) {
+            if (!drawPass(s, controls, last, t, drawColour, surface, stop_))
+                return;
+            stepsDrawn_ += last + 1;
+        }
     } while (!lastPass);
 }
 

@@ -2,6 +2,7 @@
 
 #include "curve/PlotSettings.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vyuneta {
@@ -18,6 +19,11 @@ public:
 
     void ris(const PlotControls& controls, DrawingSurface& surface);
 
+    // A flag that ends a running plot within a fraction of a second once it is set, with what
+    // was drawn so far; set from a signal handler when the program is asked to end. Lock-free,
+    // so that a handler may set it.
+    void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+
     // The settings the last plot read.
     const PlotSettings& settings() const { return settings_; }
     // How many steps the last plot drew after its start point.
@@ -32,7 +38,10 @@ public:
 private:
     void drawPasses(const PlotControls& controls, double t, bool lastPass, DrawingSurface& surface);
 
+    bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
     const Clock& clock_;
+    const std::atomic<bool>* stop_ = nullptr;
     PlotSettings settings_;
     std::int64_t stepsDrawn_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "curve/PlotSettings.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace vyuneta {
@@ -24,6 +25,11 @@ struct StepRun {
     // The plot's first and last run: a surface may tell the user that a plot takes long.
     bool opensPlot = false;
     bool closesPlot = false;
+    // Once set, the surface ends the run as soon as it can, the steps left undrawn: the program
+    // is asked to end. It may be set from a signal handler.
+    const std::atomic<bool>* stop = nullptr;
+
+    bool stopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
 
 } // namespace vyuneta

@@ -174,7 +174,8 @@ bool ImageSurface::drawSteps(StepRun& run) {
     if (run.colourMode == ColourMode::Variations)
         forgetShapes(); // other colours went over the shapes the cache holds
     useColour(run.drawColour);
-    if (run.closesPlot && busyShown_) {
+    // A plot that is stopped ends with this run.
+    if ((run.closesPlot || run.stopRequested()) && busyShown_) {
         busyShown_ = false;
         if (busy_)
             busy_(false);

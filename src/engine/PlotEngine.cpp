@@ -214,11 +214,14 @@ struct PlotEngine::Job {
     std::uint64_t firstNumber = 0; // in the table, of the part's step 0, less 1
     std::uint32_t* newPixels = nullptr;
     std::atomic<std::size_t>* newPixelsUsed = nullptr;
+    const std::atomic<bool>* stop = nullptr; // the run's: once set, no more steps are drawn
     int threads = 1;
     std::int64_t taskSteps = 0;
     std::int64_t taskCount = 0;
     std::atomic<std::int64_t> nextTask{0};
     std::atomic<std::size_t> nextColoured{0};
+
+    bool stopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
 
 PlotEngine::PlotEngine() = default;
@@ -410,6 +413,8 @@ void forwardTask(W& w, J& job, std::int64_t first, std::int64_t end,
         }
         if (heartbeat)
             (*heartbeat)();
+        if (job.stopRequested())
+            return;
     }
 }
 
@@ -458,6 +463,8 @@ void reverseTask(W& w, J& job, std::int64_t first, std::int64_t end,
         }
         if (heartbeat)
             (*heartbeat)();
+        if (job.stopRequested())
+            return;
     }
 }
 
@@ -483,7 +490,7 @@ void PlotEngine::work(Worker& worker, Job& job, const std::function<void()>* hea
     worker.fresh.used = job.newPixelsUsed;
     for (;;) {
         const std::int64_t claim = job.nextTask.fetch_add(1, std::memory_order_relaxed);
-        if (claim >= job.taskCount)
+        if (claim >= job.taskCount || job.stopRequested())
             break;
         // Varying colours: the tasks are taken from the last, so that each thread meets its
         // steps in falling order and may skip a pixel it has settled already.
@@ -646,7 +653,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
 
     double t = run.t;
     if (drawable) {
-        for (std::int64_t left = run.count; left > 0;) {
+        for (std::int64_t left = run.count; left > 0 && !run.stopRequested();) {
             Job job(points, colours);
             job.t0 = t;
             job.step = s.paramStep;
@@ -664,6 +671,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
             job.keys = lastStep_.data();
             job.newPixels = newPixels_.data();
             job.newPixelsUsed = &newPixelsUsed_;
+            job.stop = run.stop;
             drawPart(job, pictureEpoch, run.opensPlot && left == run.count, heartbeat);
             left -= job.count;
             t = advanceParameter(t, s.paramStep, static_cast<std::uint64_t>(job.count));

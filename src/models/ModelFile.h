@@ -20,6 +20,8 @@ enum class LoadOutcome {
     Undecodable,  // a record is not Windows-1251 text: the records before it are loaded
     TableFull,    // the file holds more than 201 records: the first 201 are loaded
     ReadFailed,   // the file could not be opened or read to its end
+    NotAFile,     // the name is a pipe, a device or a socket: not read, the default record is
+                  // loaded, and the rewrite leaves it alone
 };
 
 // The load's outcome for a file whose records the reader ended this way.
@@ -42,18 +44,30 @@ public:
     // Fills the (empty) table from the file, or creates the file with the default record.
     LoadResult load(ModelTable& table);
 
-    // Writes the table's models as the new file. After a load that ended early the file as it
-    // stands is first kept byte for byte beside it, as "Vyunet.dat.bak". Nothing on success;
-    // else a message for the user that names the file and the reason, and the old file is whole.
+    // What the user is told at start about the load, where there is something to tell: only a
+    // name that is not a file. The load is otherwise silent.
+    std::optional<QString> loadNotice(const LoadResult& result) const;
+
+    // Writes the table's models as the new file. After a load that may have left models in the
+    // file (it ended early, it loaded none from a file that was not empty) or that read a UTF-8
+    // file, the file as it stands is first kept byte for byte beside it, as "Vyunet.dat.bak".
+    // The copies kept before move down a generation (".bak.1", then ".bak.2"), the oldest is
+    // dropped, and a copy already kept is not kept again. Nothing on success; else a message for
+    // the user that names the file and the reason, and the old file is whole.
     std::optional<QString> rewrite(const ModelTable& table);
 
     const QString& path() const { return path_; }
-    QString backupPath() const { return path_ + QStringLiteral(".bak"); }
+    // The kept copies, 0 the newest.
+    static constexpr int keptGenerations = 3;
+    QString backupPath(int generation = 0) const;
 
 private:
+    std::optional<QString> keepAside(const QString& where);
+
     FileAccess& files_;
     QString path_;
     bool keepBackup_ = false;
+    bool leaveAlone_ = false; // not a file: never written
 };
 
 } // namespace vyuneta

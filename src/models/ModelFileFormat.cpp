@@ -8,6 +8,7 @@ namespace vyuneta {
 namespace {
 
 constexpr char codePage[] = "windows-1251";
+constexpr char utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
@@ -17,7 +18,11 @@ bool isLineEnd(char c) {
 // ASCII bytes in Windows-1251, so the fields are cut out before they are decoded.
 class RecordReader {
 public:
-    explicit RecordReader(const QByteArray& bytes) : bytes_(bytes) {}
+    // A UTF-8 text starts after its byte order mark.
+    RecordReader(const QByteArray& bytes, bool utf8)
+        : bytes_(bytes), pos_(utf8 ? qsizetype{3} : 0), utf8_(utf8),
+          decoder_(utf8 ? QStringDecoder(QStringDecoder::Utf8, decoderFlags)
+                        : QStringDecoder(codePage, decoderFlags)) {}
 
     enum class Field { Read, Broken, Undecodable };
 
@@ -30,6 +35,12 @@ public:
             row.*field = decoder_.decode(raw);
             if (decoder_.hasError())
                 return Field::Undecodable;
+            if (utf8_) {
+                QStringEncoder encoder(codePage);
+                [[maybe_unused]] const QByteArray encoded = encoder.encode(row.*field);
+                if (encoder.hasError())
+                    return Field::Undecodable;
+            }
         }
         return Field::Read;
     }
@@ -88,16 +99,23 @@ private:
         return Field::Read;
     }
 
+    // Each field is decoded on its own: a UTF-8 sequence cut by a quote must not run on into
+    // the next field, and a byte order mark inside a field is a character of it.
+    static constexpr QStringDecoder::Flags decoderFlags =
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+
     const QByteArray& bytes_;
     qsizetype pos_ = 0;
-    QStringDecoder decoder_{codePage};
+    bool utf8_ = false;
+    QStringDecoder decoder_;
 };
 
 } // namespace
 
 ModelRecords readModelRecords(const QByteArray& bytes, int capacity) {
     ModelRecords result;
-    RecordReader reader(bytes);
+    result.utf8 = bytes.startsWith(utf8ByteOrderMark);
+    RecordReader reader(bytes, result.utf8);
     reader.skipBlanks();
     if (reader.atEnd()) {
         result.end = RecordsEnd::NoRecords;

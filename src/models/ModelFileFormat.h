@@ -11,7 +11,8 @@
 namespace vyuneta {
 
 // The bytes of the data file: Windows-1251 text, one record per line of nine double-quoted
-// fields joined by commas, CR LF after each record.
+// fields joined by commas, CR LF after each record. A file that a text editor saved as UTF-8
+// with a byte order mark in front is read as UTF-8; it is always written in Windows-1251.
 
 // How reading the records ended.
 enum class RecordsEnd {
@@ -25,11 +26,13 @@ enum class RecordsEnd {
 struct ModelRecords {
     QList<ModelRow> rows; // the complete records, in file order
     RecordsEnd end = RecordsEnd::Complete;
+    bool utf8 = false; // the text began with UTF-8's byte order mark and was read as UTF-8
 };
 
 // Reads records, nine fields each and without regard to lines, until the text ends, a record
 // cannot be read, or `capacity` records have been read and more follow. CR LF, LF and CR all
-// end a line.
+// end a line. In a UTF-8 text a field that Windows-1251 cannot hold counts as undecodable, so
+// that every record read can be written back.
 ModelRecords readModelRecords(const QByteArray& bytes, int capacity);
 
 // The file holding the given records; nothing when a text is not Windows-1251.

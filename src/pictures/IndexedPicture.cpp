@@ -178,7 +178,14 @@ std::optional<std::vector<QRgb>> quantisedColours(const QImage& image,
 
 std::optional<IndexedPicture> indexPicture(const QImage& source,
                                            std::optional<int> transparentIndex) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    // The plot's RGB32 pixels read as ARGB32 ones, opaque, as they are: converting a large picture
+    // would take a second copy, and Qt spreads the conversion over threads that a process short
+    // of memory may fail to start, then waits for them for ever.
+    const bool readable =
+        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    const QImage image = readable ? source : source.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return std::nullopt;
     IndexedPicture picture;
     picture.width = image.width();
     picture.height = image.height();

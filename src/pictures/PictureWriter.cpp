@@ -1,15 +1,18 @@
 #include "pictures/PictureWriter.h"
 
+#include "files/SafeFile.h"
 #include "pictures/PdfWriter.h"
 #include "pictures/PngWriter.h"
 #include "pictures/SvgWriter.h"
 #include "pictures/WmfWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <new>
 
 namespace vyuneta {
 
@@ -24,26 +27,6 @@ QString nativePath(const QString& path) {
 PictureWriteResult failure(const QString& path, const QString& reason) {
     return {false,
             QStringLiteral("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason)};
-}
-
-// Why a file cannot be created at the path, in the user's words where the cause is plain,
-// else in the system's.
-QString openFailureReason(const QString& path, const QSaveFile& file) {
-    const QFileInfo target(path);
-    const QFileInfo folder(target.absolutePath());
-    if (target.fileName().isEmpty())
-        return QStringLiteral("не указано имя файла");
-    if (target.isDir())
-        return QStringLiteral("это папка, а не файл");
-    if (!folder.exists())
-        return QStringLiteral("нет папки «%1»").arg(nativePath(folder.filePath()));
-    if (!folder.isDir())
-        return QStringLiteral("«%1» не папка, а файл").arg(nativePath(folder.filePath()));
-    if (!folder.isWritable())
-        return QStringLiteral("нет права записи в папку «%1»").arg(nativePath(folder.filePath()));
-    if (target.exists() && !target.isWritable())
-        return QStringLiteral("файл защищён от записи");
-    return file.errorString();
 }
 
 // PNG, JPEG and BMP through Qt's image writers.
@@ -87,50 +70,56 @@ bool isVectorFormat(PictureFormat format) {
     return format == PictureFormat::Svg || format == PictureFormat::Pdf;
 }
 
+EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif,
+                             const VectorDrawing* drawing) {
+    EncodedPicture encoded;
+    if (image.isNull()) {
+        encoded.failure = QStringLiteral("картинка пуста");
+        return encoded;
+    }
+    if (isVectorFormat(format) && !drawing) {
+        encoded.failure = QStringLiteral("нет записи рисунка для векторного формата");
+        return encoded;
+    }
+    try {
+        QBuffer buffer(&encoded.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        switch (format) {
+        case PictureFormat::Gif:
+            encoded.failure = writeGif(image, buffer, gif);
+            break;
+        case PictureFormat::Wmf:
+            encoded.failure = writeWmf(image, buffer);
+            break;
+        case PictureFormat::Svg:
+            encoded.failure = writeSvg(*drawing, buffer);
+            break;
+        case PictureFormat::Pdf:
+            encoded.failure = writePdf(*drawing, buffer);
+            break;
+        case PictureFormat::Png:
+        case PictureFormat::Jpeg:
+        case PictureFormat::Bmp:
+            encoded.failure = writeWithQt(image, buffer, format);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        encoded.failure = QStringLiteral("не хватает памяти");
+    }
+    if (encoded.failure)
+        encoded.bytes.clear();
+    return encoded;
+}
+
 PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif,
-                                const VectorDrawing* drawing) {
-    if (image.isNull())
-        return failure(path, QStringLiteral("картинка пуста"));
-    const PictureFormat format = pictureFormatFor(path);
-    if (isVectorFormat(format) && !drawing)
-        return failure(path, QStringLiteral("нет записи рисунка для векторного формата"));
-
-    // The picture goes to a temporary file beside the target, which replaces the target only
-    // once everything has been written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(path, openFailureReason(path, file));
-
-    std::optional<QString> encodingFailure;
-    switch (format) {
-    case PictureFormat::Gif:
-        encodingFailure = writeGif(image, file, gif);
-        break;
-    case PictureFormat::Wmf:
-        encodingFailure = writeWmf(image, file);
-        break;
-    case PictureFormat::Svg:
-        encodingFailure = writeSvg(*drawing, file);
-        break;
-    case PictureFormat::Pdf:
-        encodingFailure = writePdf(*drawing, file);
-        break;
-    case PictureFormat::Png:
-    case PictureFormat::Jpeg:
-    case PictureFormat::Bmp:
-        encodingFailure = writeWithQt(image, file, format);
-        break;
-    }
-    if (encodingFailure) {
-        // A failing disk says more than the encoder that met it.
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? QStringLiteral("ошибка записи: %1").arg(file.errorString())
-                                   : *encodingFailure;
-        file.cancelWriting();
-        return failure(path, reason);
-    }
-    if (!file.commit())
-        return failure(path, QStringLiteral("ошибка записи: %1").arg(file.errorString()));
+                                const VectorDrawing* drawing, std::optional<PictureFormat> format) {
+    // The whole picture is encoded in memory first: a file is only replaced by a complete one.
+    const EncodedPicture encoded =
+        encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing);
+    if (encoded.failure)
+        return failure(path, *encoded.failure);
+    if (const auto written = SafeFile().write(path, encoded.bytes))
+        return failure(path, *written);
     return {true, {}};
 }
 

@@ -2,7 +2,10 @@
 
 #include "pictures/GifWriter.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class QImage;
 
@@ -26,11 +29,21 @@ struct PictureWriteResult {
     QString error;
 };
 
-// Writes the image to the path in the format of its extension, all or nothing: on failure no
-// new file is left behind and a file that was there before is left whole. The GIF options
-// apply to a GIF only. The vector formats write the drawing of the image, which must then be
-// given.
+struct EncodedPicture {
+    QByteArray bytes;
+    std::optional<QString> failure; // why the picture could not be encoded, for the user
+};
+
+// The bytes of the picture's file in the format. The GIF options apply to a GIF only. The vector
+// formats encode the drawing of the image, which must then be given.
+EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif = {},
+                             const VectorDrawing* drawing = nullptr);
+
+// Writes the image to the path in the given format, by default the one of its extension, all or
+// nothing: on failure no new file is left behind and a file that was there before is left byte
+// for byte (see SafeFile for pipes, devices and links).
 PictureWriteResult writePicture(const QImage& image, const QString& path,
-                                const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr);
+                                const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr,
+                                std::optional<PictureFormat> format = std::nullopt);
 
 } // namespace vyuneta

@@ -1,84 +1,114 @@
 #include "platform/QtFileAccess.h"
 
+#include "files/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vyuneta {
 
 namespace {
 
-enum class Access { Reading, Writing };
-
-// The reason for the user, in Russian, with the system's own words after it.
-QString reasonText(const QFileDevice& file, const QString& path, Access access) {
-    QString reason;
-    switch (file.error()) {
-    case QFileDevice::ReadError:
-        reason = QStringLiteral("ошибка чтения");
-        break;
-    case QFileDevice::WriteError:
-        reason = QStringLiteral("ошибка записи");
-        break;
-    case QFileDevice::ResourceError:
-        reason = QStringLiteral("не хватает места на диске");
-        break;
-    case QFileDevice::RenameError:
-        reason = QStringLiteral("новый файл не удалось поставить на место прежнего");
-        break;
-    case QFileDevice::OpenError: {
-        const QFileInfo info(path);
-        const QFileInfo folder(info.absolutePath());
-        if (access == Access::Writing && folder.isDir() && !folder.isWritable())
-            reason = QStringLiteral("нет прав на запись в папку");
-        else if (access == Access::Reading && info.exists() && !info.isReadable())
-            reason = QStringLiteral("нет прав на чтение файла");
-        else
-            reason = QStringLiteral("файл не удаётся открыть");
-        break;
-    }
+QString readReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав на чтение файла");
+    case EISDIR:
+        return QStringLiteral("это папка, а не файл");
+    case EIO:
+        return QStringLiteral("ошибка чтения: диск не отдал данные");
     default:
-        reason = QStringLiteral("ошибка файловой системы");
-        break;
+        return QStringLiteral("ошибка чтения (%1)").arg(fileFailureReason(error));
     }
-    const QString system = file.errorString();
-    return system.isEmpty() ? reason : reason + QStringLiteral(" (") + system + u')';
 }
+
+// What a name that is not a regular file is, for the user.
+QString specialKind(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return QStringLiteral("это канал (FIFO), а не обычный файл");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("это устройство, а не обычный файл");
+    return QStringLiteral("это не обычный файл");
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 } // namespace
 
 FileContents QtFileAccess::read(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return {ReadStatus::Missing, {}, {}};
-    if (!file.open(QIODevice::ReadOnly))
-        return {ReadStatus::Failed, {}, reasonText(file, path, Access::Reading)};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {ReadStatus::Failed, bytes, reasonText(file, path, Access::Reading)};
-    return {ReadStatus::Read, bytes, {}};
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a pipe waits for a writer, and a device may never
+    // end.
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno == ENOENT)
+            return {ReadStatus::Missing, {}, {}};
+        return {ReadStatus::Failed, {}, readReason(errno)};
+    }
+    if (S_ISDIR(status.st_mode))
+        return {ReadStatus::Failed, {}, readReason(EISDIR)};
+    if (!S_ISREG(status.st_mode))
+        return {ReadStatus::Special, {}, specialKind(status.st_mode)};
+    // Should the name have become a pipe since, the open does not wait for a writer.
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        return {ReadStatus::Failed, {}, readReason(errno)};
+    if (::fstat(file.get(), &status) != 0)
+        return {ReadStatus::Failed, {}, readReason(errno)};
+    if (!S_ISREG(status.st_mode))
+        return {ReadStatus::Special, {}, specialKind(status.st_mode)};
+
+    QByteArray bytes;
+    bytes.reserve(std::min<qint64>(status.st_size, readLimit_) + 1);
+    constexpr qint64 chunk = 1 << 16;
+    for (;;) {
+        const qint64 room = std::min(chunk, readLimit_ + 1 - bytes.size());
+        if (room <= 0) {
+            bytes.truncate(readLimit_);
+            return {ReadStatus::Failed, bytes,
+                    QStringLiteral("файл длиннее %1 байт и прочитан не до конца").arg(readLimit_)};
+        }
+        const qsizetype before = bytes.size();
+        bytes.resize(before + room);
+        const ssize_t got =
+            ::read(file.get(), bytes.data() + before, static_cast<std::size_t>(room));
+        if (got < 0) {
+            if (errno == EINTR) {
+                bytes.truncate(before);
+                continue;
+            }
+            const int error = errno;
+            bytes.truncate(before);
+            return {ReadStatus::Failed, bytes, readReason(error)};
+        }
+        bytes.truncate(before + got);
+        if (got == 0)
+            return {ReadStatus::Read, bytes, {}};
+    }
 }
 
 std::optional<QString> QtFileAccess::write(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered: a write that fails while a buffer is flushed at commit would go unnoticed,
-    // and commit would put the cut file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return reasonText(file, path, Access::Writing);
-    // A short write is repeated for the rest, so that a full disk reports its own error.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString reason = reasonText(file, path, Access::Writing);
-            file.cancelWriting();
-            return reason;
-        }
-        done += written;
-    }
-    if (!file.commit())
-        return reasonText(file, path, Access::Writing);
-    return std::nullopt;
+    return SafeFile().write(path, bytes);
 }
 
 QString QtFileAccess::absolutePath(const QString& path) const {

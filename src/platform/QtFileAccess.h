@@ -4,13 +4,24 @@
 
 namespace vyuneta {
 
-// The files on disk. A write goes to a new file beside the old one, which replaces it only once
-// every byte is on disk, so that a full disk, a crash or a kill leaves the old file whole.
+// The files on disk. A read looks at what the name is before it opens it, and reads a regular
+// file only, up to a bound. A write goes through SafeFile: a new file beside the old one, which
+// replaces it only once every byte is on disk, so that a full disk, a crash or a kill leaves the
+// old file whole.
 class QtFileAccess final : public FileAccess {
 public:
+    // Far more than the model file can hold: 201 records of nine fields as long as a line edit
+    // allows (32767 characters) come to under 60 MB.
+    static constexpr qint64 defaultReadLimit = qint64{128} << 20;
+
+    explicit QtFileAccess(qint64 readLimit = defaultReadLimit) : readLimit_(readLimit) {}
+
     FileContents read(const QString& path) override;
     std::optional<QString> write(const QString& path, const QByteArray& bytes) override;
     QString absolutePath(const QString& path) const override;
+
+private:
+    qint64 readLimit_;
 };
 
 } // namespace vyuneta

@@ -11,12 +11,13 @@ enum class ReadStatus {
     Read,    // the whole file
     Missing, // there is no such file
     Failed,  // the file is there but could not be opened or read to its end
+    Special, // the name is a pipe, a device or a socket, which is not read as a file
 };
 
 struct FileContents {
     ReadStatus status = ReadStatus::Read;
     QByteArray bytes; // with Failed, what was read before the failure
-    QString failure;  // with Failed, the reason in Russian
+    QString failure;  // with Failed and Special, the reason in Russian
 };
 
 // Whole-file reads and writes; tests stand in a file system that fails on purpose.

@@ -36,6 +36,8 @@ public:
 
     // The plot routine: clears the surface and draws the curve of the controls' values.
     void ris();
+    // Plots end early once the flag is set (see PlotRoutine::setStopFlag).
+    void setPlotStopFlag(const std::atomic<bool>* stop) { plot_.setStopFlag(stop); }
 
     // The client size the window has when it is not maximised.
     QSize restoredClientSize() const;

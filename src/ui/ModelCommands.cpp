@@ -43,6 +43,8 @@ void ModelCommands::loadModelFile() {
         c_.Combo1->addItem(table_.row(i).modelName);
     // Filling the list selects its first entry; after start no entry is selected.
     c_.Combo1->setCurrentIndex(-1);
+    if (const auto notice = file_.loadNotice(loadResult_))
+        dialogs_.showError(*notice, QStringLiteral("Загрузка моделей"));
 }
 
 void ModelCommands::writeModelFile() {

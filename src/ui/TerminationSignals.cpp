@@ -18,9 +18,12 @@ constexpr std::array<int, 3> handledSignals{SIGTERM, SIGINT, SIGHUP};
 
 // The socket pair: the handler writes into [0], the event loop reads from [1].
 int signalSockets[2] = {-1, -1};
+std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 
 extern "C" void onTerminationSignal(int) {
     const int savedErrno = errno;
+    signalled.store(true, std::memory_order_relaxed);
     const char byte = 1;
     // Nothing else is safe in a handler; a full socket already holds a pending request.
     [[maybe_unused]] const auto written = ::write(signalSockets[0], &byte, 1);
@@ -29,8 +32,13 @@ extern "C" void onTerminationSignal(int) {
 
 } // namespace
 
+const std::atomic<bool>& TerminationSignals::requested() {
+    return signalled;
+}
+
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     Q_ASSERT(signalSockets[0] < 0);
+    signalled.store(false, std::memory_order_relaxed);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0) {
         qWarning("No socket pair for the termination signals: %s", strerror(errno));
         signalSockets[0] = signalSockets[1] = -1;

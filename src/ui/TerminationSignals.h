@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 
 class QSocketNotifier;
@@ -12,13 +13,17 @@ namespace vyuneta {
 // Ends the program as the close button would when the system asks it to stop: SIGTERM (a
 // log-out, kill), SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal closed). Open dialogs
 // are closed first, as if cancelled, then every window, so the window's close writes the models.
-// The signal handler only writes a byte into a socket pair; the rest runs in the event loop.
+// The signal handler only sets a flag and writes a byte into a socket pair; the rest runs in the
+// event loop. A running plot holds the event loop, so it watches the flag and ends early.
 // One object at a time.
 class TerminationSignals final : public QObject {
     Q_OBJECT
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
+
+    // Set by the first of the signals, for a plot to end on.
+    static const std::atomic<bool>& requested();
 
 private:
     void endProgram();

@@ -5,7 +5,9 @@ Starts Xvfb on a free display, matchbox-window-manager and the program in a fres
 holds a model file, then drives the window with xdotool and reads its pixels from screenshots:
 the first picture, a thumb drag, an arrow click and the draw button, picking a model, saving one
 through the name prompt, deleting one through the yes/no box, and the close key of the window
-manager, after which the model file must hold exactly the expected bytes.
+manager, after which the model file must hold exactly the expected bytes. Then, twice more on that
+file, SIGTERM while a plot holds the event loop (9e999 steps, then a 999-second timed plot): the
+program must end within a second, having written the model file.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no X server tools here). The screenshots of a failed
 run, with the program's output and model file, are kept in the folder given by --artifacts.
@@ -66,6 +68,11 @@ CONTROLS = {
 # Labels ending in a colon, with the part of each that no later control covers.
 COLON_LABELS = {"Label8": 41, "Label3": 57, "Label4": 25, "Label5": 40, "Label10": 81}
 SAVE_CHOOSER = "Сохранить как графический файл"
+FRAME3_TOP = 160
+TEXT8 = (8, 72, 81, 19)  # in Frame3: the number of cycles
+TEXT2 = (32, 91, 33, 19)  # in Frame3: the seconds of a timed plot
+CHECK1 = (8, 96, 17, 13)  # in Frame3: the timed plot's box
+SIGNAL_EXIT_LIMIT = 1.0  # seconds from SIGTERM during a plot to the program's end
 
 # The model file the program starts with: three models, each with its own spare field.
 START_MODELS = [
@@ -814,6 +821,71 @@ class Run:
         s.note(f"closed by Alt+F4; Vyunet.dat holds the expected {len(expected)} bytes")
 
 
+class SignalRun:
+    """SIGTERM while a long plot holds the event loop: a 9e999-step plot, then a 999-second timed
+    one, each in a program of its own started on the file step 6 wrote."""
+
+    def __init__(self, session, run):
+        self.s = session
+        self.run = run
+
+    def frame3_centre(self, box):
+        x, y, w, h = box
+        return self.s.client[2] - RIGHT_COLUMN + x + w // 2, FRAME3_TOP + y + h // 2
+
+    def type_into(self, box, text):
+        s = self.s
+        s.click(*self.frame3_centre(box))
+        s.xdotool("key", "End")
+        for _ in range(12):
+            s.xdotool("key", "BackSpace")
+        s.xdotool("type", "--delay", 80, text)
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.s.app.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def signal_ends_the_plot(self, expected, timed):
+        s = self.s
+        s.closing = False
+        s.start_program()
+        self.run.window_opens_maximised_with_the_dot()
+        if timed:
+            self.type_into(TEXT2, "999")
+            s.click(*self.frame3_centre(CHECK1))
+        else:
+            self.type_into(TEXT8, "9e999")
+        left, top, w, h = DRAW_BUTTON
+        s.click(s.client[2] - left + w // 2, top + h // 2)
+        # The plot runs, holding the event loop: the program is busy computing.
+        time.sleep(1.0)
+        busy = self.cpu_seconds()
+        time.sleep(0.5)
+        busy = self.cpu_seconds() - busy
+        if busy < 0.2:
+            raise Failure(f"the program used {busy:.2f} s of processor time in 0.5 s: no plot "
+                          f"seems to run")
+        data = os.path.join(s.workdir, "Vyunet.dat")
+        os.remove(data)  # the program's end must write it again
+        if s.app.poll() is not None:
+            raise Failure("the program ended before the signal")
+        s.closing = True
+        sent = time.monotonic()
+        s.app.send_signal(signal.SIGTERM)
+        s.poll("the program ended after SIGTERM during the plot", lambda: s.app.poll() is not None)
+        took = time.monotonic() - sent
+        if took > SIGNAL_EXIT_LIMIT:
+            raise Failure(f"the program took {took:.2f} s to end after SIGTERM during the plot")
+        if s.app.returncode != 0:
+            raise Failure(f"the program ended with exit status {s.app.returncode}")
+        with open(data, "rb") as f:
+            if f.read() != expected:
+                raise Failure("Vyunet.dat written at SIGTERM is not the expected file")
+        what = "a 999-second timed plot" if timed else "a 9e999-step plot"
+        s.note(f"SIGTERM during {what}: ended in {took:.2f} s, Vyunet.dat written")
+
+
 def expected_models():
     # Picked model 1 (Звезда), B raised by 2 and saved as a new row 3, whose spare is empty;
     # then model 1 deleted: names and values move up a row, every spare stays in its row.
@@ -868,6 +940,7 @@ def main():
         session.start_window_manager()
         session.start_program()
         run = Run(session)
+        signals = SignalRun(session, run)
         steps = [
             ("1 window opens maximised, dot right of the centre",
              run.window_opens_maximised_with_the_dot),
@@ -880,6 +953,13 @@ def main():
             ("5a the save chooser", run.save_chooser_is_wide),
             ("6 close key writes the file", lambda: run.close_key_writes_the_models(
                 expected_models())),
+            # Latin letters for "9e999" on keys of their own.
+            ("7 keyboard back to the US layout",
+             lambda: session.run(["setxkbmap", "-layout", "us"])),
+            ("7a SIGTERM during a 9e999-step plot", lambda: signals.signal_ends_the_plot(
+                expected_models(), timed=False)),
+            ("7b SIGTERM during a 999-second timed plot", lambda: signals.signal_ends_the_plot(
+                expected_models(), timed=True)),
         ]
         for title, step in steps:
             session.note(f"-- step {title}")
@@ -887,7 +967,7 @@ def main():
         session.stop_all()
         # The About box again under a full window manager, which draws buttons on title bars.
         if shutil.which("openbox"):
-            session.note("-- step 7 the About box under openbox")
+            session.note("-- step 8 the About box under openbox")
             session.window_manager = "openbox"
             session.closing = False
             session.app = None
@@ -897,7 +977,7 @@ def main():
             run.window_opens_maximised_with_the_dot()
             run.about_box_under_openbox()
         else:
-            session.note("-- step 7 skipped: openbox is not installed")
+            session.note("-- step 8 skipped: openbox is not installed")
     except (Failure, Stopped) as error:
         failure = str(error)
     except Exception as error:  # a fault of the test itself still leaves its pictures

@@ -98,6 +98,8 @@ public:
         reads.push_back(path);
         if (readFailure)
             return {ReadStatus::Failed, {}, *readFailure};
+        if (specials.contains(path))
+            return {ReadStatus::Special, {}, specials.value(path)};
         if (!files.contains(path))
             return {ReadStatus::Missing, {}, {}};
         return {ReadStatus::Read, files.value(path), {}};
@@ -121,6 +123,7 @@ public:
     // Scripted outcomes of the writes, taken from the front; an empty script lets them succeed.
     std::deque<std::optional<QString>> writeFailures;
     std::optional<QString> readFailure; // every read fails with this reason
+    QMap<QString, QString> specials;    // names of pipes and devices, with what they are
     std::vector<QString> reads, writes;
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "files/SystemCalls.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace vyuneta {
+
+// Puts a whole file in place so that nothing is lost, whatever the disk does:
+// - a regular file (also at the end of symbolic links, which stay) is replaced only by a
+//   complete new one: the bytes go to a new file beside it, are flushed to the disk, and only
+//   then does the new file take the old one's name; any failure on the way leaves the old file
+//   byte for byte and no new file behind;
+// - a missing file is created the same way, at the end of a dangling link too;
+// - a pipe (FIFO) or a character device is written into directly, as a stream, so that a
+//   terminal, /dev/stdout or another program's pipe can take the picture; it is never replaced;
+// - a folder, a block device or a socket is refused.
+class SafeFile {
+public:
+    explicit SafeFile(SystemCalls& calls = systemCalls()) : calls_(calls) {}
+
+    // Nothing on success; else why not, in the user's words (without the file's name).
+    std::optional<QString> write(const QString& path, QByteArrayView bytes) const;
+    // Writes the bytes into a descriptor that is open already, such as the standard output.
+    std::optional<QString> writeInto(int fd, QByteArrayView bytes) const;
+
+private:
+    SystemCalls& calls_;
+};
+
+// What a failed system call's errno means to the user, in Russian; folder names the folder
+// the file is made in, for the reasons that concern it.
+QString fileFailureReason(int error, const QString& folder = {});
+
+} // namespace vyuneta

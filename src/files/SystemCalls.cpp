@@ -1,0 +1,29 @@
+#include "files/SystemCalls.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace vyuneta {
+
+ssize_t SystemCalls::write(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+int SystemCalls::fsync(int fd) {
+    return ::fsync(fd);
+}
+
+int SystemCalls::close(int fd) {
+    return ::close(fd);
+}
+
+int SystemCalls::rename(const char* from, const char* to) {
+    return std::rename(from, to);
+}
+
+SystemCalls& systemCalls() {
+    static SystemCalls calls;
+    return calls;
+}
+
+} // namespace vyuneta

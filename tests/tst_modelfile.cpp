@@ -3,7 +3,7 @@
 #include "models/ModelTable.h"
 #include "platform/QtFileAccess.h"
 #include "support/Fakes.h"
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 
 #include <QDir>
 #include <QElapsedTimer>

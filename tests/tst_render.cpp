@@ -3,7 +3,7 @@
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
 #include "support/GifReader.h"
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 #include "tools/CurveRender.h"
 #include "tools/RenderOptions.h"
 

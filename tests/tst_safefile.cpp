@@ -1,5 +1,5 @@
 #include "files/SafeFile.h"
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 
 #include <QDir>
 #include <QFile>

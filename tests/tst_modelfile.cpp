@@ -1,7 +1,7 @@
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
-#include "platform/QtFileAccess.h"
+#include "files/QtFileAccess.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
 

@@ -4,6 +4,7 @@
 #include "curve/Clock.h"
 #include "curve/PictureSettings.h"
 #include "models/ModelFileFormat.h"
+#include "support/FileNodes.h"
 #include "support/GifReader.h"
 #include "tools/Animation.h"
 #include "tools/CurveRender.h"
@@ -171,6 +172,7 @@ private slots:
     void listedNamesAreTheModelsInFileOrder();
     void modelFileIsOnlyRead_data();
     void modelFileIsOnlyRead();
+    void pipeAsTheModelFileIsNotAwaited();
     void missingModelNamesTheKnownOnes();
     void optionsAfterTheModelOverrideIt();
 
@@ -262,6 +264,26 @@ void TestRenderTools::listedNamesAreTheModelsInFileOrder() {
     QVERIFY(p.waitForFinished());
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(p.readAllStandardOutput(), listed);
+}
+
+void TestRenderTools::pipeAsTheModelFileIsNotAwaited() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Vyunet.dat"));
+    QVERIFY(test::makeFifo(path));
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(VYUNETA_RENDER), {QStringLiteral("--list-models")});
+    // Opening a pipe for reading waits for a writer that never comes.
+    const bool ended = p.waitForFinished(10000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QVERIFY2(ended, "the renderer waited on the pipe");
+    QCOMPARE(p.exitCode(), 2);
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("канал")), qPrintable(error));
+    QVERIFY(test::isFifo(path));
 }
 
 void TestRenderTools::modelFileIsOnlyRead_data() {

@@ -1,29 +1,29 @@
 #include "tools/ModelSource.h"
 
+#include "files/QtFileAccess.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace vyuneta {
 
 ModelList readModelList(const QString& path) {
-    QFile file(path);
+    // The window's own reading: a pipe or a device is not read, and a file is read up to a bound.
+    const FileContents file = QtFileAccess().read(path);
     const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path))
+    switch (file.status) {
+    case ReadStatus::Read:
+        break;
+    case ReadStatus::Missing:
         return {{}, QStringLiteral("нет файла моделей «%1»").arg(shown)};
-    if (!file.open(QIODevice::ReadOnly))
-        return {{},
-                QStringLiteral("не удалось открыть файл моделей «%1»: %2")
-                    .arg(shown, file.errorString())};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{},
-                QStringLiteral("не удалось прочитать файл моделей «%1»: %2")
-                    .arg(shown, file.errorString())};
-    return {readModelRecords(bytes, ModelTable::rowCount).rows, {}};
+    case ReadStatus::Failed:
+    case ReadStatus::Special:
+        return {
+            {},
+            QStringLiteral("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure)};
+    }
+    return {readModelRecords(file.bytes, ModelTable::rowCount).rows, {}};
 }
 
 QString unknownModelMessage(const QString& name, const QString& path,

@@ -1,6 +1,6 @@
 #include "curve/Clock.h"
 #include "platform/QtDialogs.h"
-#include "platform/QtFileAccess.h"
+#include "files/QtFileAccess.h"
 #include "platform/QtPrinter.h"
 #include "ui/MainWindow.h"
 #include "ui/TerminationSignals.h"

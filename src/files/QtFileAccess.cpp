@@ -1,4 +1,4 @@
-#include "platform/QtFileAccess.h"
+#include "files/QtFileAccess.h"
 
 #include "files/SafeFile.h"
 

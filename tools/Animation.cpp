@@ -1,13 +1,12 @@
 #include "tools/Animation.h"
 
-#include "files/SafeFile.h"
 #include "pictures/AnimatedGifWriter.h"
+#include "pictures/PictureWriter.h"
 #include "tools/CurveRender.h"
 #include "tools/Progress.h"
 #include "tools/RenderOptions.h"
 
 #include <QBuffer>
-#include <QDir>
 
 #include <algorithm>
 #include <limits>
@@ -26,10 +25,6 @@ std::int64_t frameStep(int frame, int frames, std::int64_t steps) {
 }
 
 std::optional<QString> writeAnimation(const RenderOptions& options, Progress* progress) {
-    const QString shown = QDir::toNativeSeparators(options.outputPath);
-    const auto failure = [&shown](const QString& reason) {
-        return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(shown, reason);
-    };
     // The frames are coded in memory and the file put in place whole, as every picture is: a
     // full disk or a pipe never costs the file that was there.
     QByteArray coded;
@@ -65,9 +60,10 @@ std::optional<QString> writeAnimation(const RenderOptions& options, Progress* pr
     if (!frameFailure)
         frameFailure = writer.finish();
     if (frameFailure)
-        return failure(*frameFailure);
-    if (const auto written = SafeFile().write(options.outputPath, coded))
-        return failure(*written);
+        return pictureWriteError(options.outputPath, *frameFailure);
+    const PictureWriteResult written = writePictureFile(options.outputPath, coded);
+    if (!written.ok)
+        return written.error;
     return std::nullopt;
 }
 

@@ -25,8 +25,7 @@ QString nativePath(const QString& path) {
 }
 
 PictureWriteResult failure(const QString& path, const QString& reason) {
-    return {false,
-            QStringLiteral("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason)};
+    return {false, pictureWriteError(path, reason)};
 }
 
 // PNG, JPEG and BMP through Qt's image writers.
@@ -118,7 +117,15 @@ PictureWriteResult writePicture(const QImage& image, const QString& path, const 
         encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing);
     if (encoded.failure)
         return failure(path, *encoded.failure);
-    if (const auto written = SafeFile().write(path, encoded.bytes))
+    return writePictureFile(path, encoded.bytes);
+}
+
+QString pictureWriteError(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason);
+}
+
+PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes) {
+    if (const auto written = SafeFile().write(path, bytes))
         return failure(path, *written);
     return {true, {}};
 }

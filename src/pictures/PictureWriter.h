@@ -39,6 +39,12 @@ struct EncodedPicture {
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif = {},
                              const VectorDrawing* drawing = nullptr);
 
+// Why the picture file at the path could not be written, in the words the user reads.
+QString pictureWriteError(const QString& path, const QString& reason);
+
+// Puts the encoded bytes of a picture in place at the path, all or nothing (see SafeFile).
+PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes);
+
 // Writes the image to the path in the given format, by default the one of its extension, all or
 // nothing: on failure no new file is left behind and a file that was there before is left byte
 // for byte (see SafeFile for pipes, devices and links).

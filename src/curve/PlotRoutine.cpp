@@ -26,14 +26,21 @@ SurfacePoint pointAt(const PlotSettings& s, double t, const DrawingSurface& surf
     return surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
 }
 
-// One pass of the step counter, each step drawn by its own call; false when it was stopped.
+// Steps of a plot that is not timed drawn in one batch when the window is to answer between
+// batches: the size the batches start from and the least they go down to.
+constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 12;
+constexpr std::int64_t leastBatchSteps = std::int64_t{1} << 10;
+constexpr std::int64_t mostBatchSteps = std::int64_t{1} << 40;
+
+// One pass of the step counter up to last, each step drawn by its own call; false when
+// goOn, asked every stepsPerStopCheck steps, said to stop.
+template <class GoOn>
 bool drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t last, double& t,
-              Colour& drawColour, DrawingSurface& surface, const std::atomic<bool>* stop) {
+              Colour& drawColour, DrawingSurface& surface, std::int64_t& drawn, GoOn&& goOn) {
     const bool variations = controls.variationMode == ColourMode::Variations;
     const float circleRadius = static_cast<float>(s.circleRadius);
     for (std::int64_t k = 0; k <= last; ++k) {
-        if (k % stepsPerStopCheck == stepsPerStopCheck - 1 && stop &&
-            stop->load(std::memory_order_relaxed))
+        if (k % stepsPerStopCheck == stepsPerStopCheck - 1 && !goOn())
             return false;
         t += s.paramStep;
         if (variations) {
@@ -53,6 +60,7 @@ bool drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t 
             surface.Circle(p.x, p.y, circleRadius, drawColour);
             break;
         }
+        ++drawn;
     }
     return true;
 }
@@ -65,9 +73,84 @@ std::int64_t lastCounterValue(double stepCount) {
     return static_cast<std::int64_t>(std::floor(std::min(stepCount, counterLimit)));
 }
 
-// The passes of a plot, from the clock reading on.
-void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPass,
-                             DrawingSurface& surface) {
+StepRun PlotRoutine::firstRun(const PlotControls& controls) const {
+    StepRun run;
+    run.settings = settings_;
+    run.colourMode = controls.variationMode;
+    run.bars = controls.hscroll1;
+    run.opensPlot = true;
+    run.stop = stop_;
+    return run;
+}
+
+bool PlotRoutine::pause(double now) {
+    if (pause_ && now - lastPause_ >= checkInterval) {
+        lastPause_ = now;
+        pause_(progress(now));
+    }
+    if (stopRequested()) {
+        stopped_ = true;
+        return false;
+    }
+    return true;
+}
+
+PlotProgress PlotRoutine::progress(double now) const {
+    PlotProgress p;
+    p.kind = kind_;
+    p.elapsed = now - startTime_;
+    p.stepsDrawn = stepsDrawn_;
+    if (kind_ == PlotProgress::Kind::Counted)
+        p.stepsInPlot = lastCounterValue(settings_.stepCount) + 1;
+    if (kind_ == PlotProgress::Kind::Timed)
+        p.secondsLeft = std::max(endsAfter_ - p.elapsed, 0.0);
+    return p;
+}
+
+// The one pass of a plot that is not timed. With a pause handler its steps go in batches that
+// take about checkInterval each, so that the window answers in between.
+void PlotRoutine::drawCounted(const PlotControls& controls, double t, DrawingSurface& surface) {
+    const PlotSettings& s = settings_;
+    kind_ = s.stepCount >= counterLimit ? PlotProgress::Kind::Endless : PlotProgress::Kind::Counted;
+    startTime_ = lastPause_ = clock_.seconds();
+    Colour drawColour = s.curveColour;
+    std::int64_t left = lastCounterValue(s.stepCount) + 1;
+    std::int64_t batch = pause_ ? firstBatchSteps : left;
+    StepRun run = firstRun(controls);
+    while (left > 0) {
+        run.count = std::min(batch, left);
+        run.t = t;
+        run.drawColour = drawColour;
+        run.closesPlot = run.count == left;
+        const double before = pause_ ? clock_.seconds() : 0;
+        if (!surface.drawSteps(run))
+            break;
+        t = run.t;
+        drawColour = run.drawColour;
+        run.opensPlot = false;
+        stepsDrawn_ += run.count;
+        left -= run.count;
+        if (run.stopRequested()) {
+            stopped_ = true;
+            return;
+        }
+        if (left == 0)
+            return;
+        const double now = clock_.seconds();
+        if (now - before < checkInterval / 2)
+            batch = std::min(2 * batch, mostBatchSteps);
+        else if (now - before > 2 * checkInterval)
+            batch = std::max(batch / 2, leastBatchSteps);
+        if (!pause(now))
+            return;
+    }
+    if (left > 0)
+        drawPass(s, controls, left - 1, t, drawColour, surface, stepsDrawn_,
+                 [this] { return pause(clock_.seconds()); });
+}
+
+// The passes of a timed plot, from the clock reading on.
+void PlotRoutine::drawTimed(const PlotControls& controls, double t, DrawingSurface& surface) {
     const PlotSettings& s = settings_;
     const std::int64_t last = lastCounterValue(s.stepCount);
     Colour drawColour = s.curveColour;
@@ -76,21 +159,23 @@ void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPa
     double lastCheck = startTime;
     // The seconds box cannot change while the plot runs, so it is read once.
     const double seconds = numberFromText(controls.text2);
+    kind_ = std::isfinite(seconds) ? PlotProgress::Kind::Timed : PlotProgress::Kind::Endless;
+    startTime_ = lastPause_ = startTime;
+    // The last pass begins once the whole seconds elapsed exceed the box's number.
+    endsAfter_ = std::max(std::floor(seconds) + 1, 0.0);
 
     // Handed to the surface until it declines to draw runs of steps.
-    StepRun run;
-    run.settings = s;
-    run.colourMode = controls.variationMode;
-    run.bars = controls.hscroll1;
-    run.opensPlot = true;
-    run.stop = stop_;
+    StepRun run = firstRun(controls);
     bool runs = last >= 0;
     bool runsTaken = false; // passes are only batched once the surface has taken a run
     std::int64_t passesPerCheck = 1;
+    bool lastPass = false;
 
     do {
-        if (stopRequested())
+        if (stopRequested()) {
+            stopped_ = true;
             return;
+        }
         std::int64_t passes = 1;
         if (!lastPass) {
             const double now = clock_.seconds();
@@ -111,6 +196,8 @@ void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPa
                 passes = passesPerCheck;
             }
             lastCheck = now;
+            if (!pause(now))
+                return;
         }
         if (runs) {
             run.count = passes * (last + 1);
@@ -128,9 +215,11 @@ void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPa
             runs = false;
         }
         for (std::int64_t pass = 0; pass < passes; ++pass) {
-            if (!drawPass(s, controls, last, t, drawColour, surface, stop_))
+            if (!drawPass(s, controls, last, t, drawColour, surface, stepsDrawn_,
+                          [this] { return !stopRequested(); })) {
+                stopped_ = true;
                 return;
-            stepsDrawn_ += last + 1;
+            }
         }
     } while (!lastPass);
 }
@@ -139,6 +228,8 @@ void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
     surface.Cls();
     double t = 0;
     stepsDrawn_ = 0;
+    stopAsked_ = false;
+    stopped_ = false;
 
     PlotSettings& s = settings_;
     s.fixedRadius = static_cast<std::int16_t>(controls.slider1);
@@ -156,15 +247,13 @@ void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
     const SurfacePoint start = pointAt(s, t, surface);
     surface.PSet(start.x, start.y, s.curveColour);
 
-    bool lastPass = false;
     if (!controls.check1) {
         s.stepCount = numberFromText(controls.text8);
-        lastPass = true;
+        drawCounted(controls, t, surface);
     } else {
         s.stepCount = 1;
+        drawTimed(controls, t, surface);
     }
-
-    drawPasses(controls, t, lastPass, surface);
 }
 
 } // namespace vyuneta

@@ -4,11 +4,27 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace vyuneta {
 
 class Clock;
 class DrawingSurface;
+struct StepRun;
+
+// How far a running plot has come, as the window is told between its batches of steps.
+struct PlotProgress {
+    enum class Kind {
+        Counted, // a plot of a number of steps
+        Timed,   // a timed plot
+        Endless, // a number of steps no one lives to see drawn
+    };
+    Kind kind = Kind::Counted;
+    double elapsed = 0; // seconds since the plot began
+    std::int64_t stepsDrawn = 0;
+    std::int64_t stepsInPlot = 0; // Counted: all the steps of the plot
+    double secondsLeft = 0;       // Timed
+};
 
 // The plot routine of the main window: clears the surface and draws the whole curve of the
 // controls' current values from t = 0, untimed or, with the timed box ticked, until the given
@@ -24,6 +40,17 @@ public:
     // so that a handler may set it.
     void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
+    // Called about every checkInterval while a plot runs, between batches of steps, with
+    // nothing drawing: the window answers its events there. The handler may call stop().
+    // Without one a plot draws its steps in as few batches as it can.
+    void setPauseHandler(std::function<void(const PlotProgress&)> handler) {
+        pause_ = std::move(handler);
+    }
+    // Ends the running plot at its next pause; what was drawn stays.
+    void stop() { stopAsked_ = true; }
+    // Whether the last plot ended early, by stop() or the stop flag.
+    bool stopped() const { return stopped_; }
+
     // The settings the last plot read.
     const PlotSettings& settings() const { return settings_; }
     // How many steps the last plot drew after its start point.
@@ -36,14 +63,30 @@ public:
     static constexpr double checkInterval = 0.01;
 
 private:
-    void drawPasses(const PlotControls& controls, double t, bool lastPass, DrawingSurface& surface);
+    void drawTimed(const PlotControls& controls, double t, DrawingSurface& surface);
+    void drawCounted(const PlotControls& controls, double t, DrawingSurface& surface);
+    StepRun firstRun(const PlotControls& controls) const;
+    // Lets the pause handler run when checkInterval has passed since it last did; false when
+    // the plot is to end now.
+    bool pause(double now);
+    PlotProgress progress(double now) const;
 
-    bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+    bool stopRequested() const {
+        return stopAsked_ || (stop_ && stop_->load(std::memory_order_relaxed));
+    }
 
     const Clock& clock_;
     const std::atomic<bool>* stop_ = nullptr;
+    std::function<void(const PlotProgress&)> pause_;
     PlotSettings settings_;
     std::int64_t stepsDrawn_ = 0;
+    bool stopAsked_ = false;
+    bool stopped_ = false;
+    // Of the plot under way.
+    PlotProgress::Kind kind_ = PlotProgress::Kind::Counted;
+    double startTime_ = 0;
+    double lastPause_ = 0;
+    double endsAfter_ = 0; // timed: seconds from the start to the end
 };
 
 // The last value of the step counter, which runs from 0 in steps of 1 while it is at most

@@ -1,6 +1,5 @@
 #include "ui/Canvas.h"
 
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,17 +9,9 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The picture can be saved as a vector drawing at any time.
     surface_.setRecording(true);
-    // With persistent drawing off (timed plots) what is drawn is shown at once: the plot holds
-    // the event loop, so the canvas paints itself synchronously.
+    // With persistent drawing off (timed plots) what is drawn is shown at once, between two
+    // looks of the plot at the clock.
     surface_.setProgressHandler([this] { repaint(); });
-    // A plot that takes long shows the busy cursor until it ends; the window system is told at
-    // once, although the plot holds the event loop.
-    surface_.setBusyHandler([](bool busy) {
-        if (busy)
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    });
 }
 
 void Canvas::resizeSurface(QSize size) {

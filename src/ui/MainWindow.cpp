@@ -8,6 +8,7 @@
 #include "ui/ColourSwatch.h"
 #include "ui/ModelCommands.h"
 #include "ui/PictureExport.h"
+#include "ui/PlotActivity.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
@@ -42,6 +43,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     canvas_ = new Canvas(this);
     canvas_->setObjectName(QStringLiteral("DrawingSurface"));
     c_ = buildForm1Controls(this, screenTwips(this));
+    activity_ = new PlotActivity(this, [this] { plot_.stop(); });
+    plot_.setPauseHandler([this](const PlotProgress& progress) { activity_->pause(progress); });
     resize(restoredClientSize());
     connectReactions();
     models_->loadModelFile(); // the window's load reaction
@@ -99,6 +102,14 @@ void MainWindow::connectReactions() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     canvas_->setGeometry(rect());
+    if (plotting_) {
+        // The surface cannot change under the plot: the plot ends, and the new size gets its
+        // picture after it. The controls move at once.
+        layoutSideColumns();
+        resizePending_ = true;
+        plot_.stop();
+        return;
+    }
     canvas_->resizeSurface(size());
     layoutSideColumns();
     ris();
@@ -124,6 +135,13 @@ void MainWindow::layoutSideColumns() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (plotting_) {
+        // The plot ends first; the window then closes as it always does.
+        closePending_ = true;
+        plot_.stop();
+        event->ignore();
+        return;
+    }
     // The unload reaction; closing is never cancelled.
     models_->writeModelFile();
     event->accept();
@@ -159,10 +177,36 @@ PlotControls MainWindow::plotControls() const {
 }
 
 void MainWindow::ris() {
+    // The user's input is ignored while a plot runs, so only the program could ask for another.
+    if (plotting_)
+        return;
+    do {
+        if (resizePending_) {
+            resizePending_ = false;
+            canvas_->resizeSurface(size());
+            layoutSideColumns();
+        }
+        plotOnce();
+    } while (resizePending_ && !closePending_);
+    if (closePending_) {
+        closePending_ = false;
+        // After the reaction that started the plot has ended, as a close request is at any
+        // other time.
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::plotOnce() {
     const PlotControls controls = plotControls();
+    plotting_ = true;
+    activity_->begin();
     plot_.ris(controls, canvas_->surface());
+    activity_->end();
+    plotting_ = false;
     drawnWith_ = {controls, surface().DrawWidth(), surface().BackColor()};
-    if (controls.check1) {
+    // A timed or stopped plot's picture is that of the steps it drew.
+    if (controls.check1 || plot_.stopped()) {
         drawnWith_.controls.check1 = false;
         drawnWith_.controls.text8 = QString::number(plot_.stepsDrawn() - 1);
     }

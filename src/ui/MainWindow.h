@@ -16,6 +16,7 @@ class Canvas;
 class ImageSurface;
 class ModelCommands;
 class ModelTable;
+class PlotActivity;
 
 // The main window Form1: the drawing surface under its controls, the resize rule, and the
 // reactions that steer the plot.
@@ -34,8 +35,11 @@ public:
     const PictureSettings& drawnWith() const { return drawnWith_; }
     const ModelTable& modelTable() const;
 
-    // The plot routine: clears the surface and draws the curve of the controls' values.
+    // The plot routine: clears the surface and draws the curve of the controls' values. While
+    // it draws, the window answers its events but ignores the user's input, Escape aside, which
+    // stops the plot; a close request or a new size also stops it and is carried out after it.
     void ris();
+    bool plotRunning() const { return plotting_; }
     // Plots end early once the flag is set (see PlotRoutine::setStopFlag).
     void setPlotStopFlag(const std::atomic<bool>* stop) { plot_.setStopFlag(stop); }
 
@@ -54,6 +58,7 @@ protected:
 private:
     void connectReactions();
     void layoutSideColumns();
+    void plotOnce();
     PlotControls plotControls() const;
 
     // Control reactions.
@@ -73,6 +78,11 @@ private:
     ColourMode variationMode_ = ColourMode::OneColour;
     std::unique_ptr<ModelCommands> models_;
     PictureSettings drawnWith_;
+    PlotActivity* activity_ = nullptr;
+    bool plotting_ = false;
+    // Asked for while a plot ran, carried out once it has ended.
+    bool resizePending_ = false;
+    bool closePending_ = false;
 };
 
 } // namespace vyuneta

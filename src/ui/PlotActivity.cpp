@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/PlotActivity.h"
+
+#include "curve/PlotRoutine.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vyuneta {
+
+namespace {
+
+// The user's input, which a running plot ignores. A button released is let through: a thumb
+// drag that started the plot must end when the user lets go.
+bool isIgnoredInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PlotActivity::PlotActivity(QWidget* window, std::function<void()> stopPlot)
+    : QObject(window), window_(window), stopPlot_(std::move(stopPlot)) {}
+
+PlotActivity::~PlotActivity() {
+    if (running_)
+        end();
+}
+
+void PlotActivity::begin() {
+    running_ = true;
+    busyShown_ = false;
+    titleShown_ = false;
+    title_ = window_->windowTitle();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void PlotActivity::pause(const PlotProgress& progress) {
+    if (!busyShown_ && progress.elapsed >= busyDelay) {
+        busyShown_ = true;
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    if (progress.elapsed >= titleDelay) {
+        titleShown_ = true;
+        window_->setWindowTitle(progressTitle(title_, progress));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void PlotActivity::end() {
+    running_ = false;
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (busyShown_)
+        QGuiApplication::restoreOverrideCursor();
+    if (titleShown_)
+        window_->setWindowTitle(title_);
+    busyShown_ = titleShown_ = false;
+}
+
+QString PlotActivity::progressTitle(const QString& title, const PlotProgress& progress) {
+    switch (progress.kind) {
+    case PlotProgress::Kind::Counted: {
+        const double share = progress.stepsInPlot > 0
+                                 ? static_cast<double>(progress.stepsDrawn) /
+                                       static_cast<double>(progress.stepsInPlot)
+                                 : 0.0;
+        const int percent = static_cast<int>(std::clamp(std::floor(100 * share), 0.0, 100.0));
+        return QStringLiteral("%1 — %2 %").arg(title).arg(percent);
+    }
+    case PlotProgress::Kind::Timed: {
+        const auto left = static_cast<long long>(std::ceil(progress.secondsLeft));
+        return QStringLiteral("%1 — осталось %2 с").arg(title).arg(left);
+    }
+    case PlotProgress::Kind::Endless:
+        break;
+    }
+    return QStringLiteral("%1 — рисует… (Esc — стоп)").arg(title);
+}
+
+bool PlotActivity::eventFilter(QObject* watched, QEvent* event) {
+    if (!running_ || !isIgnoredInput(event->type()))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        stopPlot_();
+    return true;
+}
+
+} // namespace vyuneta

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vyuneta {
+
+struct PlotProgress;
+
+// The window while a plot runs. Between the plot's batches of steps it lets the window handle
+// its events, so that it repaints, answers the window manager and takes close requests; the
+// user's input is ignored meanwhile, but for Escape, which stops the plot. A plot that runs
+// for long shows it: the busy cursor after busyDelay seconds, its progress in the window's
+// title after titleDelay seconds.
+class PlotActivity final : public QObject {
+    Q_OBJECT
+public:
+    PlotActivity(QWidget* window, std::function<void()> stopPlot);
+    ~PlotActivity() override;
+
+    void begin();
+    void pause(const PlotProgress& progress);
+    void end();
+    bool running() const { return running_; }
+
+    // The window's title while a plot has run for titleDelay seconds.
+    static QString progressTitle(const QString& title, const PlotProgress& progress);
+
+    static constexpr double busyDelay = 0.5;
+    static constexpr double titleDelay = 1.0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::function<void()> stopPlot_;
+    QString title_;
+    bool running_ = false;
+    bool busyShown_ = false;
+    bool titleShown_ = false;
+};
+
+} // namespace vyuneta

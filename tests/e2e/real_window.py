@@ -742,6 +742,8 @@ class Run:
         x, y = self.frame4_point(8 + 40, 16 + 10)
         s.click(x, y)
         left, top, width, height = s.poll("the list of models opened under Combo1", s.popup)
+        # The list takes no release within the double-click time of its opening.
+        time.sleep(0.5)
         # The list's entries share its height evenly.
         entry_height = height / len(START_MODELS)
         s.xdotool("mousemove", left + width // 2, int(top + (index + 0.5) * entry_height),
@@ -886,6 +888,352 @@ class SignalRun:
         s.note(f"SIGTERM during {what}: ended in {took:.2f} s, Vyunet.dat written")
 
 
+# ---------------------------------------------------------------------------------------------
+# What the X tools cannot do, through the test's own connection to the X server: a window laid
+# over the program's, the cursor the pointer shows, and the messages a window manager sends.
+
+
+class XConnection:
+    CW_OVERRIDE_REDIRECT = 1 << 9
+    STRUCTURE_NOTIFY = 1 << 17
+    SUBSTRUCTURE_NOTIFY = 1 << 19
+    SUBSTRUCTURE_REDIRECT = 1 << 20
+    CLIENT_MESSAGE = 33
+
+    class SetWindowAttributes(ctypes.Structure):
+        _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                    ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                    ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                    ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                    ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                    ("event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                    ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                    ("cursor", ctypes.c_ulong)]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("type", ctypes.c_int), ("pad", ctypes.c_long * 24)]
+
+    class CursorImage(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                    ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                    ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                    ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                    ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+    def __init__(self, display):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.xfixes = ctypes.CDLL("libXfixes.so.3")
+        x = self.x
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        x.XChangeWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                              ctypes.POINTER(self.SetWindowAttributes)]
+        for name in ("XMapRaised", "XDestroyWindow"):
+            getattr(x, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.c_void_p]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(self.CursorImage)
+        self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        self.d = x.XOpenDisplay(display.encode())
+        if not self.d:
+            raise Failure(f"the test could not open display {display} itself")
+        self.root = x.XDefaultRootWindow(self.d)
+
+    def close(self):
+        self.x.XCloseDisplay(self.d)
+
+    def atom(self, name):
+        return self.x.XInternAtom(self.d, name.encode(), 0)
+
+    def cover(self, left, top, width, height, rgb):
+        """A window of one colour over the screen's rectangle, not managed by the window
+        manager; its id."""
+        window = self.x.XCreateSimpleWindow(self.d, self.root, left, top, width, height, 0, 0,
+                                            (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+        attributes = self.SetWindowAttributes(override_redirect=1)
+        self.x.XChangeWindowAttributes(self.d, window, self.CW_OVERRIDE_REDIRECT,
+                                       ctypes.byref(attributes))
+        self.x.XMapRaised(self.d, window)
+        self.x.XSync(self.d, 0)
+        return window
+
+    def uncover(self, window):
+        self.x.XDestroyWindow(self.d, window)
+        self.x.XSync(self.d, 0)
+
+    def cursor(self):
+        """The cursor the pointer shows now: its name and picture."""
+        image = self.xfixes.XFixesGetCursorImage(self.d)
+        if not image:
+            raise Failure("the X server told no cursor")
+        c = image.contents
+        picture = bytes(ctypes.string_at(c.pixels, c.width * c.height * ctypes.sizeof(ctypes.c_ulong)))
+        shown = ((c.name or b"").decode(errors="replace"), c.width, c.height, picture)
+        self.x.XFree(image)
+        return shown
+
+    def message(self, target, window, message_type, data, mask):
+        event = self.Event()
+        m = self.ClientMessage.from_buffer(event)
+        m.type = self.CLIENT_MESSAGE
+        m.send_event = 1
+        m.window = window
+        m.message_type = self.atom(message_type)
+        m.format = 32
+        for i, value in enumerate(data):
+            m.data[i] = value
+        self.x.XSendEvent(self.d, target, 0, mask, ctypes.byref(event))
+        self.x.XSync(self.d, 0)
+
+    def ping(self, window, timeout):
+        """Pings the window as a window manager does; the seconds its answer took, or None."""
+        ping = self.atom("_NET_WM_PING")
+        # The answer goes to the root window, for those watching its structure.
+        self.x.XSelectInput(self.d, self.root, self.STRUCTURE_NOTIFY | self.SUBSTRUCTURE_NOTIFY)
+        stamp = int(time.monotonic() * 1000) & 0x7FFFFFFF
+        sent = time.monotonic()
+        self.message(window, window, "WM_PROTOCOLS", [ping, stamp, window], 0)
+        try:
+            while time.monotonic() - sent < timeout:
+                while self.x.XPending(self.d):
+                    event = self.Event()
+                    self.x.XNextEvent(self.d, ctypes.byref(event))
+                    if event.type != self.CLIENT_MESSAGE:
+                        continue
+                    m = self.ClientMessage.from_buffer(event)
+                    if m.data[0] == ping and m.data[1] == stamp:
+                        return time.monotonic() - sent
+                time.sleep(0.005)
+            return None
+        finally:
+            self.x.XSelectInput(self.d, self.root, 0)
+            self.x.XSync(self.d, 1)
+
+    def ask_to_close(self, window):
+        """The close request a title-bar button makes: _NET_CLOSE_WINDOW to the window
+        manager, which sends the window WM_DELETE_WINDOW."""
+        self.message(self.root, window, "_NET_CLOSE_WINDOW", [0, 2],
+                     self.SUBSTRUCTURE_REDIRECT | self.SUBSTRUCTURE_NOTIFY)
+
+    def unmaximise(self, window):
+        self.message(self.root, window, "_NET_WM_STATE",
+                     [0, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                      self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1],
+                     self.SUBSTRUCTURE_REDIRECT | self.SUBSTRUCTURE_NOTIFY)
+
+
+class PlotRun:
+    """The window during a long plot: it shows that it runs (busy cursor, progress in the title),
+    answers the window manager's ping, repaints what was covered, ignores the user's input, stops
+    at Escape with its picture kept, and ends the plot and closes, writing the models, at a close
+    request."""
+
+    ESCAPE_LIMIT = 0.2  # seconds from Escape to the plot's end
+    CLOSE_LIMIT = 1.0  # seconds from a close request during a plot to the program's end
+    COVER = (255, 0, 255)
+
+    def __init__(self, session, run, signals):
+        self.s = session
+        self.run = run
+        self.signals = signals
+        self.x = None
+
+    def connect(self):
+        self.x = XConnection(self.s.display)
+
+    def disconnect(self):
+        # While the X server still runs: Xlib ends the whole process on a lost connection.
+        if self.x:
+            self.x.close()
+            self.x = None
+
+    def title(self):
+        out = self.s.run(["xprop", "-id", str(self.s.window), "_NET_WM_NAME"], check=False)
+        return out[out.find('"') + 1 : out.rfind('"')] if '"' in out else ""
+
+    def click_control(self, rect, top):
+        left, y, w, h = rect
+        self.s.click(self.s.client[2] - left + w // 2, top + y + h // 2)
+
+    def draw_button(self):
+        left, top, w, h = DRAW_BUTTON
+        self.s.click(self.s.client[2] - left + w // 2, top + h // 2)
+
+    def start(self):
+        s = self.s
+        s.closing = False
+        s.start_program()
+        self.run.window_opens_maximised_with_the_dot()
+        self.connect()
+
+    def wait_title(self, what, condition, timeout=STEP_TIMEOUT):
+        return self.s.poll(f"the title {what}", lambda: condition(self.title()), timeout)
+
+    def escape_stops_an_endless_plot(self):
+        self.start()
+        try:
+            return self.escape_stops(self.s)
+        finally:
+            self.disconnect()
+
+    def escape_stops(self, s):
+        points = self.run.picking_a_model_draws_it(0)  # A = B = C = 50, 1000 steps
+        self.signals.type_into(TEXT8, "9e999")
+        s.rest_pointer()
+        time.sleep(0.3)
+        normal = self.x.cursor()
+        clicked = time.monotonic()
+        self.draw_button()
+        time.sleep(0.2)
+        if self.x.cursor() != normal:
+            raise Failure("the cursor changed within 0.2 s of the plot's start, before 0.5 s")
+        s.poll("the busy cursor over the window while the plot runs",
+               lambda: self.x.cursor() != normal, 3.0)
+        busy_after = time.monotonic() - clicked
+        busy = self.x.cursor()
+        endless = "Вьюнета — рисует… (Esc — стоп)"
+        self.wait_title(f"\"{endless}\" of an endless plot", lambda t: t == endless, 3.0)
+        s.screen("endless-plot-running")
+        took = self.x.ping(s.window, 2.0)
+        if took is None:
+            raise Failure("the window did not answer the window manager's ping during the plot")
+        # A window laid over the picture and taken away again: the window repaints the place.
+        area_left, area_top, area_right, area_bottom = self.run.drawing_area()
+        cx, cy = s.client[0] + s.client[2] // 2, s.client[1] + s.client[3] // 2
+        cover = self.x.cover(cx - 120, cy - 80, 240, 160, self.COVER)
+        s.poll("the covering window on the screen",
+               lambda: pixel(s.screen("covered"), cx, cy) == self.COVER)
+        self.x.uncover(cover)
+
+        def repainted():
+            area = s.client_picture("uncovered").crop(s.client[2] // 2 - 120,
+                                                      s.client[3] // 2 - 80, 240, 160)
+            colours = {area.rgb[i : i + 3] for i in range(0, len(area.rgb), 3)}
+            return bytes(self.COVER) not in colours and bytes(BLACK) in colours
+
+        s.poll("the uncovered part of the picture painted again during the plot", repainted, 2.0)
+        # Input is ignored while the plot runs, not kept for later: the cross asks nothing.
+        s.click(*self.run.frame4_point(56 + 16, 40 + 12))
+        time.sleep(0.5)
+        if s.dialog("Подтвердите") is not None:
+            raise Failure("a click on the cross during the plot asked to delete a model")
+        cpu = self.signals.cpu_seconds()
+        time.sleep(0.3)
+        if self.signals.cpu_seconds() - cpu < 0.1:
+            raise Failure("no plot seems to run before Escape")
+        sent = time.monotonic()
+        s.xdotool("key", "Escape")
+        while self.title() != "Вьюнета":
+            if time.monotonic() - sent > 2.0:
+                raise Failure(f"the title is still \"{self.title()}\" 2 s after Escape")
+        stopped = time.monotonic() - sent
+        time.sleep(0.3)
+        cpu = self.signals.cpu_seconds()
+        time.sleep(0.5)
+        if self.signals.cpu_seconds() - cpu > 0.1:
+            raise Failure("the program still computes after Escape")
+        if stopped > self.ESCAPE_LIMIT:
+            raise Failure(f"the plot took {stopped:.3f} s to stop after Escape")
+        after = s.client_picture("after-escape")
+        if BLACK not in self.run.marks(after).values():
+            raise Failure("the picture drawn before Escape is gone")
+        if self.x.cursor() != normal:
+            raise Failure("the busy cursor stays after the plot stopped")
+        if s.dialog("Подтвердите") is not None:
+            raise Failure("the click on the cross during the plot was carried out after it")
+        # Ready again: the model's 1000 steps drawn anew.
+        self.signals.type_into(TEXT8, "1000")
+        self.draw_button()
+        s.poll("the model drawn again after the stopped plot",
+               lambda: self.run.shows_curve(s.client_picture("drawn-after-escape"), points))
+        s.note(f"endless plot: busy cursor after {busy_after:.2f} s ({busy[0] or 'unnamed'}), "
+               f"title \"{endless}\", ping answered in {took * 1000:.0f} ms, uncovered part "
+               f"repainted, a click ignored; Escape stopped it in {stopped * 1000:.0f} ms, "
+               f"picture kept")
+        s.closing = True
+        s.xdotool("key", "alt+F4")
+        s.poll("the program ended after Alt+F4", lambda: s.app.poll() is not None)
+        return stopped
+
+    def close_ends_the_plot(self, expected, how, name, fresh=True):
+        """A model saved, then a 999-second timed plot (Alt+F4) or an endless one (the close
+        request of a title-bar button), and the close: the plot ends, and the window closes as
+        its close button does, writing the models."""
+        if fresh:
+            self.start()
+        else:
+            self.connect()
+        try:
+            self.close_during_plot(self.s, expected, how, name)
+        finally:
+            self.disconnect()
+
+    def close_during_plot(self, s, expected, how, name):
+        s.click(*self.run.frame4_point(8 + 16, 40 + 12))  # save the current values as a model
+        self.run.wait_for_dialog("Сохранение")
+        s.xdotool("type", "--delay", 80, name)
+        s.xdotool("key", "Return")
+        s.poll("the name prompt closed", lambda: s.dialog("Сохранение") is None)
+        if how == "alt+F4":
+            self.signals.type_into(TEXT2, "999")
+            s.click(*self.signals.frame3_centre(CHECK1))
+            self.draw_button()
+            timed = "Вьюнета — осталось 99"
+            seen = self.wait_title(f"\"{timed}… с\" of a 999-second timed plot",
+                                   lambda t: t if t.startswith(timed) and t.endswith(" с") else None,
+                                   3.0)
+        else:
+            self.signals.type_into(TEXT8, "9e999")
+            self.draw_button()
+            seen = self.wait_title("of an endless plot", lambda t: t if "Esc" in t else None, 3.0)
+        s.screen("plot-before-close")
+        data = os.path.join(s.workdir, "Vyunet.dat")
+        s.closing = True
+        sent = time.monotonic()
+        if how == "alt+F4":
+            s.xdotool("key", "alt+F4")
+        else:
+            self.x.ask_to_close(s.window)
+        s.poll(f"the program ended after {how} during the plot", lambda: s.app.poll() is not None)
+        took = time.monotonic() - sent
+        if took > self.CLOSE_LIMIT:
+            raise Failure(f"the program took {took:.2f} s to end after {how} during the plot")
+        if s.app.returncode != 0:
+            raise Failure(f"the program ended with exit status {s.app.returncode}")
+        with open(data, "rb") as f:
+            if f.read() != expected:
+                raise Failure(f"Vyunet.dat after {how} during the plot does not hold the new model")
+        s.note(f"{how} during the plot (title \"{seen}\"): ended in {took:.2f} s, the model "
+               f"saved")
+
+
+def models_with(*names):
+    """The file of expected_models() with models of the default values saved after it."""
+    default = ["1", "0", "0", "0.5", "1", "1", "200", ""]
+    return expected_models() + model_file_bytes([[name, *default] for name in names])
+
+
 def expected_models():
     # Picked model 1 (Звезда), B raised by 2 and saved as a new row 3, whose spare is empty;
     # then model 1 deleted: names and values move up a row, every spare stays in its row.
@@ -941,6 +1289,7 @@ def main():
         session.start_program()
         run = Run(session)
         signals = SignalRun(session, run)
+        plots = PlotRun(session, run, signals)
         steps = [
             ("1 window opens maximised, dot right of the centre",
              run.window_opens_maximised_with_the_dot),
@@ -960,6 +1309,9 @@ def main():
                 expected_models(), timed=False)),
             ("7b SIGTERM during a 999-second timed plot", lambda: signals.signal_ends_the_plot(
                 expected_models(), timed=True)),
+            ("9 Escape stops an endless plot", plots.escape_stops_an_endless_plot),
+            ("9a Alt+F4 during a timed plot", lambda: plots.close_ends_the_plot(
+                models_with("Plot"), "alt+F4", "Plot")),
         ]
         for title, step in steps:
             session.note(f"-- step {title}")
@@ -976,6 +1328,10 @@ def main():
             session.start_program()
             run.window_opens_maximised_with_the_dot()
             run.about_box_under_openbox()
+            session.run(["setxkbmap", "-layout", "us"])
+            session.note("-- step 8a openbox: the close request during an endless plot")
+            plots.close_ends_the_plot(models_with("Plot", "Plot2"), "the close request",
+                                      "Plot2", fresh=False)
         else:
             session.note("-- step 8 skipped: openbox is not installed")
     except (Failure, Stopped) as error:

@@ -276,6 +276,8 @@ void TestModelCommands::applySetsTheControlsAndDrawsOnce() {
     QCOMPARE(plots.count(), 1);
     QCOMPARE(window_->plotSettings().fixedRadius, 50);
     QCOMPARE(window_->plotSettings().stepCount, 1000.0);
+    // The step keeps its decimal comma in the box and draws as 0.5.
+    QCOMPARE(window_->plotSettings().paramStep, 0.5);
     // Empty texts are copied as they are; an empty radius reads as 0, held within range.
     pick(2);
     QCOMPARE(c.Slider1->value(), 1);
@@ -310,6 +312,8 @@ void TestModelCommands::applyReadsHandEditedScrollValues_data() {
     QTest::newRow("half rounds to even, down") << "12.5" << 12 << 12;
     QTest::newRow("half rounds to even, up") << "13.5" << 14 << 14;
     QTest::newRow("trailing text is ignored") << "77px" << 77 << 77;
+    QTest::newRow("decimal comma, half rounds to even, up") << "13,5" << 14 << 14;
+    QTest::newRow("decimal comma, above the half") << "20,7" << 21 << 21;
     QTest::newRow("negative is held at the minimum") << "-3" << 1 << 0;
     QTest::newRow("too large is held at the maximum") << "900" << 500 << 500;
     QTest::newRow("huge exponent") << "1e400" << 500 << 500;

@@ -48,8 +48,14 @@ void TestNumberText::numberFromText_data() {
     QTest::newRow("negative exponent with fraction") << "2.5e-1" << 0.25;
     QTest::newRow("exponent without mantissa") << "e5" << 0.0;
     QTest::newRow("fraction in the exponent stops reading") << "1e3.5" << 1000.0;
-    QTest::newRow("comma is not a decimal point") << "0,5" << 0.0;
+    QTest::newRow("comma is a decimal point as well") << "0,5" << 0.5;
+    QTest::newRow("negative, comma without a digit before it") << "-,5" << -0.5;
+    QTest::newRow("comma fraction with exponent") << "2,5e-1" << 0.25;
+    QTest::newRow("comma alone") << "," << 0.0;
     QTest::newRow("second point stops reading") << "1.2.3" << 1.2;
+    QTest::newRow("second comma stops reading") << "1,5,3" << 1.5;
+    QTest::newRow("comma after a point stops reading") << "1.000,5" << 1.0;
+    QTest::newRow("point after a comma stops reading") << "1,000.5" << 1.0;
     QTest::newRow("overflow gives plus infinity") << "9e999" << inf;
     QTest::newRow("negative overflow gives minus infinity") << "-9e999" << -inf;
     QTest::newRow("underflow gives zero") << "1e-999" << 0.0;
@@ -62,8 +68,8 @@ void TestNumberText::numberFromText() {
 }
 
 void TestNumberText::decimalPointIsADotInARussianLocale() {
-    // A Russian user's locale has "," as its decimal point; a box holding "0.5" must still read
-    // as one half, and "0,5" as 0.
+    // A Russian user's locale has "," as its decimal point; "0.5" and "0,5" both read as one
+    // half, whatever the locale.
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
     const QLocale previousQt;
     const bool haveCLocale = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
@@ -78,7 +84,7 @@ void TestNumberText::decimalPointIsADotInARussianLocale() {
     std::setlocale(LC_ALL, previousC.c_str());
     QLocale::setDefault(previousQt);
     QCOMPARE(half, 0.5);
-    QCOMPARE(comma, 0.0);
+    QCOMPARE(comma, 0.5);
     QCOMPARE(scaled, 123.45);
 }
 

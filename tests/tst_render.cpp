@@ -122,7 +122,8 @@ void TestRender::badOptionsNameTheOption_data() {
     row("two radii", "--radii 1,2 -o x.png", "--radii");
     row("step not a number", "--step abc -o x.png", "--step");
     row("step with trailing letters", "--step 0.5x -o x.png", "--step");
-    row("step with a decimal comma", "--step 0,5 -o x.png", "--step");
+    row("step with two decimal commas", "--step 1,5,3 -o x.png", "--step");
+    row("steps with a point after a comma", "--steps 1,000.5 -o x.png", "--steps");
     row("step infinite", "--step 1e999 -o x.png", "--step");
     row("scale without colon", "--scale 3 -o x.png", "--scale");
     row("scale denominator not a number", "--scale 3:x -o x.png", "--scale");
@@ -259,6 +260,22 @@ void TestRender::printedPointsAreWhatThePlotDraws_data() {
                  "--steps 150 --style circles --circle-radius 2.5 --variations 100,7,55 "
                  "--background 000000 --pen 2")
         << QSize(300, 200) << circles << 2 << black;
+
+    // The texts with commas are kept as typed; they must draw what the points draw.
+    PlotControls commas;
+    commas.slider1 = 60;
+    commas.slider2 = 20;
+    commas.slider3 = 40;
+    commas.text4 = QStringLiteral("0.7");
+    commas.text5 = QStringLiteral("3.5");
+    commas.text6 = QStringLiteral("2");
+    commas.text7 = QStringLiteral("2.5");
+    commas.text8 = QStringLiteral("120");
+    commas.style = DrawStyle::Circles;
+    QTest::newRow("decimal commas read as points")
+        << words("--print-points --size 300x200 --radii 60,20,40 --step 0,7 --scale 3,5:2 "
+                 "--steps 120 --style circles --circle-radius 2,5")
+        << QSize(300, 200) << commas << 1 << white;
 }
 
 void TestRender::printedPointsAreWhatThePlotDraws() {

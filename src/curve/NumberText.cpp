@@ -42,7 +42,8 @@ std::string numberPrefix(const QString& text) {
                 out += static_cast<char>(c.unicode());
                 continue;
             }
-            if (c == u'.' && stage == Stage::Mantissa) {
+            // A comma is a decimal point as well, the way Russian users write numbers.
+            if ((c == u'.' || c == u',') && stage == Stage::Mantissa) {
                 stage = Stage::Fraction;
                 out += '.';
                 continue;

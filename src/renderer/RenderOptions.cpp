@@ -56,10 +56,11 @@ int wholeNumber(const QString& option, const QString& text, int low, int high,
 }
 
 // Text for a box that the plot reads as a number. It goes to the plot as it is, so it must be
-// a finite number that the plot's own lenient reading takes whole.
+// a finite number that the plot's own lenient reading takes whole; a decimal comma reads as a
+// point, as in the window.
 QString numberText(const QString& option, const QString& text) {
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = QString(text).replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(value) || numberFromText(text) != value)
         reject(option, QStringLiteral("%1: %2 не число").arg(option, quoted(text)));
     return text;

@@ -73,20 +73,21 @@ const char* modeName(ColourMode mode) {
     return mode == ColourMode::OneColour ? "one" : "varying";
 }
 
-PlotControls controlsFor(const Curve& curve, DrawStyle style, ColourMode mode, std::int64_t steps) {
-    PlotControls controls;
-    controls.slider1 = curve.a;
-    controls.slider2 = curve.b;
-    controls.slider3 = curve.c;
-    controls.text4 = "0.5";
-    controls.text5 = "1";
-    controls.text6 = "1";
+CurveSettings controlsFor(const Curve& curve, DrawStyle style, ColourMode mode,
+                          std::int64_t steps) {
+    CurveSettings controls;
+    controls.fixedRadius = curve.a;
+    controls.rollingRadius = curve.b;
+    controls.penDistance = curve.c;
+    controls.paramStep = "0.5";
+    controls.scaleNumerator = "1";
+    controls.scaleDenominator = "1";
     // The step counter runs from 0 to the number in the box inclusive.
-    controls.text8 = QString::number(steps - 1);
-    controls.style = style;
-    controls.picture1 = black;
+    controls.stepCount = QString::number(steps - 1);
+    controls.drawStyle = style;
+    controls.curveColour = black;
     controls.variationMode = mode;
-    controls.hscroll1 = {1, 50, 100};
+    controls.colourBars = {1, 50, 100};
     return controls;
 }
 
@@ -102,7 +103,7 @@ void benchRis(benchmark::State& state, Curve curve, DrawStyle style, ColourMode 
     surface.setThreadCount(threads);
     const SteadyClock clock;
     PlotRoutine routine(clock);
-    const PlotControls controls = controlsFor(curve, style, mode, steps);
+    const CurveSettings controls = controlsFor(curve, style, mode, steps);
     for (auto _ : state) {
         routine.ris(controls, surface);
         benchmark::DoNotOptimize(surface.Image().constBits());

@@ -73,22 +73,22 @@ const char* modeName(ColourMode mode) {
     return mode == ColourMode::OneColour ? "one" : "varying";
 }
 
-CurveSettings controlsFor(const Curve& curve, DrawStyle style, ColourMode mode,
+CurveSettings settingsFor(const Curve& curve, DrawStyle style, ColourMode mode,
                           std::int64_t steps) {
-    CurveSettings controls;
-    controls.fixedRadius = curve.a;
-    controls.rollingRadius = curve.b;
-    controls.penDistance = curve.c;
-    controls.paramStep = "0.5";
-    controls.scaleNumerator = "1";
-    controls.scaleDenominator = "1";
+    CurveSettings settings;
+    settings.fixedRadius = curve.a;
+    settings.rollingRadius = curve.b;
+    settings.penDistance = curve.c;
+    settings.paramStep = "0.5";
+    settings.scaleNumerator = "1";
+    settings.scaleDenominator = "1";
     // The step counter runs from 0 to the number in the box inclusive.
-    controls.stepCount = QString::number(steps - 1);
-    controls.drawStyle = style;
-    controls.curveColour = black;
-    controls.variationMode = mode;
-    controls.colourBars = {1, 50, 100};
-    return controls;
+    settings.stepCount = QString::number(steps - 1);
+    settings.drawStyle = style;
+    settings.curveColour = black;
+    settings.variationMode = mode;
+    settings.colourBars = {1, 50, 100};
+    return settings;
 }
 
 // threads 0: the plain routine, the surface drawing step by step.
@@ -103,9 +103,9 @@ void benchRis(benchmark::State& state, Curve curve, DrawStyle style, ColourMode 
     surface.setThreadCount(threads);
     const SteadyClock clock;
     PlotRoutine routine(clock);
-    const CurveSettings controls = controlsFor(curve, style, mode, steps);
+    const CurveSettings settings = settingsFor(curve, style, mode, steps);
     for (auto _ : state) {
-        routine.ris(controls, surface);
+        routine.ris(settings, surface);
         benchmark::DoNotOptimize(surface.Image().constBits());
         benchmark::ClobberMemory();
     }

@@ -186,16 +186,16 @@ void TestRunningPlot::batchesBetweenPausesDrawTheSamePicture_data() {
 void TestRunningPlot::batchesBetweenPausesDrawTheSamePicture() {
     QFETCH(int, style);
     QFETCH(bool, variations);
-    PlotControls controls;
-    controls.slider1 = 83;
-    controls.slider2 = 31;
-    controls.slider3 = 67;
-    controls.text4 = QStringLiteral("0.37");
-    controls.text7 = QStringLiteral("3");
-    controls.text8 = QStringLiteral("300000");
-    controls.style = static_cast<DrawStyle>(style);
+    CurveSettings controls;
+    controls.fixedRadius = 83;
+    controls.rollingRadius = 31;
+    controls.penDistance = 67;
+    controls.paramStep = QStringLiteral("0.37");
+    controls.circleRadius = QStringLiteral("3");
+    controls.stepCount = QStringLiteral("300000");
+    controls.drawStyle = static_cast<DrawStyle>(style);
     controls.variationMode = variations ? ColourMode::Variations : ColourMode::OneColour;
-    controls.hscroll1 = {17, 45, 88};
+    controls.colourBars = {17, 45, 88};
 
     int pauses = 0;
     const auto draw = [&](bool paused) {
@@ -229,8 +229,8 @@ void TestRunningPlot::escapeStopsAnEndlessPlotAndKeepsItsPicture() {
     QVERIFY(!window_->plotRunning());
     QVERIFY(inkPixels(window_->surface().Image()) > 100);
     // The picture is that of the steps drawn, and the controls keep what was typed.
-    const qint64 drawn = window_->drawnWith().controls.text8.toLongLong();
-    QVERIFY2(drawn > 0 && drawn < 100'000'000, qPrintable(window_->drawnWith().controls.text8));
+    const qint64 drawn = window_->drawnWith().curve.stepCount.toLongLong();
+    QVERIFY2(drawn > 0 && drawn < 100'000'000, qPrintable(window_->drawnWith().curve.stepCount));
     QCOMPARE(c.Text8->text(), QStringLiteral("9e999"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Вьюнета"));
 }
@@ -279,7 +279,7 @@ void TestRunningPlot::newSizeEndsThePlotAndRedrawsAtThatSize() {
     showWithLongPlot(QStringLiteral("2000000"));
     QStringList stepsOfPlots;
     connect(window_.get(), &MainWindow::plotted, this,
-            [this, &stepsOfPlots] { stepsOfPlots.append(window_->drawnWith().controls.text8); });
+            [this, &stepsOfPlots] { stepsOfPlots.append(window_->drawnWith().curve.stepCount); });
     MainWindow* window = window_.get();
     const QSize bigger = window_->size() + QSize(64, 48);
     QMetaObject::invokeMethod(

@@ -4,11 +4,11 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/DrawingSurface.h"
-#include "curve/NumberText.h"
 #include "curve/StepRun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vyuneta {
 
@@ -19,48 +19,46 @@ constexpr double counterLimit = 9007199254740992.0; // 2^53
 constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
 // Steps drawn one by one between two looks at the stop flag.
 constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
-static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
-
-SurfacePoint pointAt(const PlotSettings& s, double t, const DrawingSurface& surface) {
-    const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
-    return surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
-}
-
 // Steps of a plot that is not timed drawn in one batch when the window is to answer between
-// batches: the size the batches start from and the least they go down to.
+// batches: the size the batches start from and the least and most they go to.
 constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 12;
 constexpr std::int64_t leastBatchSteps = std::int64_t{1} << 10;
 constexpr std::int64_t mostBatchSteps = std::int64_t{1} << 40;
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
-// One pass of the step counter up to last, each step drawn by its own call; false when
-// goOn, asked every stepsPerStopCheck steps, said to stop.
+// What the steps of a pass draw on the surface, one call a step.
+class SurfaceSteps {
+public:
+    explicit SurfaceSteps(DrawingSurface& surface) : surface_(surface) {}
+
+    std::pair<float, float> scaleSize() const {
+        return {surface_.ScaleWidth(), surface_.ScaleHeight()};
+    }
+    void line(SurfacePoint to, Colour colour) { surface_.Line(to.x, to.y, colour); }
+    void dot(SurfacePoint at, Colour colour) { surface_.PSet(at.x, at.y, colour); }
+    void circle(SurfacePoint centre, float radius, Colour colour) {
+        surface_.Circle(centre.x, centre.y, radius, colour);
+    }
+
+private:
+    DrawingSurface& surface_;
+};
+
+// One pass of the step counter up to last, each step drawn by its own call, from the pass's t
+// and drawing colour on, counting the steps into drawn; false when goOn, asked every
+// stepsPerStopCheck steps, said to stop.
 template <class GoOn>
-bool drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t last, double& t,
-              Colour& drawColour, DrawingSurface& surface, std::int64_t& drawn, GoOn&& goOn) {
-    const bool variations = controls.variationMode == ColourMode::Variations;
-    const float circleRadius = static_cast<float>(s.circleRadius);
-    for (std::int64_t k = 0; k <= last; ++k) {
+bool drawPass(StepRun& pass, std::int64_t last, DrawingSurface& surface, std::int64_t& drawn,
+              GoOn&& goOn) {
+    SurfaceSteps steps(surface);
+    for (std::int64_t k = 0; k <= last; k += pass.count) {
         if (k % stepsPerStopCheck == stepsPerStopCheck - 1 && !goOn())
             return false;
-        t += s.paramStep;
-        if (variations) {
-            drawColour = variationColour(channelLevel(t, controls.hscroll1[0]),
-                                         channelLevel(t, controls.hscroll1[1]),
-                                         channelLevel(t, controls.hscroll1[2]));
-        }
-        const SurfacePoint p = pointAt(s, t, surface);
-        switch (s.drawStyle) {
-        case DrawStyle::Lines:
-            surface.Line(p.x, p.y, drawColour);
-            break;
-        case DrawStyle::Points:
-            surface.PSet(p.x, p.y, drawColour);
-            break;
-        case DrawStyle::Circles:
-            surface.Circle(p.x, p.y, circleRadius, drawColour);
-            break;
-        }
-        ++drawn;
+        // The steps up to the next one before which the stop flag is looked at.
+        const std::int64_t nextCheck = ((k + 1) / stepsPerStopCheck + 1) * stepsPerStopCheck - 1;
+        pass.count = std::min(nextCheck, last + 1) - k;
+        forEachStep(pass, steps);
+        drawn += pass.count;
     }
     return true;
 }
@@ -73,11 +71,19 @@ std::int64_t lastCounterValue(double stepCount) {
     return static_cast<std::int64_t>(std::floor(std::min(stepCount, counterLimit)));
 }
 
-StepRun PlotRoutine::firstRun(const PlotControls& controls) const {
+std::int64_t untimedStepCount(const CurveSettings& settings) {
+    CurveSettings untimed = settings;
+    untimed.timed = false;
+    PlotSettings read;
+    readPlotSettings(untimed, read);
+    return lastCounterValue(read.stepCount) + 1;
+}
+
+StepRun PlotRoutine::firstRun(const CurveSettings& settings) const {
     StepRun run;
     run.settings = settings_;
-    run.colourMode = controls.variationMode;
-    run.bars = controls.hscroll1;
+    run.colourMode = settings.variationMode;
+    run.bars = settings.colourBars;
     run.opensPlot = true;
     run.stop = stop_;
     return run;
@@ -109,14 +115,14 @@ PlotProgress PlotRoutine::progress(double now) const {
 
 // The one pass of a plot that is not timed. With a pause handler its steps go in batches that
 // take about checkInterval each, so that the window answers in between.
-void PlotRoutine::drawCounted(const PlotControls& controls, double t, DrawingSurface& surface) {
+void PlotRoutine::drawCounted(const CurveSettings& settings, double t, DrawingSurface& surface) {
     const PlotSettings& s = settings_;
     kind_ = s.stepCount >= counterLimit ? PlotProgress::Kind::Endless : PlotProgress::Kind::Counted;
     startTime_ = lastPause_ = clock_.seconds();
     Colour drawColour = s.curveColour;
     std::int64_t left = lastCounterValue(s.stepCount) + 1;
     std::int64_t batch = pause_ ? firstBatchSteps : left;
-    StepRun run = firstRun(controls);
+    StepRun run = firstRun(settings);
     while (left > 0) {
         run.count = std::min(batch, left);
         run.t = t;
@@ -144,28 +150,30 @@ void PlotRoutine::drawCounted(const PlotControls& controls, double t, DrawingSur
         if (!pause(now))
             return;
     }
-    if (left > 0)
-        drawPass(s, controls, left - 1, t, drawColour, surface, stepsDrawn_,
-                 [this] { return pause(clock_.seconds()); });
+    // A surface that draws step by step.
+    StepRun pass = run;
+    pass.t = t;
+    pass.drawColour = drawColour;
+    drawPass(pass, left - 1, surface, stepsDrawn_, [this] { return pause(clock_.seconds()); });
 }
 
 // The passes of a timed plot, from the clock reading on.
-void PlotRoutine::drawTimed(const PlotControls& controls, double t, DrawingSurface& surface) {
+void PlotRoutine::drawTimed(const CurveSettings& settings, double t, DrawingSurface& surface) {
     const PlotSettings& s = settings_;
     const std::int64_t last = lastCounterValue(s.stepCount);
     Colour drawColour = s.curveColour;
     const double startTime = clock_.seconds();
     double lastProgress = startTime;
     double lastCheck = startTime;
-    // The seconds box cannot change while the plot runs, so it is read once.
-    const double seconds = numberFromText(controls.text2);
+    // The seconds cannot change while the plot runs, so they are read once.
+    const double seconds = timedPlotSeconds(settings);
     kind_ = std::isfinite(seconds) ? PlotProgress::Kind::Timed : PlotProgress::Kind::Endless;
     startTime_ = lastPause_ = startTime;
-    // The last pass begins once the whole seconds elapsed exceed the box's number.
+    // The last pass begins once the whole seconds elapsed exceed the number.
     endsAfter_ = std::max(std::floor(seconds) + 1, 0.0);
 
     // Handed to the surface until it declines to draw runs of steps.
-    StepRun run = firstRun(controls);
+    StepRun run = firstRun(settings);
     bool runs = last >= 0;
     bool runsTaken = false; // passes are only batched once the surface has taken a run
     std::int64_t passesPerCheck = 1;
@@ -214,17 +222,21 @@ void PlotRoutine::drawTimed(const PlotControls& controls, double t, DrawingSurfa
             }
             runs = false;
         }
-        for (std::int64_t pass = 0; pass < passes; ++pass) {
-            if (!drawPass(s, controls, last, t, drawColour, surface, stepsDrawn_,
-                          [this] { return !stopRequested(); })) {
+        StepRun pass = run;
+        pass.t = t;
+        pass.drawColour = drawColour;
+        for (std::int64_t p = 0; p < passes; ++p) {
+            if (!drawPass(pass, last, surface, stepsDrawn_, [this] { return !stopRequested(); })) {
                 stopped_ = true;
                 return;
             }
         }
+        t = pass.t;
+        drawColour = pass.drawColour;
     } while (!lastPass);
 }
 
-void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
+void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
     surface.Cls();
     double t = 0;
     stepsDrawn_ = 0;
@@ -232,28 +244,19 @@ void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
     stopped_ = false;
 
     PlotSettings& s = settings_;
-    s.fixedRadius = static_cast<std::int16_t>(controls.slider1);
-    s.rollingRadius = static_cast<std::int16_t>(controls.slider2);
-    s.penDistance = static_cast<std::int16_t>(controls.slider3);
-    s.paramStep = numberFromText(controls.text4);
-    s.scaleFactor = plotScale(numberFromText(controls.text5), numberFromText(controls.text6));
-    s.drawStyle = controls.style;
-    if (s.drawStyle == DrawStyle::Circles)
-        s.circleRadius = numberFromText(controls.text7);
-    s.curveColour = controls.picture1;
+    readPlotSettings(settings, s);
 
     // The start point is a dot in the curve colour in every style and mode; it also leaves the
     // pen where the first segment begins.
-    const SurfacePoint start = pointAt(s, t, surface);
+    const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
+    const SurfacePoint start =
+        surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
     surface.PSet(start.x, start.y, s.curveColour);
 
-    if (!controls.check1) {
-        s.stepCount = numberFromText(controls.text8);
-        drawCounted(controls, t, surface);
-    } else {
-        s.stepCount = 1;
-        drawTimed(controls, t, surface);
-    }
+    if (settings.timed)
+        drawTimed(settings, t, surface);
+    else
+        drawCounted(settings, t, surface); // one pass
 }
 
 } // namespace vyuneta

@@ -27,13 +27,12 @@ struct PlotProgress {
 };
 
 // The plot routine of the main window: clears the surface and draws the whole curve of the
-// controls' current values from t = 0, untimed or, with the timed box ticked, until the given
-// number of seconds has passed.
+// settings from t = 0, untimed or, in a timed plot, until the given number of seconds has passed.
 class PlotRoutine {
 public:
     explicit PlotRoutine(const Clock& clock) : clock_(clock) {}
 
-    void ris(const PlotControls& controls, DrawingSurface& surface);
+    void ris(const CurveSettings& settings, DrawingSurface& surface);
 
     // A flag that ends a running plot within a fraction of a second once it is set, with what
     // was drawn so far; set from a signal handler when the program is asked to end. Lock-free,
@@ -63,9 +62,9 @@ public:
     static constexpr double checkInterval = 0.01;
 
 private:
-    void drawTimed(const PlotControls& controls, double t, DrawingSurface& surface);
-    void drawCounted(const PlotControls& controls, double t, DrawingSurface& surface);
-    StepRun firstRun(const PlotControls& controls) const;
+    void drawTimed(const CurveSettings& settings, double t, DrawingSurface& surface);
+    void drawCounted(const CurveSettings& settings, double t, DrawingSurface& surface);
+    StepRun firstRun(const CurveSettings& settings) const;
     // Lets the pause handler run when checkInterval has passed since it last did; false when
     // the plot is to end now.
     bool pause(double now);
@@ -93,5 +92,8 @@ private:
 // stepCount; -1 when it takes no value. A count beyond 2^53 (an infinite one, from "9e999") stops
 // at 2^53, some three centuries at a billion steps a second, so that the counter stays finite.
 std::int64_t lastCounterValue(double stepCount);
+
+// How many steps after its start point an untimed plot of the settings draws.
+std::int64_t untimedStepCount(const CurveSettings& settings);
 
 } // namespace vyuneta

@@ -30,12 +30,14 @@ public:
     ImageSurface& surface();
     ColourMode variationMode() const { return variationMode_; }
     const PlotSettings& plotSettings() const { return plot_.settings(); }
+    // The settings of the controls as they stand: what the next plot draws.
+    CurveSettings curveSettings() const;
     // The settings that drew the picture on the surface: those of the last plot, a timed one
     // as the untimed plot of as many steps.
     const PictureSettings& drawnWith() const { return drawnWith_; }
     const ModelTable& modelTable() const;
 
-    // The plot routine: clears the surface and draws the curve of the controls' values. While
+    // The plot routine: clears the surface and draws the curve of the controls' settings. While
     // it draws, the window answers its events but ignores the user's input, Escape aside, which
     // stops the plot; a close request or a new size also stops it and is carried out after it.
     void ris();
@@ -59,7 +61,6 @@ private:
     void connectReactions();
     void layoutSideColumns();
     void plotOnce();
-    PlotControls plotControls() const;
 
     // Control reactions.
     void scrollBarValueChanged(const class QScrollBar* bar);

@@ -54,6 +54,7 @@ private slots:
 
     void resizeRule_data();
     void resizeRule();
+    void smallWindowKeepsTheRightColumnWhole();
 
     void dragRedrawsAtEveryThumbPosition();
     void realMouseDragOnTheThumbRedraws();
@@ -340,6 +341,8 @@ void TestMainWindow::resizeRule() {
     QFETCH(int, buttonLeft);
     const Form1Controls& c = window_->controls();
     const Twips t{double(window_->logicalDpiX()), double(window_->logicalDpiY())};
+    // The rule itself, also at sizes below the least the window can be made.
+    window_->setMinimumSize(0, 0);
     // Start from a layout the rule did not make, so that "stays" is visible.
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -366,6 +369,22 @@ void TestMainWindow::resizeRule() {
     QCOMPARE(c.Command1->y(), t.y(6120));
     QCOMPARE(c.HScroll1[1]->geometry(), t.rect(3240, 0, 2415, 255));
     QCOMPARE(window_->surface().Image().size(), client);
+}
+
+void TestMainWindow::smallWindowKeepsTheRightColumnWhole() {
+    const Form1Controls& c = window_->controls();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->resize(300, 200);
+    QTRY_VERIFY(window_->width() < 632);
+    const QRect client = window_->rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{c.Frame2, c.Frame1, c.Frame3, c.Frame4,
+                                                      c.Command4, c.Command1}) {
+        // The frames reach one pixel beyond the right edge, as stored.
+        const QRect shown = w->geometry().adjusted(0, 0, -1, 0);
+        QVERIFY2(client.contains(shown), qPrintable(w->objectName()));
+        QVERIFY2(!shown.intersects(c.Slider3->geometry()), qPrintable(w->objectName()));
+    }
 }
 
 void TestMainWindow::dragRedrawsAtEveryThumbPosition() {

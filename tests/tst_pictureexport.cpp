@@ -56,9 +56,10 @@ private slots:
     void nameFiltersFromTheStoredList_data();
     void nameFiltersFromTheStoredList();
     void cancelWritesNothing();
-    void pictureWrittenUnderExactlyTheTypedName_data();
-    void pictureWrittenUnderExactlyTheTypedName();
-    void existingFileReplacedWithoutAQuestion();
+    void formatFromTheExtensionOrTheChosenType_data();
+    void formatFromTheExtensionOrTheChosenType();
+    void existingFileReplacedOnlyAfterYes_data();
+    void existingFileReplacedOnlyAfterYes();
     void failedWriteSaysWhyAndLeavesNothing();
 
     // Print
@@ -109,15 +110,19 @@ void TestPictureExport::chooserOpensWithItsStoredSettings_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QVariant>("value");
     QTest::newRow("title") << "title" << QVariant(QStringLiteral("Сохранить как графический файл"));
-    QTest::newRow("the four file types, in order")
+    QTest::newRow("the four stored file types, then PNG, SVG and PDF")
         << "filters"
-        << QVariant(QStringList{QStringLiteral("JPEG Filter (*.jpg)"),
-                                QStringLiteral("Формат GIF (*.gif)"),
-                                QStringLiteral("Точечный рисунок Windows (*.bmp)"),
-                                QStringLiteral("Метафайлы (*.wmf)")});
+        << QVariant(QStringList{
+               QStringLiteral("JPEG Filter (*.jpg)"), QStringLiteral("Формат GIF (*.gif)"),
+               QStringLiteral("Точечный рисунок Windows (*.bmp)"),
+               QStringLiteral("Метафайлы (*.wmf)"), QStringLiteral("Рисунок PNG (*.png)"),
+               QStringLiteral("Векторный рисунок SVG (*.svg)"),
+               QStringLiteral("Документ PDF (*.pdf)")});
     QTest::newRow("first entry selected") << "selectedFilter" << QVariant(0);
+    // The program adds the extension and asks before replacing; the chooser does neither.
     QTest::newRow("no default extension") << "defaultSuffix" << QVariant(QString());
-    QTest::newRow("no question before replacing") << "confirmOverwrite" << QVariant(false);
+    QTest::newRow("the chooser asks nothing before replacing")
+        << "confirmOverwrite" << QVariant(false);
     QTest::newRow("file-name buffer of 260") << "maxPathLength" << QVariant(260);
 }
 
@@ -169,31 +174,56 @@ void TestPictureExport::cancelWritesNothing() {
     QVERIFY(printer_.printed.empty());
 }
 
-void TestPictureExport::pictureWrittenUnderExactlyTheTypedName_data() {
+void TestPictureExport::formatFromTheExtensionOrTheChosenType_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type"); // the entry picked in the chooser's list
+    QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("format");
-    QTest::newRow("no extension: a bitmap, no extension added") << "вьюнета" << QByteArray("bmp");
-    // The chooser's selected file type plays no part: the program never reads it.
-    QTest::newRow("GIF entry selected but .jpg typed: JPEG") << "picture.jpg" << QByteArray("jpeg");
-    QTest::newRow("gif") << "picture.gif" << QByteArray("gif");
-    QTest::newRow("bmp") << "picture.bmp" << QByteArray("bmp");
-    QTest::newRow("wmf") << "picture.wmf" << QByteArray("wmf");
-    QTest::newRow("png, not in the list but written") << "picture.png" << QByteArray("png");
-    QTest::newRow("JPG in capitals") << "PICTURE.JPG" << QByteArray("jpeg");
-    QTest::newRow("unknown extension kept: a bitmap") << "picture.xyz" << QByteArray("bmp");
-    QTest::newRow("svg, drawn from the record of the plot") << "picture.svg" << QByteArray("svg");
-    QTest::newRow("PDF in capitals") << "PICTURE.PDF" << QByteArray("pdf");
+    const int jpeg = 0, gif = 1, bmp = 2, wmf = 3, png = 4, svg = 5, pdf = 6;
+    QTest::newRow("no extension, JPEG entry: a JPEG with .jpg")
+        << "вьюнета" << jpeg << "вьюнета.jpg" << QByteArray("jpeg");
+    QTest::newRow("no extension, GIF entry")
+        << "вьюнета" << gif << "вьюнета.gif" << QByteArray("gif");
+    QTest::newRow("no extension, bitmap entry")
+        << "вьюнета" << bmp << "вьюнета.bmp" << QByteArray("bmp");
+    QTest::newRow("no extension, metafile entry")
+        << "вьюнета" << wmf << "вьюнета.wmf" << QByteArray("wmf");
+    QTest::newRow("no extension, PNG entry")
+        << "вьюнета" << png << "вьюнета.png" << QByteArray("png");
+    QTest::newRow("no extension, SVG entry")
+        << "вьюнета" << svg << "вьюнета.svg" << QByteArray("svg");
+    QTest::newRow("no extension, PDF entry")
+        << "вьюнета" << pdf << "вьюнета.pdf" << QByteArray("pdf");
+    QTest::newRow("name ending in a point gets the extension after it")
+        << "вьюнета." << gif << "вьюнета.gif" << QByteArray("gif");
+    // A typed extension picks the format, whichever entry is selected.
+    QTest::newRow("GIF entry selected but .jpg typed: JPEG")
+        << "picture.jpg" << gif << "picture.jpg" << QByteArray("jpeg");
+    QTest::newRow("gif") << "picture.gif" << jpeg << "picture.gif" << QByteArray("gif");
+    QTest::newRow("bmp") << "picture.bmp" << jpeg << "picture.bmp" << QByteArray("bmp");
+    QTest::newRow("wmf") << "picture.wmf" << jpeg << "picture.wmf" << QByteArray("wmf");
+    QTest::newRow("png typed, JPEG entry")
+        << "picture.png" << jpeg << "picture.png" << QByteArray("png");
+    QTest::newRow("JPG in capitals") << "PICTURE.JPG" << png << "PICTURE.JPG" << QByteArray("jpeg");
+    QTest::newRow("unknown extension kept: a bitmap")
+        << "picture.xyz" << jpeg << "picture.xyz" << QByteArray("bmp");
+    QTest::newRow("svg, drawn from the record of the plot")
+        << "picture.svg" << jpeg << "picture.svg" << QByteArray("svg");
+    QTest::newRow("PDF in capitals") << "PICTURE.PDF" << jpeg << "PICTURE.PDF" << QByteArray("pdf");
 }
 
-void TestPictureExport::pictureWrittenUnderExactlyTheTypedName() {
+void TestPictureExport::formatFromTheExtensionOrTheChosenType() {
     QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(QString, written);
     QFETCH(QByteArray, format);
     QTemporaryDir dir;
-    const QString path = dir.filePath(name);
-    dialogs_.saveFiles.push_back(path);
+    dialogs_.saveFiles.push_back(dir.filePath(name));
+    dialogs_.saveFilters.push_back(type);
     click(window_->controls().Command5);
     QVERIFY2(dialogs_.errors.empty(), qPrintable(firstError()));
-    QCOMPARE(entries(dir.path()), QStringList{name});
+    QCOMPARE(entries(dir.path()), QStringList{written});
+    const QString path = dir.filePath(written);
     QCOMPARE(formatOf(path), format);
     if (format == "wmf" || format == "jpeg" || format == "svg" || format == "pdf")
         return; // read back by the picture writer's and the vector pictures' own tests
@@ -203,19 +233,39 @@ void TestPictureExport::pictureWrittenUnderExactlyTheTypedName() {
     QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), window_->surface().Image());
 }
 
-void TestPictureExport::existingFileReplacedWithoutAQuestion() {
+void TestPictureExport::existingFileReplacedOnlyAfterYes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("typed whole, answered No") << "old.bmp" << false;
+    QTest::newRow("typed whole, answered Yes") << "old.bmp" << true;
+    // The question is about the name with the extension added.
+    QTest::newRow("extension added, answered No") << "old" << false;
+    QTest::newRow("extension added, answered Yes") << "old" << true;
+}
+
+void TestPictureExport::existingFileReplacedOnlyAfterYes() {
+    QFETCH(QString, typed);
+    QFETCH(bool, yes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older picture");
     old.close();
-    dialogs_.saveFiles.push_back(path);
+    dialogs_.saveFiles.push_back(dir.filePath(typed));
+    dialogs_.saveFilters.push_back(2); // the bitmap entry
+    dialogs_.yesNo.push_back(yes);
     click(window_->controls().Command5);
-    QVERIFY(dialogs_.questions.empty() && dialogs_.errors.empty());
-    QCOMPARE(dialogs_.saveChoosers.front().confirmOverwrite, false);
+    QVERIFY(dialogs_.errors.empty());
+    QCOMPARE(dialogs_.questions.size(), std::size_t{1});
+    QCOMPARE(dialogs_.questions.front().text,
+             QStringLiteral("Файл «old.bmp» уже существует. Заменить его?"));
+    QCOMPARE(dialogs_.questions.front().title, QStringLiteral("Сохранить как графический файл"));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("old.bmp")});
-    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), window_->surface().Image());
+    if (yes)
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), window_->surface().Image());
+    else
+        QCOMPARE(contents(path), QByteArray("an older picture"));
 }
 
 void TestPictureExport::failedWriteSaysWhyAndLeavesNothing() {

@@ -19,7 +19,9 @@ int main(int argc, char* argv[]) {
     // A picture saved into a pipe whose reader has gone gets an error to report instead of
     // ending the program with the session's models.
     std::signal(SIGPIPE, SIG_IGN);
-    QApplication::setApplicationName(QStringLiteral("Вьюнета"));
+    // The class of the window's WM_CLASS: ASCII, as window managers read that property as
+    // Latin-1, and the menu entry's StartupWMClass. The window's title stays Russian.
+    QApplication::setApplicationName(QStringLiteral("Vyuneta"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vyuneta"));
 

@@ -29,12 +29,14 @@ QString QtDialogs::textPrompt(const QString& prompt, const QString& title) {
 
 namespace {
 
-// A modal question with two buttons in Russian, the first the default; true when it was chosen.
+// A modal question with two buttons in Russian, the first the default unless the second is
+// named so; true when the first was chosen.
 bool askTwoWay(QWidget* parent, QMessageBox::Icon icon, const QString& message,
                const QString& title, QMessageBox::StandardButton first, const QString& firstText,
-               QMessageBox::StandardButton second, const QString& secondText) {
+               QMessageBox::StandardButton second, const QString& secondText,
+               bool secondIsDefault = false) {
     QMessageBox box(icon, title, message, first | second, parent);
-    box.setDefaultButton(first);
+    box.setDefaultButton(secondIsDefault ? second : first);
     box.button(first)->setText(firstText);
     box.button(second)->setText(secondText);
     return box.exec() == first;
@@ -45,6 +47,11 @@ bool askTwoWay(QWidget* parent, QMessageBox::Icon icon, const QString& message,
 bool QtDialogs::askYesNo(const QString& message, const QString& title) {
     return askTwoWay(parent_, QMessageBox::NoIcon, message, title, QMessageBox::Yes,
                      QStringLiteral("Да"), QMessageBox::No, QStringLiteral("Нет"));
+}
+
+bool QtDialogs::askYesNoDefaultNo(const QString& message, const QString& title) {
+    return askTwoWay(parent_, QMessageBox::Question, message, title, QMessageBox::Yes,
+                     QStringLiteral("Да"), QMessageBox::No, QStringLiteral("Нет"), true);
 }
 
 namespace {
@@ -100,7 +107,7 @@ void widenColumns(QFileDialog& dialog) {
 
 } // namespace
 
-QString QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
+SaveChoice QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
     QFileDialog dialog(parent_, settings.title);
     // Qt's own chooser, the same on every desktop, whose list can be written in Russian.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -116,8 +123,10 @@ QString QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
     widenColumns(dialog);
     dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 420)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+        return {};
+    return {dialog.selectedFiles().constFirst(),
+            static_cast<int>(
+                std::max<qsizetype>(settings.filters.indexOf(dialog.selectedNameFilter()), 0))};
 }
 
 void QtDialogs::showError(const QString& message, const QString& title) {

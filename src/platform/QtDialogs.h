@@ -15,7 +15,8 @@ public:
     std::optional<Colour> chooseColour(Colour current) override;
     QString textPrompt(const QString& prompt, const QString& title) override;
     bool askYesNo(const QString& message, const QString& title) override;
-    QString chooseSaveFile(const SaveChooserSettings& settings) override;
+    bool askYesNoDefaultNo(const QString& message, const QString& title) override;
+    SaveChoice chooseSaveFile(const SaveChooserSettings& settings) override;
     void showError(const QString& message, const QString& title) override;
     bool askRetry(const QString& message, const QString& title) override;
 

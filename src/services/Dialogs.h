@@ -19,6 +19,13 @@ struct SaveChooserSettings {
     int maxPathLength = 260;
 };
 
+// What the save-file chooser gave: the path, "" when no file was chosen, and the file type
+// selected in its list, an index into the settings' filters.
+struct SaveChoice {
+    QString path;
+    int filter = 0;
+};
+
 // The standard dialogs the window asks the user through; tests answer them with fakes.
 class Dialogs {
 public:
@@ -32,9 +39,11 @@ public:
 
     // The yes/no message box, Yes the default button: true for Yes.
     virtual bool askYesNo(const QString& message, const QString& title) = 0;
+    // The same for a question whose careful answer is No, the default button.
+    virtual bool askYesNoDefaultNo(const QString& message, const QString& title) = 0;
 
-    // The save-file chooser: the chosen path, or "" when no file was chosen.
-    virtual QString chooseSaveFile(const SaveChooserSettings& settings) = 0;
+    // The save-file chooser.
+    virtual SaveChoice chooseSaveFile(const SaveChooserSettings& settings) = 0;
 
     // A message about something that went wrong, acknowledged with OK.
     virtual void showError(const QString& message, const QString& title) = 0;

@@ -29,6 +29,11 @@ namespace vyuneta {
 
 namespace {
 
+// The resize rule's offsets from the client area's right and bottom edges, in pixels.
+constexpr float frameOffset = 96.0f;
+constexpr float buttonOffset = 88.0f;
+constexpr float sliderMargin = 4.0f;
+
 Twips screenTwips(const QWidget* widget) {
     return Twips{static_cast<double>(widget->logicalDpiX()),
                  static_cast<double>(widget->logicalDpiY())};
@@ -46,6 +51,11 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     c_ = buildForm1Controls(this, screenTwips(this));
     activity_ = new PlotActivity(this, [this] { plot_.stop(); });
     plot_.setPauseHandler([this](const PlotProgress& progress) { activity_->pause(progress); });
+    // However small the window is made, the right-hand column stays whole: as high as its
+    // lowest button ends with the scroll bars' margin below, as wide as the radius bars with
+    // the column beside them.
+    setMinimumSize(c_.Slider3->geometry().right() + 1 + static_cast<int>(frameOffset),
+                   c_.Command1->geometry().bottom() + 1 + static_cast<int>(sliderMargin));
     resize(restoredClientSize());
     connectReactions();
     models_->loadModelFile(); // the window's load reaction
@@ -122,17 +132,17 @@ void MainWindow::layoutSideColumns() {
     // client size is read afresh for every assignment.
     const auto clientWidth = [this] { return static_cast<float>(width()); };
     const auto clientHeight = [this] { return static_cast<float>(height()); };
-    if (clientHeight() - 4.0f > 0.0f) {
+    if (clientHeight() - sliderMargin > 0.0f) {
         for (QScrollBar* bar : {c_.Slider1, c_.Slider2, c_.Slider3})
-            bar->resize(bar->width(), static_cast<int>(clientHeight() - 4.0f));
+            bar->resize(bar->width(), static_cast<int>(clientHeight() - sliderMargin));
     }
-    if (clientWidth() - 96.0f > 0.0f) {
+    if (clientWidth() - frameOffset > 0.0f) {
         for (QGroupBox* frame : {c_.Frame1, c_.Frame2, c_.Frame3, c_.Frame4})
-            frame->move(static_cast<int>(clientWidth() - 96.0f), frame->y());
+            frame->move(static_cast<int>(clientWidth() - frameOffset), frame->y());
     }
-    if (clientWidth() - 88.0f > 0.0f) {
+    if (clientWidth() - buttonOffset > 0.0f) {
         for (QPushButton* button : {c_.Command4, c_.Command1})
-            button->move(static_cast<int>(clientWidth() - 88.0f), button->y());
+            button->move(static_cast<int>(clientWidth() - buttonOffset), button->y());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "pictures/PictureWriter.h"
 #include "services/PicturePrinter.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QWidget>
 #include <QtMath>
@@ -20,8 +21,10 @@ constexpr double metresPerInch = 0.0254;
 SaveChooserSettings pictureChooserSettings() {
     SaveChooserSettings settings;
     settings.title = QStringLiteral("Сохранить как графический файл");
+    // The four stored types, then the other formats the program writes.
     settings.filters = nameFilters(QStringLiteral(
-        "JPEG Filter|*.jpg|Формат GIF|*.gif|Точечный рисунок Windows|*.bmp|Метафайлы|*.wmf"));
+        "JPEG Filter|*.jpg|Формат GIF|*.gif|Точечный рисунок Windows|*.bmp|Метафайлы|*.wmf|"
+        "Рисунок PNG|*.png|Векторный рисунок SVG|*.svg|Документ PDF|*.pdf"));
     settings.selectedFilter = 0;
     settings.defaultSuffix = QString();
     settings.confirmOverwrite = false;
@@ -37,6 +40,19 @@ QStringList nameFilters(const QString& fileTypes) {
     return filters;
 }
 
+QString savedPicturePath(const SaveChoice& choice, const QStringList& filters) {
+    const QFileInfo typed(choice.path);
+    if (!typed.suffix().isEmpty() || choice.filter < 0 || choice.filter >= filters.size())
+        return choice.path;
+    // The extension of an entry "Description (*.ext)".
+    const QString& entry = filters.at(choice.filter);
+    const qsizetype pattern = entry.lastIndexOf(QStringLiteral("(*."));
+    if (pattern < 0 || !entry.endsWith(u')'))
+        return choice.path;
+    const QString extension = entry.mid(pattern + 3).chopped(1);
+    return choice.path + (choice.path.endsWith(u'.') ? extension : u'.' + extension);
+}
+
 PictureExport::PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
                              QWidget* window, std::function<PictureSettings()> drawnWith)
     : QObject(window), dialogs_(dialogs), printer_(printer), surface_(surface), window_(window),
@@ -50,12 +66,20 @@ QImage PictureExport::picture() const {
 }
 
 void PictureExport::command5Click() {
-    const QString path = dialogs_.chooseSaveFile(pictureChooserSettings());
-    if (path.isEmpty())
+    const SaveChooserSettings settings = pictureChooserSettings();
+    const SaveChoice choice = dialogs_.chooseSaveFile(settings);
+    if (choice.path.isEmpty())
         return;
-    // The name is taken exactly as given: its extension alone picks the format, whichever file
-    // type was selected in the chooser, and none is added. SVG and PDF draw the record of the
-    // plots in the picture.
+    // The extension picks the format; a name typed without one gets that of the type chosen.
+    // SVG and PDF draw the record of the plots in the picture.
+    const QString path = savedPicturePath(choice, settings.filters);
+    // Asked here rather than in the chooser, which cannot know the extension added.
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink()) &&
+        !dialogs_.askYesNoDefaultNo(
+            QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
+            settings.title))
+        return;
     QImage image = picture();
     if (drawnWith_)
         attachPictureSettings(image, pictureFormatFor(path), drawnWith_());

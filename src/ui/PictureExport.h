@@ -18,6 +18,10 @@ class PicturePrinter;
 // The save-file chooser as the window stores it.
 SaveChooserSettings pictureChooserSettings();
 
+// The path a picture is written to: the chosen one, with the extension of the chosen file type
+// added when the name has none.
+QString savedPicturePath(const SaveChoice& choice, const QStringList& filters);
+
 // A file-type list stored as description and pattern pairs, every item separated from the
 // next by a vertical bar, as Qt name filters "Description (pattern)".
 QStringList nameFilters(const QString& fileTypes);

@@ -37,9 +37,12 @@ public:
         questions.push_back({message, title});
         return next(yesNo, false);
     }
-    QString chooseSaveFile(const SaveChooserSettings& settings) override {
+    bool askYesNoDefaultNo(const QString& message, const QString& title) override {
+        return askYesNo(message, title);
+    }
+    SaveChoice chooseSaveFile(const SaveChooserSettings& settings) override {
         saveChoosers.push_back(settings);
-        return next(saveFiles, QString());
+        return {next(saveFiles, QString()), next(saveFilters, settings.selectedFilter)};
     }
     void showError(const QString& message, const QString& title) override {
         errors.push_back({message, title});
@@ -58,6 +61,7 @@ public:
     std::deque<QString> texts;
     std::deque<bool> yesNo;
     std::deque<QString> saveFiles;
+    std::deque<int> saveFilters; // the file type picked in the chooser; by default the first
     std::deque<bool> retryAnswers;
     // What was asked.
     std::vector<Colour> coloursOffered;

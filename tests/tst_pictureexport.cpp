@@ -260,7 +260,7 @@ void TestPictureExport::existingFileReplacedOnlyAfterYes() {
     QCOMPARE(dialogs_.questions.size(), std::size_t{1});
     QCOMPARE(dialogs_.questions.front().text,
              QStringLiteral("Файл «old.bmp» уже существует. Заменить его?"));
-    QCOMPARE(dialogs_.questions.front().title, QStringLiteral("Сохранить как графический файл"));
+    QCOMPARE(dialogs_.questions.front().title, QStringLiteral("Подтвердите"));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("old.bmp")});
     if (yes)
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), window_->surface().Image());

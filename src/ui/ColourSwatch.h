@@ -6,8 +6,9 @@
 
 namespace vyuneta {
 
-// A plain picture area whose background colour is the value it stands for; clicking it asks
-// for a new colour.
+// A plain picture area whose background colour is the value it stands for; clicking it, or
+// Space or Enter while it has the focus, asks for a new colour. The focus shows as a dotted
+// ring inside its border.
 class ColourSwatch final : public QFrame {
     Q_OBJECT
 public:
@@ -21,6 +22,11 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space and Enter ask for a new colour, as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Colour colour_ = black;

@@ -4,7 +4,9 @@
 #include "curve/PlotSettings.h"
 #include "curve/SettingRanges.h"
 #include "ui/ColourSwatch.h"
+#include "ui/FocusScrollBar.h"
 #include "ui/Frame.h"
+#include "ui/OutlinedLabel.h"
 #include "ui/Twips.h"
 #include "ui/TypingLimit.h"
 
@@ -115,7 +117,7 @@ void setTextColour(QWidget* widget, QColor colour) {
 }
 
 QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, SettingRange range) {
-    auto* bar = new QScrollBar(orientation, parent);
+    auto* bar = new FocusScrollBar(orientation, parent);
     bar->setRange(range.minimum, range.maximum);
     bar->setValue(range.minimum);
     bar->setSingleStep(1);
@@ -196,7 +198,7 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
         QScrollBar* bar = scrollBar(window, Qt::Horizontal, colourBarRange);
         c.HScroll1[i] = b.tab(b.place(bar, barNames[i], barLefts[i], 0, 2415, 255), 33 + i);
         bar->hide();
-        QLabel* l = label(window, labelTexts[i]);
+        QLabel* l = new OutlinedLabel(labelTexts[i], window);
         c.Label2[i] = b.place(l, labelNames[i], barLefts[i], 240, 2415, 255);
         l->setAlignment(Qt::AlignCenter);
         setTextColour(l, labelColours[i]);

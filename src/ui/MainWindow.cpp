@@ -5,6 +5,7 @@
 #include "curve/SettingRanges.h"
 #include "services/Dialogs.h"
 #include "ui/AboutDialog.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Canvas.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ModelCommands.h"
@@ -49,6 +50,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     canvas_ = new Canvas(this);
     canvas_->setObjectName(QStringLiteral("DrawingSurface"));
     c_ = buildForm1Controls(this, screenTwips(this));
+    nameControls(c_);
+    canvas_->setAccessibleName(QStringLiteral("Рисунок вьюнеты"));
     activity_ = new PlotActivity(this, [this] { plot_.stop(); });
     plot_.setPauseHandler([this](const PlotProgress& progress) { activity_->pause(progress); });
     // However small the window is made, the right-hand column stays whole: as high as its
@@ -81,6 +84,8 @@ void MainWindow::connectReactions() {
     for (QScrollBar* bar :
          {c_.Slider1, c_.Slider2, c_.Slider3, c_.HScroll1[0], c_.HScroll1[1], c_.HScroll1[2]})
         connect(bar, &QScrollBar::valueChanged, this, [this, bar] { scrollBarValueChanged(bar); });
+    for (QScrollBar* bar : {c_.Slider1, c_.Slider2, c_.Slider3})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { describeRadiusBars(c_); });
     connect(c_.Check1, &QCheckBox::toggled, this, &MainWindow::check1Click);
     connect(c_.Command4, &QPushButton::clicked, this, &MainWindow::ris);
     // An option's Click runs when it becomes selected, by mouse or by keyboard.

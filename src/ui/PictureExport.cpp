@@ -78,7 +78,7 @@ void PictureExport::command5Click() {
     if ((target.exists() || target.isSymLink()) &&
         !dialogs_.askYesNoDefaultNo(
             QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
-            settings.title))
+            QStringLiteral("Подтвердите")))
         return;
     QImage image = picture();
     if (drawnWith_)

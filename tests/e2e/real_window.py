@@ -1228,6 +1228,208 @@ class PlotRun:
                f"saved")
 
 
+class WindowRun:
+    """The window for every user: its class for the window manager, the colour swatches and
+    scroll bars by keyboard with the focus shown, the colour labels readable on a dark
+    background, a picture saved with the chosen type's extension and a question before a file
+    is replaced, and a least size that keeps the right-hand column whole."""
+
+    HIGHLIGHT_MIN = 10  # pixels of the focus ring that a focused scroll bar shows at least
+
+    def __init__(self, session, run, plots):
+        self.s = session
+        self.run = run
+        self.plots = plots
+
+    def frame_point(self, frame, x, y):
+        return self.s.client[2] - RIGHT_COLUMN + x, FRAME_TOPS[frame][0] + y
+
+    def close_program(self):
+        s = self.s
+        s.closing = True
+        s.xdotool("key", "alt+F4")
+        s.poll("the program ended after Alt+F4", lambda: s.app.poll() is not None)
+
+    def other_window(self, title):
+        return self.s.poll(f"the window \"{title}\" opened", lambda: self.s.dialog(title))
+
+    def identity_keyboard_labels_and_saving(self):
+        s = self.s
+        self.plots.start()
+        try:
+            self.window_class()
+            self.swatch_by_keyboard()
+            self.scroll_bar_shows_focus()
+            self.labels_on_navy()
+            self.saving_pictures()
+        finally:
+            self.plots.disconnect()
+        self.close_program()
+
+    def window_class(self):
+        s = self.s
+        out = s.run(["xprop", "-id", str(s.window), "WM_CLASS"]).strip()
+        if out != 'WM_CLASS(STRING) = "vyuneta", "Vyuneta"':
+            raise Failure(f"the window's class is {out}, not \"vyuneta\", \"Vyuneta\"")
+        s.note(f"window class: {out}")
+
+    def swatch_rect(self):
+        left, top = self.frame_point("Frame1", 24, 16)
+        return left, top, 65, 17
+
+    def swatch_by_keyboard(self):
+        s = self.s
+        left, top, w, h = self.swatch_rect()
+
+        def ring_shown():
+            inside = s.client_picture("swatch-focus").crop(left + 2, top + 2, w - 4, h - 4)
+            return bytes(WHITE) in {inside.rgb[i : i + 3] for i in range(0, len(inside.rgb), 3)}
+
+        if ring_shown():
+            raise Failure("the curve swatch shows a focus ring before it has the focus")
+        s.click(s.client[2] // 2, s.client[3] // 2)  # the keyboard to the window, on the canvas
+        for tabs in range(1, 16):
+            s.xdotool("key", "Tab")
+            time.sleep(0.15)
+            if ring_shown():
+                break
+        else:
+            raise Failure("no Tab gave the curve swatch a focus ring that can be seen")
+        s.xdotool("key", "space")
+        chooser = "Выбор цвета"
+        self.other_window(chooser)
+        s.xdotool("key", "Escape")
+        s.poll(f"the dialog \"{chooser}\" closed by Escape", lambda: s.dialog(chooser) is None)
+        s.xdotool("key", "Return")
+        self.other_window(chooser)
+        s.xdotool("key", "Escape")
+        s.poll(f"the dialog \"{chooser}\" closed by Escape", lambda: s.dialog(chooser) is None)
+        s.note(f"{tabs} Tab presses showed the focus ring on the curve swatch; Space and Enter "
+               f"opened the colour chooser")
+
+    def scroll_bar_shows_focus(self):
+        s = self.s
+        column = (SLIDER_LEFT[1], BAR_WIDTH, SLIDER_LEFT[1] + BAR_WIDTH, 200)
+
+        def highlighted(picture):
+            rgb = picture.region(*column)
+            return sum(1 for i in range(0, len(rgb), 3)
+                       if rgb[i + 2] > rgb[i] + 60 and rgb[i + 2] > 150)
+
+        before = highlighted(s.client_picture("slider-unfocused"))
+        # A click in the track below the thumb gives the bar the focus (and moves it by 1).
+        s.click(*self.run.slider_point(1, s.client[3] // 2))
+        after = s.poll("the focused Slider1 shows a ring round its thumb",
+                       lambda: highlighted(s.client_picture("slider-focused")) >= before
+                       + self.HIGHLIGHT_MIN)
+        s.note("a click in the track of Slider1 gave it the focus, shown round its thumb")
+
+    def labels_on_navy(self):
+        s = self.s
+        s.click(*self.frame_point("Frame1", 72 + 8, 48 + 8))  # the background swatch
+        chooser = "Выбор цвета"
+        window = self.other_window(chooser)
+        time.sleep(0.3)
+        left, top, _, _ = s.window_info(window)["rect"]
+        s.xdotool("mousemove", left + 406, top + 346, "click", "--repeat", "3", 1)
+        s.xdotool("key", "ctrl+a")
+        s.xdotool("type", "--delay", 40, "#000080")
+        s.xdotool("key", "Return")
+        s.poll(f"the dialog \"{chooser}\" closed", lambda: s.dialog(chooser) is None)
+        navy = (0, 0, 128)
+        s.poll("the navy background drawn",
+               lambda: pixel(s.client_picture("navy"), s.client[2] // 2, 50) == navy)
+        s.click(*self.run.control_rect("Option5")[:2])  # "Вариации": shows the colour bars
+        names = ["Красный", "Зелёный", "Синий"]
+
+        def light_letters():
+            picture = s.client_picture("labels-on-navy")
+            counts = []
+            for i, left_twips in enumerate((840, 3240, 5640)):
+                area = picture.crop(left_twips // 15, 18, 2415 // 15, 14)
+                light = sum(1 for j in range(0, len(area.rgb), 3)
+                            if sum(area.rgb[j : j + 3]) > 450)
+                counts.append(light)
+            return counts if min(counts) >= 20 else None
+
+        counts = s.poll("each colour label readable on navy (light pixels round its letters)",
+                        light_letters)
+        s.note("on navy the labels show " + ", ".join(
+            f"{n} {c} light pixels" for n, c in zip(names, counts)))
+
+    def save_picture(self, typed, answer=None):
+        s = self.s
+        s.click(*self.run.frame4_point(56 + 16, 72 + 12))  # the second floppy: save the picture
+        self.run.wait_for_dialog(SAVE_CHOOSER)
+        s.xdotool("type", "--delay", 20, typed)
+        s.xdotool("key", "Return")
+        if answer is None:
+            s.poll(f"the dialog \"{SAVE_CHOOSER}\" closed",
+                   lambda: s.dialog(SAVE_CHOOSER) is None)
+            return
+        question = self.other_window("Подтвердите")
+        s.poll("the question has the keyboard focus",
+               lambda: s.run(["xdotool", "getwindowfocus"], check=False).strip()
+               == str(question))
+        s.screen("replace-question")
+        # "Нет" is the default button; Shift+Tab moves to "Да".
+        s.xdotool("key", *(["shift+Tab", "space"] if answer == "Да" else ["Return"]))
+        s.poll("the question closed", lambda: s.dialog("Подтвердите") is None)
+
+    def saving_pictures(self):
+        s = self.s
+        typed = os.path.join(s.workdir, "curve")
+        saved = typed + ".jpg"
+        self.save_picture(typed)
+        s.poll("the picture written as curve.jpg", lambda: os.path.exists(saved))
+        if os.path.exists(typed):
+            raise Failure("a file named exactly as typed, without the extension, was written")
+        with open(saved, "rb") as f:
+            first = f.read()
+        if not first.startswith(b"\xff\xd8\xff"):
+            raise Failure("curve.jpg is not a JPEG picture")
+        # The picture changes, then the same name again: "Нет" keeps the file, "Да" replaces it.
+        s.click(*self.frame_point("Frame2", 8 + 30, 48 + 8))  # "Кружками"
+        left, top, w, h = DRAW_BUTTON
+        s.click(s.client[2] - left + w // 2, top + h // 2)
+        time.sleep(0.5)
+        self.save_picture(typed, "Нет")
+        with open(saved, "rb") as f:
+            if f.read() != first:
+                raise Failure("answered \"Нет\", the existing picture was replaced all the same")
+        self.save_picture(typed, "Да")
+        def replaced():
+            with open(saved, "rb") as f:
+                return f.read() != first
+        s.poll("the picture replaced after \"Да\"", replaced)
+        s.note("\"curve\" with the JPEG entry saved as curve.jpg (a JPEG); saving it again asked "
+               "\"Подтвердите\": \"Нет\" kept the file, \"Да\" replaced it")
+
+    def least_size_keeps_the_column(self):
+        s = self.s
+        self.plots.start()
+        try:
+            hints = s.run(["xprop", "-id", str(s.window), "WM_NORMAL_HINTS"])
+            self.plots.x.unmaximise(s.window)
+            s.poll("the window no longer maximised",
+                   lambda: s.window_info(s.window)["rect"][3] < SCREEN_H - 48)
+            s.xdotool("windowsize", s.window, 300, 200)
+            time.sleep(1.0)
+            rect = s.window_info(s.window)["rect"]
+            s.client = rect
+            s.screen("asked-for-300x200")
+        finally:
+            self.plots.disconnect()
+        bottom = ABOUT_BUTTON[1] + ABOUT_BUTTON[3]
+        if rect[3] < bottom or rect[2] < SLIDER_LEFT[3] + BAR_WIDTH + RIGHT_COLUMN:
+            raise Failure(f"asked for 300 x 200 the window became {rect[2]} x {rect[3]}: the "
+                          f"right-hand column, down to {bottom}, is cut")
+        minimum = [line.strip() for line in hints.splitlines() if "minimum size" in line]
+        s.note(f"asked for 300 x 200 the window is {rect[2]} x {rect[3]} "
+               f"({minimum[0] if minimum else 'no minimum size hint'})")
+        self.close_program()
+
+
 def models_with(*names):
     """The file of expected_models() with models of the default values saved after it."""
     default = ["1", "0", "0", "0.5", "1", "1", "200", ""]
@@ -1290,6 +1492,7 @@ def main():
         run = Run(session)
         signals = SignalRun(session, run)
         plots = PlotRun(session, run, signals)
+        window = WindowRun(session, run, plots)
         steps = [
             ("1 window opens maximised, dot right of the centre",
              run.window_opens_maximised_with_the_dot),
@@ -1312,6 +1515,8 @@ def main():
             ("9 Escape stops an endless plot", plots.escape_stops_an_endless_plot),
             ("9a Alt+F4 during a timed plot", lambda: plots.close_ends_the_plot(
                 models_with("Plot"), "alt+F4", "Plot")),
+            ("10 window class, keyboard, labels on navy, saving pictures",
+             window.identity_keyboard_labels_and_saving),
         ]
         for title, step in steps:
             session.note(f"-- step {title}")
@@ -1332,6 +1537,8 @@ def main():
             session.note("-- step 8a openbox: the close request during an endless plot")
             plots.close_ends_the_plot(models_with("Plot", "Plot2"), "the close request",
                                       "Plot2", fresh=False)
+            session.note("-- step 8b openbox: the least size keeps the right-hand column")
+            window.least_size_keeps_the_column()
         else:
             session.note("-- step 8 skipped: openbox is not installed")
     except (Failure, Stopped) as error:

@@ -161,6 +161,7 @@ private slots:
     void tablePointsEqualPlainPoints();
     void tableWithoutItsBoundMissesFloors();
     void threadsFollowTheAffinityMask();
+    void switchTurnsTheVectorCodeOff();
 
     void busyHandlerBracketsALongPlot_data();
     void busyHandlerBracketsALongPlot();
@@ -608,6 +609,16 @@ void TestPlotEngine::threadsFollowTheAffinityMask() {
     const int cores = availableCores();
     QCOMPARE(sched_setaffinity(0, sizeof(before), &before), 0);
     QCOMPARE(cores, 1);
+}
+
+void TestPlotEngine::switchTurnsTheVectorCodeOff() {
+    // The engine's and the pictures' tests run a second time with the switch: they must then
+    // take the scalar paths, whatever the processor.
+    if (qgetenv("VYUNETA_SIMD") != "off")
+        QSKIP("run without VYUNETA_SIMD=off");
+    QVERIFY(!vectorArithmeticSupported());
+    const StepPoints points(50, 50, 50, 1, 640, 480, Arithmetic::Vector);
+    QVERIFY(!points.vectorized());
 }
 
 void TestPlotEngine::busyHandlerBracketsALongPlot_data() {

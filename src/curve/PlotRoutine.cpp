@@ -75,18 +75,9 @@ std::int64_t untimedStepCount(const CurveSettings& settings) {
     CurveSettings untimed = settings;
     untimed.timed = false;
     PlotSettings read;
-    readPlotSettings(untimed, read);
+    double seconds = 0;
+    readPlotSettings(untimed, read, seconds);
     return lastCounterValue(read.stepCount) + 1;
-}
-
-StepRun PlotRoutine::firstRun(const CurveSettings& settings) const {
-    StepRun run;
-    run.settings = settings_;
-    run.colourMode = settings.variationMode;
-    run.bars = settings.colourBars;
-    run.opensPlot = true;
-    run.stop = stop_;
-    return run;
 }
 
 bool PlotRoutine::pause(double now) {
@@ -113,26 +104,28 @@ PlotProgress PlotRoutine::progress(double now) const {
     return p;
 }
 
-// The one pass of a plot that is not timed. With a pause handler its steps go in batches that
-// take about checkInterval each, so that the window answers in between.
-void PlotRoutine::drawCounted(const CurveSettings& settings, double t, DrawingSurface& surface) {
-    const PlotSettings& s = settings_;
-    kind_ = s.stepCount >= counterLimit ? PlotProgress::Kind::Endless : PlotProgress::Kind::Counted;
+// The one pass of a plot that is not timed, the steps of the run from its t and drawing colour
+// on. With a pause handler they go in batches that take about checkInterval each, so that the
+// window answers in between.
+void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
+    kind_ = run.settings.stepCount >= counterLimit ? PlotProgress::Kind::Endless
+                                                   : PlotProgress::Kind::Counted;
     startTime_ = lastPause_ = clock_.seconds();
-    Colour drawColour = s.curveColour;
-    std::int64_t left = lastCounterValue(s.stepCount) + 1;
+    std::int64_t left = lastCounterValue(run.settings.stepCount) + 1;
     std::int64_t batch = pause_ ? firstBatchSteps : left;
-    StepRun run = firstRun(settings);
+    run.opensPlot = true;
+    run.stop = stop_;
     while (left > 0) {
+        const double t = run.t;
+        const Colour drawColour = run.drawColour;
         run.count = std::min(batch, left);
-        run.t = t;
-        run.drawColour = drawColour;
         run.closesPlot = run.count == left;
         const double before = pause_ ? clock_.seconds() : 0;
-        if (!surface.drawSteps(run))
+        if (!surface.drawSteps(run)) {
+            run.t = t;
+            run.drawColour = drawColour;
             break;
-        t = run.t;
-        drawColour = run.drawColour;
+        }
         run.opensPlot = false;
         stepsDrawn_ += run.count;
         left -= run.count;
@@ -151,29 +144,26 @@ void PlotRoutine::drawCounted(const CurveSettings& settings, double t, DrawingSu
             return;
     }
     // A surface that draws step by step.
-    StepRun pass = run;
-    pass.t = t;
-    pass.drawColour = drawColour;
-    drawPass(pass, left - 1, surface, stepsDrawn_, [this] { return pause(clock_.seconds()); });
+    drawPass(run, left - 1, surface, stepsDrawn_, [this] { return pause(clock_.seconds()); });
 }
 
-// The passes of a timed plot, from the clock reading on.
-void PlotRoutine::drawTimed(const CurveSettings& settings, double t, DrawingSurface& surface) {
-    const PlotSettings& s = settings_;
-    const std::int64_t last = lastCounterValue(s.stepCount);
-    Colour drawColour = s.curveColour;
+// The passes of a timed plot, from the clock reading on: the steps of the run from its t and
+// drawing colour on, until the seconds are up.
+void PlotRoutine::drawTimed(StepRun run, double seconds, DrawingSurface& surface) {
+    const std::int64_t last = lastCounterValue(run.settings.stepCount);
+    double t = run.t;
+    Colour drawColour = run.drawColour;
     const double startTime = clock_.seconds();
     double lastProgress = startTime;
     double lastCheck = startTime;
-    // The seconds cannot change while the plot runs, so they are read once.
-    const double seconds = timedPlotSeconds(settings);
     kind_ = std::isfinite(seconds) ? PlotProgress::Kind::Timed : PlotProgress::Kind::Endless;
     startTime_ = lastPause_ = startTime;
     // The last pass begins once the whole seconds elapsed exceed the number.
     endsAfter_ = std::max(std::floor(seconds) + 1, 0.0);
 
     // Handed to the surface until it declines to draw runs of steps.
-    StepRun run = firstRun(settings);
+    run.opensPlot = true;
+    run.stop = stop_;
     bool runs = last >= 0;
     bool runsTaken = false; // passes are only batched once the surface has taken a run
     std::int64_t passesPerCheck = 1;
@@ -244,7 +234,8 @@ void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
     stopped_ = false;
 
     PlotSettings& s = settings_;
-    readPlotSettings(settings, s);
+    double seconds = 0;
+    readPlotSettings(settings, s, seconds);
 
     // The start point is a dot in the curve colour in every style and mode; it also leaves the
     // pen where the first segment begins.
@@ -253,10 +244,16 @@ void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
         surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
     surface.PSet(start.x, start.y, s.curveColour);
 
+    StepRun steps;
+    steps.settings = s;
+    steps.colourMode = settings.variationMode;
+    steps.bars = settings.colourBars;
+    steps.t = t;
+    steps.drawColour = s.curveColour;
     if (settings.timed)
-        drawTimed(settings, t, surface);
+        drawTimed(steps, seconds, surface);
     else
-        drawCounted(settings, t, surface); // one pass
+        drawCounted(steps, surface); // one pass
 }
 
 } // namespace vyuneta

@@ -10,7 +10,6 @@ namespace vyuneta {
 
 class Clock;
 class DrawingSurface;
-struct StepRun;
 
 // How far a running plot has come, as the window is told between its batches of steps.
 struct PlotProgress {
@@ -25,6 +24,7 @@ struct PlotProgress {
     std::int64_t stepsInPlot = 0; // Counted: all the steps of the plot
     double secondsLeft = 0;       // Timed
 };
+struct StepRun;
 
 // The plot routine of the main window: clears the surface and draws the whole curve of the
 // settings from t = 0, untimed or, in a timed plot, until the given number of seconds has passed.
@@ -62,9 +62,8 @@ public:
     static constexpr double checkInterval = 0.01;
 
 private:
-    void drawTimed(const CurveSettings& settings, double t, DrawingSurface& surface);
-    void drawCounted(const CurveSettings& settings, double t, DrawingSurface& surface);
-    StepRun firstRun(const CurveSettings& settings) const;
+    void drawTimed(StepRun run, double seconds, DrawingSurface& surface);
+    void drawCounted(StepRun run, DrawingSurface& surface);
     // Lets the pause handler run when checkInterval has passed since it last did; false when
     // the plot is to end now.
     bool pause(double now);

@@ -192,7 +192,7 @@ void TestRunningPlot::batchesBetweenPausesDrawTheSamePicture() {
     controls.penDistance = 67;
     controls.paramStep = QStringLiteral("0.37");
     controls.circleRadius = QStringLiteral("3");
-    controls.stepCount = QStringLiteral("300000");
+    controls.stepCount = QStringLiteral("1000000");
     controls.drawStyle = static_cast<DrawStyle>(style);
     controls.variationMode = variations ? ColourMode::Variations : ColourMode::OneColour;
     controls.colourBars = {17, 45, 88};
@@ -209,8 +209,8 @@ void TestRunningPlot::batchesBetweenPausesDrawTheSamePicture() {
     };
     const auto [whole, wholeSteps] = draw(false);
     const auto [batched, batchedSteps] = draw(true);
-    QCOMPARE(wholeSteps, 300001);
-    QCOMPARE(batchedSteps, 300001);
+    QCOMPARE(wholeSteps, 1000001);
+    QCOMPARE(batchedSteps, 1000001);
     QVERIFY2(pauses > 10, qPrintable(QString::number(pauses)));
     QVERIFY(whole == batched);
 }

@@ -19,11 +19,15 @@ constexpr double counterLimit = 9007199254740992.0; // 2^53
 constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
 // Steps drawn one by one between two looks at the stop flag.
 constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
-// Steps of a plot that is not timed drawn in one batch when the window is to answer between
-// batches: the size the batches start from and the least and most they go to.
-constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 12;
+// Steps of a plot that is not timed drawn in one batch when a pause handler is to show the
+// progress between batches: the size the batches start from and the least and most they go
+// to, and about how long one takes. Each batch costs a surface that draws many steps at once a
+// start of its own (in varying colours it colours every pixel of its steps afresh), so they are
+// no shorter than a progress shown four times a second needs.
+constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 16;
 constexpr std::int64_t leastBatchSteps = std::int64_t{1} << 10;
 constexpr std::int64_t mostBatchSteps = std::int64_t{1} << 40;
+constexpr double batchInterval = 0.25;
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
 // What the steps of a pass draw on the surface, one call a step.
@@ -105,7 +109,7 @@ PlotProgress PlotRoutine::progress(double now) const {
 }
 
 // The one pass of a plot that is not timed, the steps of the run from its t and drawing colour
-// on. With a pause handler they go in batches that take about checkInterval each, so that the
+// on. With a pause handler they go in batches that take about batchInterval each, so that the
 // window answers in between.
 void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
     kind_ = run.settings.stepCount >= counterLimit ? PlotProgress::Kind::Endless
@@ -136,9 +140,11 @@ void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
         if (left == 0)
             return;
         const double now = clock_.seconds();
-        if (now - before < checkInterval / 2)
+        if (now - before < batchInterval / 4)
+            batch = std::min(4 * batch, mostBatchSteps);
+        else if (now - before < batchInterval / 2)
             batch = std::min(2 * batch, mostBatchSteps);
-        else if (now - before > 2 * checkInterval)
+        else if (now - before > 2 * batchInterval)
             batch = std::max(batch / 2, leastBatchSteps);
         if (!pause(now))
             return;
@@ -230,7 +236,6 @@ void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
     surface.Cls();
     double t = 0;
     stepsDrawn_ = 0;
-    stopAsked_ = false;
     stopped_ = false;
 
     PlotSettings& s = settings_;

@@ -39,15 +39,14 @@ public:
     // so that a handler may set it.
     void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
-    // Called about every checkInterval while a plot runs, between batches of steps, with
-    // nothing drawing: the window answers its events there. The handler may call stop().
-    // Without one a plot draws its steps in as few batches as it can.
+    // Called now and then while a plot runs, between batches of steps, with nothing drawing:
+    // the window shows the progress and answers its events there; a plot that is not timed
+    // goes in batches of about a quarter of a second for it. Without a handler a plot draws its
+    // steps in as few batches as it can.
     void setPauseHandler(std::function<void(const PlotProgress&)> handler) {
         pause_ = std::move(handler);
     }
-    // Ends the running plot at its next pause; what was drawn stays.
-    void stop() { stopAsked_ = true; }
-    // Whether the last plot ended early, by stop() or the stop flag.
+    // Whether the last plot was ended early by the stop flag.
     bool stopped() const { return stopped_; }
 
     // The settings the last plot read.
@@ -69,16 +68,13 @@ private:
     bool pause(double now);
     PlotProgress progress(double now) const;
 
-    bool stopRequested() const {
-        return stopAsked_ || (stop_ && stop_->load(std::memory_order_relaxed));
-    }
+    bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
     const Clock& clock_;
     const std::atomic<bool>* stop_ = nullptr;
     std::function<void(const PlotProgress&)> pause_;
     PlotSettings settings_;
     std::int64_t stepsDrawn_ = 0;
-    bool stopAsked_ = false;
     bool stopped_ = false;
     // Of the plot under way.
     PlotProgress::Kind kind_ = PlotProgress::Kind::Counted;

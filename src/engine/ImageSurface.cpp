@@ -161,7 +161,11 @@ bool ImageSurface::drawSteps(StepRun& run) {
         recorded.scaleHeight = scaleHeight_;
         recorded.penWidth = drawWidth_;
     }
-    engine_->draw(run, canvas, epoch_, [this] { checkBusy(); });
+    engine_->draw(run, canvas, epoch_, [this] {
+        checkBusy();
+        if (heartbeat_)
+            heartbeat_();
+    });
     penX_ = canvas.penX;
     penY_ = canvas.penY;
     if (recording_) {

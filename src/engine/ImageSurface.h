@@ -113,6 +113,9 @@ public:
     // Called with true once a plot has run for busyDelay seconds, and with false when that plot
     // ends, both on the thread that plots.
     void setBusyHandler(std::function<void(bool busy)> handler) { busy_ = std::move(handler); }
+    // Called every millisecond or so on the thread that plots while the engine draws a run of
+    // steps on its other threads. It must leave the surface alone: the picture is being drawn.
+    void setHeartbeat(std::function<void()> handler) { heartbeat_ = std::move(handler); }
     void setBusyDelay(double seconds) { busyDelay_ = seconds; }
     static constexpr double defaultBusyDelay = 0.5;
 
@@ -180,6 +183,7 @@ private:
     std::unique_ptr<PlotEngine> engine_;
     bool engineEnabled_ = true;
     std::function<void(bool)> busy_;
+    std::function<void()> heartbeat_;
     double busyDelay_ = defaultBusyDelay;
     std::chrono::steady_clock::time_point plotStart_;
     bool busyShown_ = false;

@@ -21,7 +21,7 @@ void Canvas::resizeSurface(QSize size) {
 void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    const QImage& image = surface_.Image();
+    const QImage& image = fromCopy_ && !copy_.isNull() ? copy_ : surface_.Image();
     painter.drawImage(area.topLeft(), image, area);
     // Outside the picture (only between a resize and its redraw) show the background.
     const QRegion outside = QRegion(area).subtracted(QRegion(image.rect()));

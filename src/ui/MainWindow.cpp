@@ -52,8 +52,20 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     c_ = buildForm1Controls(this, screenTwips(this));
     nameControls(c_);
     canvas_->setAccessibleName(QStringLiteral("Рисунок вьюнеты"));
-    activity_ = new PlotActivity(this, [this] { plot_.stop(); });
-    plot_.setPauseHandler([this](const PlotProgress& progress) { activity_->pause(progress); });
+    activity_ = new PlotActivity(this, canvas_, [this] { stopPlot(); });
+    plot_.setStopFlag(&plotStop_);
+    plot_.setPauseHandler([this](const PlotProgress& progress) {
+        followExternalStop();
+        activity_->pause(progress);
+        followExternalStop();
+    });
+    canvas_->surface().setHeartbeat([this] {
+        if (!plotting_)
+            return;
+        followExternalStop();
+        activity_->heartbeat();
+        followExternalStop();
+    });
     // However small the window is made, the right-hand column stays whole: as high as its
     // lowest button ends with the scroll bars' margin below, as wide as the radius bars with
     // the column beside them.
@@ -124,7 +136,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         // picture after it. The controls move at once.
         layoutSideColumns();
         resizePending_ = true;
-        plot_.stop();
+        stopPlot();
         return;
     }
     canvas_->resizeSurface(size());
@@ -155,7 +167,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (plotting_) {
         // The plot ends first; the window then closes as it always does.
         closePending_ = true;
-        plot_.stop();
+        stopPlot();
         event->ignore();
         return;
     }
@@ -215,8 +227,15 @@ void MainWindow::ris() {
     }
 }
 
+void MainWindow::followExternalStop() {
+    if (externalStop_ && externalStop_->load(std::memory_order_relaxed))
+        stopPlot();
+}
+
 void MainWindow::plotOnce() {
     const CurveSettings settings = curveSettings();
+    plotStop_.store(false, std::memory_order_relaxed);
+    followExternalStop();
     plotting_ = true;
     activity_->begin();
     plot_.ris(settings, canvas_->surface());

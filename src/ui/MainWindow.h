@@ -42,8 +42,8 @@ public:
     // stops the plot; a close request or a new size also stops it and is carried out after it.
     void ris();
     bool plotRunning() const { return plotting_; }
-    // Plots end early once the flag is set (see PlotRoutine::setStopFlag).
-    void setPlotStopFlag(const std::atomic<bool>* stop) { plot_.setStopFlag(stop); }
+    // Plots end early once the flag is set, as by Escape (the flag of a termination signal).
+    void setPlotStopFlag(const std::atomic<bool>* stop) { externalStop_ = stop; }
 
     // The client size the window has when it is not maximised.
     QSize restoredClientSize() const;
@@ -61,6 +61,9 @@ private:
     void connectReactions();
     void layoutSideColumns();
     void plotOnce();
+    void stopPlot() { plotStop_.store(true, std::memory_order_relaxed); }
+    // Passes a stop asked for from outside on to the plot.
+    void followExternalStop();
 
     // Control reactions.
     void scrollBarValueChanged(const class QScrollBar* bar);
@@ -81,6 +84,10 @@ private:
     PictureSettings drawnWith_;
     PlotActivity* activity_ = nullptr;
     bool plotting_ = false;
+    // What the running plot ends on: Escape, a close request, a new size, or the flag from
+    // outside. Read by the plot engine's threads.
+    std::atomic<bool> plotStop_{false};
+    const std::atomic<bool>* externalStop_ = nullptr;
     // Asked for while a plot ran, carried out once it has ended.
     bool resizePending_ = false;
     bool closePending_ = false;

@@ -2,6 +2,7 @@
 #include "ui/PlotActivity.h"
 
 #include "curve/PlotRoutine.h"
+#include "ui/Canvas.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -45,8 +46,18 @@ bool isIgnoredInput(QEvent::Type type) {
 
 } // namespace
 
-PlotActivity::PlotActivity(QWidget* window, std::function<void()> stopPlot)
-    : QObject(window), window_(window), stopPlot_(std::move(stopPlot)) {}
+namespace {
+
+// How often the window handles its events while the engine draws, and how often the copy of
+// the picture it paints from then is renewed (each renewal costs the plot a copy of the
+// picture).
+constexpr qint64 eventsInterval = 10;
+constexpr qint64 copyInterval = 100;
+
+} // namespace
+
+PlotActivity::PlotActivity(QWidget* window, Canvas* canvas, std::function<void()> stopPlot)
+    : QObject(window), window_(window), canvas_(canvas), stopPlot_(std::move(stopPlot)) {}
 
 PlotActivity::~PlotActivity() {
     if (running_)
@@ -59,23 +70,49 @@ void PlotActivity::begin() {
     titleShown_ = false;
     title_ = window_->windowTitle();
     QCoreApplication::instance()->installEventFilter(this);
+    runningSince_.start();
+    lastEvents_.start();
+    lastCopy_.start();
+    canvas_->keepCopy();
+}
+
+void PlotActivity::showBusy() {
+    if (busyShown_)
+        return;
+    busyShown_ = true;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
 void PlotActivity::pause(const PlotProgress& progress) {
-    if (!busyShown_ && progress.elapsed >= busyDelay) {
-        busyShown_ = true;
-        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
+    if (progress.elapsed >= busyDelay)
+        showBusy();
     if (progress.elapsed >= titleDelay) {
         titleShown_ = true;
         window_->setWindowTitle(progressTitle(title_, progress));
     }
+    if (lastCopy_.elapsed() >= copyInterval) {
+        canvas_->keepCopy();
+        lastCopy_.start();
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastEvents_.start();
+}
+
+void PlotActivity::heartbeat() {
+    if (lastEvents_.elapsed() < eventsInterval)
+        return;
+    if (runningSince_.elapsed() >= static_cast<qint64>(busyDelay * 1000))
+        showBusy();
+    canvas_->setPaintingFromCopy(true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    canvas_->setPaintingFromCopy(false);
+    lastEvents_.start();
 }
 
 void PlotActivity::end() {
     running_ = false;
     QCoreApplication::instance()->removeEventFilter(this);
+    canvas_->dropCopy();
     if (busyShown_)
         QGuiApplication::restoreOverrideCursor();
     if (titleShown_)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -10,9 +11,11 @@ class QWidget;
 
 namespace vyuneta {
 
+class Canvas;
 struct PlotProgress;
 
-// The window while a plot runs. Between the plot's batches of steps it lets the window handle
+// The window while a plot runs. Between the plot's batches of steps, and every few
+// milliseconds while the plot engine draws a batch on its threads, it lets the window handle
 // its events, so that it repaints, answers the window manager and takes close requests; the
 // user's input is ignored meanwhile, but for Escape, which stops the plot. A plot that runs
 // for long shows it: the busy cursor after busyDelay seconds, its progress in the window's
@@ -20,11 +23,14 @@ struct PlotProgress;
 class PlotActivity final : public QObject {
     Q_OBJECT
 public:
-    PlotActivity(QWidget* window, std::function<void()> stopPlot);
+    PlotActivity(QWidget* window, Canvas* canvas, std::function<void()> stopPlot);
     ~PlotActivity() override;
 
     void begin();
+    // Between batches: nothing draws.
     void pause(const PlotProgress& progress);
+    // While a batch is drawn on the engine's other threads.
+    void heartbeat();
     void end();
     bool running() const { return running_; }
 
@@ -38,8 +44,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showBusy();
+
     QWidget* window_;
+    Canvas* canvas_;
     std::function<void()> stopPlot_;
+    QElapsedTimer runningSince_;
+    QElapsedTimer lastEvents_;
+    QElapsedTimer lastCopy_;
     QString title_;
     bool running_ = false;
     bool busyShown_ = false;

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("Вьюнета"));
     // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vyuneta"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.vyuneta"));
 
     // The interface is Russian, and so are Qt's own standard dialogs, with Russian dates and
     // numbers whatever the system's locale.

@@ -4,8 +4,8 @@
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
-#include "tools/CurveRender.h"
-#include "tools/RenderOptions.h"
+#include "renderer/CurveRender.h"
+#include "renderer/RenderOptions.h"
 
 #include <QFile>
 #include <QImage>

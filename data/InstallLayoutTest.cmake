@@ -26,6 +26,7 @@ set(expected
     ${desktopFile}
     ${metainfoFile}
     ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg
+    ${DATADIR}/bash-completion/completions/vyuneta-render
     ${DATADIR}/doc/vyuneta/copyright
     ${DATADIR}/doc/vyuneta/changelog.gz
     ${MANDIR}/man1/vyuneta.1.gz

@@ -7,6 +7,7 @@
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
 #include "renderer/Gallery.h"
+#include "renderer/HelpText.h"
 #include "renderer/ManPage.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderOptions.h"

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "curve/Clock.h"
 #include "files/QtFileAccess.h"
 #include "platform/QtDialogs.h"
@@ -13,8 +14,11 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <optional>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = vyuneta::answerCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     // A picture saved into a pipe whose reader has gone gets an error to report instead of
     // ending the program with the session's models.

@@ -28,6 +28,7 @@ struct RenderOptions {
     QString outputPath;                  // empty: no picture is written; "-": the standard output
     std::optional<PictureFormat> format; // by default the one of the file's extension, or PNG
     bool help = false;
+    bool version = false;
 
     // The data file of --model, --list-models and --gallery; it is only ever read.
     QString modelsPath = QStringLiteral("Vyunet.dat");
@@ -74,6 +75,7 @@ struct OptionHelp {
     QString names;     // "--size", or "-h, --help"
     QString valueName; // empty for an option without a value
     QString help;
+    QStringList choices = {}; // the only values the option takes, where it has a fixed few
 };
 QList<OptionHelp> renderOptionTable();
 
@@ -85,8 +87,8 @@ constexpr int maxRenderSide = 16384;
 bool writesToStandardOutput(const RenderOptions& options);
 // The format the picture is written in.
 PictureFormat outputFormat(const RenderOptions& options);
-
-// The text of --help.
-QString renderUsage();
+// What to tell the user when the picture's name leaves the format to the rule that any name
+// not ending in a known extension is a bitmap; nothing when the name or --format chose it.
+std::optional<QString> outputFormatNote(const RenderOptions& options);
 
 } // namespace vyuneta

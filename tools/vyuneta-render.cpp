@@ -16,6 +16,7 @@
 #include "renderer/RenderOptions.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QStringEncoder>
 #include <QStringList>
@@ -210,17 +211,18 @@ int run(int argc, char* argv[]) {
         return failed;
     }
 
-    if (options.dotsPerMeter) {
-        picture.setDotsPerMeterX(options.dotsPerMeter->first);
-        picture.setDotsPerMeterY(options.dotsPerMeter->second);
-    }
+    // The file's resolution, set while the picture has no other owner, so that it costs no copy.
+    picture.setDotsPerMeterX(vyuneta::pictureDotsPerMetre);
+    picture.setDotsPerMeterY(vyuneta::pictureDotsPerMetre);
+    const vyuneta::PictureInfo info = vyuneta::pictureInfo(
+        vyuneta::pictureSettingsOf(options), options.modelName, QDateTime::currentDateTimeUtc());
     // A PNG carries the settings that drew it, for --from.
     if (!options.outputPath.isEmpty())
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
         const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
-            picture, vyuneta::outputFormat(options), options.gif, drawing.get());
+            picture, vyuneta::outputFormat(options), options.gif, drawing.get(), info);
         const std::optional<QString> failure =
             encoded.failure ? encoded.failure
                             : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
@@ -234,7 +236,7 @@ int run(int argc, char* argv[]) {
             complain(*note);
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get(),
-                                  vyuneta::outputFormat(options));
+                                  vyuneta::outputFormat(options), info);
         if (!written.ok) {
             complain(written.error);
             return failed;

@@ -192,6 +192,7 @@ void loadModel(RenderOptions& o, const QString& option, const QString& name, con
     for (const ModelRow& model : list.models) {
         if (model.modelName == name) {
             applyModel(model, o.curve);
+            o.modelName = name;
             return;
         }
     }
@@ -238,7 +239,6 @@ void loadPicture(RenderOptions& o, const QString& option, const QString& path,
     applyPictureSettings(o, *read.settings);
     o.width = std::min(size.width(), maxRenderSide);
     o.height = std::min(size.height(), maxRenderSide);
-    o.dotsPerMeter = {picture.dotsPerMeterX(), picture.dotsPerMeterY()};
 }
 
 const std::vector<OptionEntry>& optionEntries() {

@@ -38,9 +38,8 @@ struct RenderOptions {
     int animationFrames = 0;                       // 0: a still picture
     int frameDelay = 40;                           // milliseconds each frame shows
     bool quiet = false;                            // no progress on the terminal
-    // The resolution, in dots per metre across and down, of the picture of --from, which the
-    // new picture keeps; none: Qt's default.
-    std::optional<std::pair<int, int>> dotsPerMeter;
+    // The model of --model, whose name is the title of a vector picture.
+    QString modelName;
 };
 
 // What decides the pixels, as a PNG carries it.

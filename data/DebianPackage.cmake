@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `cpack` in the build folder from what `cmake --install` puts in
 # place, under /usr.
 set(CPACK_GENERATOR DEB)

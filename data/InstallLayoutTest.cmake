@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build folder BUILD_DIR into PREFIX and checks the result: the programs in BINDIR,
 # the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, the licence and
 # the history under DATADIR/doc, the compressed manual pages under MANDIR, and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the model file: the reader alone, then the whole run of the program's file,
 // load into the table, rewrite at exit, load again in the next run, through the real ModelFile
 // with the files in memory. The same bytes also lay out a hand-edited file whose records are

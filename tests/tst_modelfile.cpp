@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/QtFileAccess.h"
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
-#include "files/QtFileAccess.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
 

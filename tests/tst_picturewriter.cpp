@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "curve/PictureSettings.h"
 #include "pictures/PictureWriter.h"
 #include "support/FileNodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a curve without a window, with the same plot routine and surface as the program, and
 // writes the picture to a file and, on request, the drawn points to the standard output.
 

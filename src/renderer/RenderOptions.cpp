@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/RenderOptions.h"
 
 #include "curve/NumberText.h"

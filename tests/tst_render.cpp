@@ -7,6 +7,7 @@
 #include "renderer/RenderOptions.h"
 #include "support/FileNodes.h"
 #include "support/GifReader.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 
 using namespace vyuneta;
+using test::entries;
 
 Q_DECLARE_METATYPE(vyuneta::Colour)
 Q_DECLARE_METATYPE(vyuneta::CurveSettings)
@@ -74,10 +76,6 @@ std::vector<SurfacePoint> readPoints(const QByteArray& text) {
 
 QStringList words(const char* text) {
     return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
-}
-
-QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace

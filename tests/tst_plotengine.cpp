@@ -228,13 +228,22 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
     // angles are far larger than the table's first bound: the table's finer check decides.
     for (const auto& [style, styleName] :
          {std::pair{DrawStyle::Points, "points"}, {DrawStyle::Lines, "lines"}}) {
-        PlotControls huge = curve(50, 50, 50, "1e12", "1", "1", "30000");
-        huge.style = style;
+        CurveSettings huge = curve(50, 50, 50, "1e12", "1", "1", "30000");
+        huge.drawStyle = style;
         QTest::addRow("step 1e12, huge angles at once, %s", styleName) << huge << 1 << size;
-        PlotControls turning = curve(7, 500, 3, "3e9", "1", "1", "30000");
-        turning.style = style;
+        CurveSettings turning = curve(7, 500, 3, "3e9", "1", "1", "30000");
+        turning.drawStyle = style;
         turning.variationMode = ColourMode::Variations;
         QTest::addRow("7, 500, 3 step 3e9, variations, %s", styleName) << turning << 1 << size;
+    }
+    // One-pixel dots over many tasks of every thread, each thread's dots partly on pixels that
+    // others set (or numbered) before.
+    for (const auto& [mode, modeName] :
+         {std::pair{ColourMode::OneColour, "one colour"}, {ColourMode::Variations, "variations"}}) {
+        CurveSettings dots = curve(120, 37, 200, "0.5", "1", "1", "400000");
+        dots.drawStyle = DrawStyle::Points;
+        dots.variationMode = mode;
+        QTest::addRow("400000 dots, %s", modeName) << dots << 1 << size;
     }
     QTest::newRow("full-size surface")
         << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);

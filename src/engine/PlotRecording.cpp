@@ -2,14 +2,13 @@
 
 #include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
+#include "engine/SharedDistinctShapes.h"
 #include "engine/StepPoints.h"
 #include "engine/StepPointsTable.h"
-#include "engine/ThreadDistinctShapes.h"
 #include "engine/VectorOutline.h"
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -192,23 +191,14 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
             parts.push_back({r, first, std::min(piece, count - first)});
     }
 
-    // Each thread gathers into a small table of its own and hands it over to the drawing's
-    // whenever it fills, so that the memory stays about that of one table of the distinct shapes.
-    ThreadDistinctShapes all;
-    std::mutex allLock;
-    const auto handOver = [&](ThreadDistinctShapes& shapes) {
-        const std::lock_guard lock(allLock);
-        all.merge(shapes);
-        shapes.clear();
-    };
+    // The threads gather into one table of the distinct shapes, shared out in partitions.
+    SharedDistinctShapes all;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> whole{true};
     const auto work = [&] {
-        ThreadDistinctShapes shapes;
+        SharedDistinctShapes::Gatherer shapes(all);
         const auto add = [&](const VectorShape& shape, std::uint64_t order) {
             shapes.add(shape, order);
-            if (shapes.size() >= handOverSize)
-                handOver(shapes);
         };
         for (std::size_t i = next++; i < parts.size(); i = next++) {
             const Part& part = parts[i];
@@ -229,7 +219,6 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
             if (!read)
                 whole = false;
         }
-        handOver(shapes);
     };
     {
         std::vector<std::jthread> helpers;

@@ -71,11 +71,11 @@ namespace {
 // Cosine and sine of the differences between the plain formula's angles and the table's: below
 // 1e-4 a series to the 2nd and 3rd power leaves less than 5e-18 of them, below 0.1 one to the
 // 8th and 9th power less than 3e-13; larger ones take the full sine and cosine.
-[[gnu::always_inline]] inline SinCos turnOf(__m256d a, TurnSize size) {
-    if (size == TurnSize::Large)
+template <TurnSize size> [[gnu::always_inline]] inline SinCos turnOf(__m256d a) {
+    if constexpr (size == TurnSize::Large)
         return sinCos(a);
     const __m256d z = _mm256_mul_pd(a, a);
-    if (size == TurnSize::Tiny) {
+    if constexpr (size == TurnSize::Tiny) {
         const __m256d c = _mm256_fnmadd_pd(z, _mm256_set1_pd(0.5), _mm256_set1_pd(1.0));
         const __m256d s = _mm256_fnmadd_pd(_mm256_mul_pd(z, _mm256_set1_pd(1.0 / 6.0)), a, a);
         return {s, c};
@@ -91,9 +91,8 @@ namespace {
     return {s, c};
 }
 
-} // namespace
-
-std::size_t refinedPoints(const TurnedBlock& b, const AngleOffsets& o,
+template <TurnSize size>
+std::size_t refinedGroups(const TurnedBlock& b, const AngleOffsets& o,
                           const std::uint16_t* positions, std::size_t first, std::size_t end,
                           double* t, float* x, float* y, std::int32_t* ix, std::int32_t* iy,
                           std::uint16_t* open) {
@@ -108,22 +107,27 @@ std::size_t refinedPoints(const TurnedBlock& b, const AngleOffsets& o,
     const __m256d thetaOffset = _mm256_set1_pd(o.thetaOffset);
     const __m256d phiOffset = _mm256_set1_pd(o.phiOffset);
     std::size_t openCount = 0;
+    // i - 1 for the four positions of a group, along the block.
+    __m256d along = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(first) - 1.0),
+                                  _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
     for (std::size_t e = first; e < end; e += 4) {
         // The four positions; a list's last group repeats its last entry.
-        std::size_t at[4];
-        for (int lane = 0; lane < 4; ++lane) {
-            const std::size_t k = std::min(e + static_cast<std::size_t>(lane), end - 1);
-            at[lane] = positions != nullptr ? positions[k] : e + static_cast<std::size_t>(lane);
+        std::size_t at[4] = {e, e + 1, e + 2, e + 3};
+        __m256d j = along;
+        along = _mm256_add_pd(along, _mm256_set1_pd(4.0));
+        if (positions != nullptr) {
+            for (int lane = 0; lane < 4; ++lane)
+                at[lane] = positions[std::min(e + static_cast<std::size_t>(lane), end - 1)];
+            j = _mm256_sub_pd(_mm256_setr_pd(static_cast<double>(at[0]), static_cast<double>(at[1]),
+                                             static_cast<double>(at[2]),
+                                             static_cast<double>(at[3])),
+                              _mm256_set1_pd(1.0));
         }
         const auto gather = [&at, positions](const double* table) {
             return positions != nullptr
                        ? _mm256_setr_pd(table[at[0]], table[at[1]], table[at[2]], table[at[3]])
                        : _mm256_loadu_pd(table + at[0]);
         };
-        const __m256d j =
-            _mm256_sub_pd(_mm256_setr_pd(static_cast<double>(at[0]), static_cast<double>(at[1]),
-                                         static_cast<double>(at[2]), static_cast<double>(at[3])),
-                          _mm256_set1_pd(1.0));
         const __m256d tv = _mm256_fmadd_pd(j, d, t1);
         const __m256d cosT = gather(b.cosTheta), sinT = gather(b.sinTheta);
         const __m256d cosF = gather(b.cosPhi), sinF = gather(b.sinPhi);
@@ -144,8 +148,8 @@ std::size_t refinedPoints(const TurnedBlock& b, const AngleOffsets& o,
         // phi = ((A + B) / A) t: one rounding, recovered exactly.
         const __m256d phi = _mm256_mul_pd(sumOverA, tv);
         const __m256d dPhi = _mm256_sub_pd(phiOffset, _mm256_fmsub_pd(sumOverA, tv, phi));
-        const SinCos turnTheta = turnOf(dTheta, o.turns);
-        const SinCos turnPhi = turnOf(dPhi, o.turns);
+        const SinCos turnTheta = turnOf<size>(dTheta);
+        const SinCos turnPhi = turnOf<size>(dPhi);
         const __m256d rawX =
             _mm256_sub_pd(_mm256_fmsub_pd(x1, turnTheta.cos, _mm256_mul_pd(y1, turnTheta.sin)),
                           _mm256_fmsub_pd(x2, turnPhi.cos, _mm256_mul_pd(y2, turnPhi.sin)));
@@ -192,6 +196,23 @@ std::size_t refinedPoints(const TurnedBlock& b, const AngleOffsets& o,
         }
     }
     return openCount;
+}
+
+} // namespace
+
+std::size_t refinedPoints(const TurnedBlock& b, const AngleOffsets& o,
+                          const std::uint16_t* positions, std::size_t first, std::size_t end,
+                          double* t, float* x, float* y, std::int32_t* ix, std::int32_t* iy,
+                          std::uint16_t* open) {
+    switch (o.turns) {
+    case TurnSize::Tiny:
+        return refinedGroups<TurnSize::Tiny>(b, o, positions, first, end, t, x, y, ix, iy, open);
+    case TurnSize::Small:
+        return refinedGroups<TurnSize::Small>(b, o, positions, first, end, t, x, y, ix, iy, open);
+    case TurnSize::Large:
+        break;
+    }
+    return refinedGroups<TurnSize::Large>(b, o, positions, first, end, t, x, y, ix, iy, open);
 }
 
 } // namespace vyuneta::avx2

@@ -162,9 +162,12 @@ void TestModelCommands::tooManyRecordsAreKeptInTheBackup() {
         rows << ModelRow{QString::number(i), "1", "2", "3", "0.5", "1", "1", "200", "x"};
     start(FakeFiles::holding(dataFile, fileOf(rows)));
     QCOMPARE(window_->controls().Combo1->count(), 201);
+    pick(0);
+    dialogs_.yesNo.push_back(true);
+    window_->controls().Command3->click();
     QVERIFY(window_->close());
     QCOMPARE(files_.files.value(QStringLiteral("Vyunet.dat.bak")), fileOf(rows));
-    QCOMPARE(files_.files.value(dataFile), fileOf(rows.first(201)));
+    QCOMPARE(files_.files.value(dataFile), fileOf(rows.mid(1, 200)));
     QVERIFY(dialogs_.retries.empty());
 }
 

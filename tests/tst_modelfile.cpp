@@ -1,7 +1,7 @@
+#include "files/QtFileAccess.h"
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
-#include "files/QtFileAccess.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
 
@@ -237,9 +237,10 @@ void TestModelFile::diskFirstRunAndBackup() {
     ModelFile file(disk);
     ModelTable table;
     QCOMPARE(file.load(table).outcome, LoadOutcome::TableFull);
+    table.remove(200);
     QCOMPARE(file.rewrite(table), std::nullopt);
     QCOMPARE(readDisk(backupFile), records(202));
-    QCOMPARE(readDisk(dataFile), records(201));
+    QCOMPARE(readDisk(dataFile), records(200));
     QCOMPARE(folder.entries(), (QStringList{dataFile, backupFile}));
 }
 
@@ -325,13 +326,18 @@ void TestModelFile::utf8FileWithByteOrderMarkIsRead() {
     ModelTable table;
     file.load(table);
     QCOMPARE(table.models(), expected.first(loaded));
+    // Unchanged, it stays as the editor saved it; with a new model it is rewritten.
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(files.files.value(dataFile), *writeModelRecords(expected.first(loaded)));
+    QCOMPARE(files.files.value(dataFile), original);
+    table.appendModel(newModel());
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile),
+             *writeModelRecords(expected.first(loaded) + QList<ModelRow>{newModel()}));
     QCOMPARE(files.files.value(backupFile), original);
 }
 
-// Each run loads a different damaged file: every one is kept, the oldest dropped after three,
-// and the same file twice is kept once.
+// Each run loads a different damaged file and saves a model: every file is kept, the oldest
+// dropped after three, and the same file twice is kept once.
 void TestModelFile::keptCopiesOfDifferentFilesAreNotOverwritten() {
     FakeFiles files;
     const auto run = [&files](const QByteArray& damaged) {
@@ -339,6 +345,7 @@ void TestModelFile::keptCopiesOfDifferentFilesAreNotOverwritten() {
         ModelFile file(files);
         ModelTable table;
         QVERIFY(file.load(table).endedEarly());
+        table.appendModel(newModel());
         QCOMPARE(file.rewrite(table), std::nullopt);
     };
     const QByteArray a = records(2) + "\"cut", b = records(3) + "\"cut", c = records(4) + "\"cut",
@@ -375,8 +382,9 @@ void TestModelFile::fileWithoutModelsIsKeptBeforeItIsEmptied() {
     ModelTable table;
     file.load(table);
     QCOMPARE(table.modelCount(), 0);
+    table.appendModel(newModel());
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(files.files.value(dataFile), QByteArray());
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords({newModel()}));
     QCOMPARE(files.files.value(backupFile), original);
 }
 
@@ -431,7 +439,10 @@ void TestModelFile::specialFileIsNotReadAndNeverReplaced() {
     QCOMPARE(table.row(0).modelName, QStringLiteral("Простой"));
 
     table.appendModel(newModel());
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    const auto failure = file.rewrite(table);
+    QVERIFY(failure);
+    QVERIFY2(failure->contains(QStringLiteral("не обычный файл")), qPrintable(*failure));
+    QCOMPARE(file.unwritten(), table.models()); // for the rescue file
     QVERIFY(pipe ? test::isFifo(node) : test::isCharDevice(node));
     if (linked)
         QVERIFY(QFileInfo(dataFile).isSymLink());
@@ -463,7 +474,9 @@ void TestModelFile::danglingLinkCreatesItsTarget() {
              QStringList{QStringLiteral("mine.dat")});
 }
 
-// A file past the bound counts as one not read to its end, and is never replaced.
+// A file past the bound counts as one not read to its end: said at start, left alone by a run
+// that changes nothing, and kept whole, copied a piece at a time, before a run with changes
+// replaces it.
 void TestModelFile::readStopsAtItsBound() {
     CurrentFolder folder;
     const QByteArray original = records(3) + QByteArray(2000, ' ') + records(1);
@@ -475,10 +488,18 @@ void TestModelFile::readStopsAtItsBound() {
     QVERIFY2(read.failure.contains(QStringLiteral("не до конца")), qPrintable(read.failure));
     ModelFile file(disk);
     ModelTable table;
-    QCOMPARE(file.load(table).outcome, LoadOutcome::ReadFailed);
+    const LoadResult result = file.load(table);
+    QCOMPARE(result.outcome, LoadOutcome::ReadFailed);
+    const auto notice = file.loadNotice(result);
+    QVERIFY(notice);
+    QVERIFY2(notice->contains(QStringLiteral("не до конца")), qPrintable(*notice));
     QCOMPARE(table.modelCount(), 3);
-    QVERIFY(file.rewrite(table));
+    QCOMPARE(file.rewrite(table), std::nullopt);
     QCOMPARE(readDisk(dataFile), original);
+    table.appendModel(newModel());
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(readDisk(backupFile), original);
+    QCOMPARE(readDisk(dataFile), *writeModelRecords(table.models()));
 }
 
 QTEST_GUILESS_MAIN(TestModelFile)

@@ -1,6 +1,6 @@
 #include "pictures/PictureWriter.h"
-#include "support/GifReader.h"
 #include "support/FileNodes.h"
+#include "support/GifReader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
-#include "support/GifReader.h"
 #include "support/FileNodes.h"
+#include "support/GifReader.h"
 #include "tools/CurveRender.h"
 #include "tools/RenderOptions.h"
 

@@ -1,4 +1,5 @@
 #include "curve/Clock.h"
+#include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
 #include "platform/QtDialogs.h"
 #include "support/Fakes.h"
@@ -137,16 +138,20 @@ void TestTerminationSignals::signalEndsTheProgramWritingTheModels() {
     program.start(QStringLiteral(VYUNETA_PROGRAM), {});
     QVERIFY(program.waitForStarted());
     // The default file appears when the window loads the models, after the handlers are in
-    // place. Taking it away shows whether the close writes the models again.
+    // place. A run that changed nothing then leaves the file as it is on disk, here as an
+    // editor changed it meanwhile.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFile), 20000);
-    QVERIFY(QFile::remove(dataFile));
+    QFile edited(dataFile);
+    QVERIFY(edited.open(QIODevice::WriteOnly));
+    edited.write(fixture("three-records.dat"));
+    edited.close();
     ::kill(static_cast<pid_t>(program.processId()), signal);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QFile written(dataFile);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), fixture("default.dat"));
+    QCOMPARE(written.readAll(), fixture("three-records.dat"));
 }
 
 void TestTerminationSignals::signalEndsARunningPlotAndTheWindow_data() {
@@ -172,7 +177,10 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     window.setPlotStopFlag(&TerminationSignals::requested());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    files.files.remove(dataFile); // the close must write it again
+    // A model saved, then the file taken away: the close must write it again.
+    dialogs.texts.push_back(QStringLiteral("новая"));
+    window.controls().Command2->click();
+    files.files.remove(dataFile);
     if (timed) {
         window.controls().Text2->setText(QStringLiteral("999"));
         window.controls().Check1->setChecked(true);
@@ -196,7 +204,8 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
              qPrintable(QStringLiteral("the plot ended %1 ms after the signal")
                             .arg(std::chrono::duration<double, std::milli>(late).count())));
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 1000);
-    QCOMPARE(files.files.value(dataFile), fixture("three-records.dat"));
+    QCOMPARE(window.modelTable().modelCount(), 4);
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords(window.modelTable().models()));
 }
 
 QTEST_MAIN(TestTerminationSignals)

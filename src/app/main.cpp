@@ -1,6 +1,6 @@
 #include "curve/Clock.h"
-#include "platform/QtDialogs.h"
 #include "files/QtFileAccess.h"
+#include "platform/QtDialogs.h"
 #include "platform/QtPrinter.h"
 #include "ui/MainWindow.h"
 #include "ui/TerminationSignals.h"
@@ -55,7 +55,8 @@ int main(int argc, char* argv[]) {
     // ends the program now, as the close button would.
     if (vyuneta::TerminationSignals::requested()) {
         window.close();
-        return 0;
+        return window.exitStatus();
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return status != 0 ? status : window.exitStatus();
 }

@@ -2,9 +2,9 @@
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
 #include "platform/QtDialogs.h"
+#include "platform/TerminationSignals.h"
 #include "support/Fakes.h"
 #include "ui/MainWindow.h"
-#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCheckBox>

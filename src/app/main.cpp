@@ -2,8 +2,8 @@
 #include "files/QtFileAccess.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtPrinter.h"
+#include "platform/TerminationSignals.h"
 #include "ui/MainWindow.h"
-#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/PlotSettings.h"
 #include "models/ModelFile.h"
 #include "models/ModelTable.h"
 
@@ -20,8 +21,9 @@ struct Form1Controls;
 // delete button Command3.
 class ModelCommands final {
 public:
+    // `settings` gives the settings of the window's controls as they stand.
     ModelCommands(const Form1Controls& controls, Dialogs& dialogs, FileAccess& files,
-                  std::function<void()> ris);
+                  std::function<CurveSettings()> settings, std::function<void()> ris);
 
     // The window's load reaction.
     void loadModelFile();
@@ -49,13 +51,14 @@ public:
 
 private:
     // The first text of the new model that the data file cannot hold, with a message saying why.
-    std::optional<QString> refusalOfTexts(const QString& name) const;
+    std::optional<QString> refusalOfTexts(const ModelRow& model) const;
     void endRun(bool mayAsk);
 
     const Form1Controls& c_;
     Dialogs& dialogs_;
     FileAccess& files_;
     ModelFile file_;
+    std::function<CurveSettings()> settings_;
     std::function<void()> ris_;
     ModelTable table_;
     LoadResult loadResult_;

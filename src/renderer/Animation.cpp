@@ -1,10 +1,11 @@
-#include "tools/Animation.h"
+#include "renderer/Animation.h"
 
+#include "curve/PlotRoutine.h"
 #include "pictures/AnimatedGifWriter.h"
 #include "pictures/PictureWriter.h"
-#include "tools/CurveRender.h"
-#include "tools/Progress.h"
-#include "tools/RenderOptions.h"
+#include "renderer/CurveRender.h"
+#include "renderer/Progress.h"
+#include "renderer/RenderOptions.h"
 
 #include <QBuffer>
 
@@ -32,7 +33,7 @@ std::optional<QString> writeAnimation(const RenderOptions& options, Progress* pr
     file.open(QIODevice::WriteOnly);
     AnimatedGifWriter writer(file, QSize(options.width, options.height), options.frameDelay);
 
-    const std::int64_t steps = std::max<std::int64_t>(plotStepCount(options.controls), 0);
+    const std::int64_t steps = std::max<std::int64_t>(untimedStepCount(options.curve), 0);
     const std::int64_t progressStep = std::max<std::int64_t>(steps / progressParts, 1);
     const int frames = options.animationFrames;
     int frame = 1;

@@ -1,11 +1,11 @@
-#include "tools/Gallery.h"
+#include "renderer/Gallery.h"
 
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
-#include "tools/CurveRender.h"
-#include "tools/ModelSource.h"
-#include "tools/Progress.h"
-#include "tools/RenderOptions.h"
+#include "renderer/CurveRender.h"
+#include "renderer/ModelSource.h"
+#include "renderer/Progress.h"
+#include "renderer/RenderOptions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -198,9 +198,7 @@ std::optional<QString> writeGallery(const QStringList& arguments, const RenderOp
                 .arg(one.width)
                 .arg(one.height);
         const QString path = dir.filePath(files[row]);
-        if (pictureFormatFor(path) == PictureFormat::Png)
-            picture.setText(QString::fromLatin1(pictureSettingsKey),
-                            pictureSettingsText(pictureSettingsOf(one)));
+        attachPictureSettings(picture, pictureFormatFor(path), pictureSettingsOf(one));
         const PictureWriteResult written = writePicture(picture, path, one.gif);
         if (!written.ok)
             return written.error;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -99,6 +100,10 @@ private slots:
     void specialFileIsNotReadAndNeverReplaced();
     void danglingLinkCreatesItsTarget();
     void readStopsAtItsBound();
+
+    void closeMergesWithTheFileOnDisk_data();
+    void closeMergesWithTheFileOnDisk();
+    void leftoversOfEndedRunsAreRemovedAtStart();
 };
 
 void TestModelFile::defaultRecordOutlastsTheFirstRun() {
@@ -500,6 +505,127 @@ void TestModelFile::readStopsAtItsBound() {
     QCOMPARE(file.rewrite(table), std::nullopt);
     QCOMPARE(readDisk(backupFile), original);
     QCOMPARE(readDisk(dataFile), *writeModelRecords(table.models()));
+}
+
+namespace {
+
+// Models named in a line: "One Two=7" is One with radius A 1 and Two with radius A 7;
+// "m*3" is m1, m2, m3.
+QList<ModelRow> named(const QString& line) {
+    QList<ModelRow> models;
+    for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+        const QString name = word.section(u'=', 0, 0), value = word.section(u'=', 1, 1);
+        const auto model = [&](const QString& n) {
+            return ModelRow{
+                n, value.isEmpty() ? QStringLiteral("1") : value, "2", "3", "0.5", "1", "1", "200",
+                {}};
+        };
+        if (name.contains(u'*')) {
+            for (int i = 1; i <= name.section(u'*', 1).toInt(); ++i)
+                models.append(model(name.section(u'*', 0, 0) + QString::number(i)));
+        } else {
+            models.append(model(name));
+        }
+    }
+    return models;
+}
+
+} // namespace
+
+// Window A loads "One Two Three"; before A closes, another window (or an editor) writes the file
+// on disk; A's close then merges.
+void TestModelFile::closeMergesWithTheFileOnDisk_data() {
+    QTest::addColumn<QString>("disk");     // the file when A closes
+    QTest::addColumn<QString>("deletes");  // A's deletes
+    QTest::addColumn<QString>("saves");    // then A's saves
+    QTest::addColumn<QString>("expected"); // the file after A's close
+    QTest::addColumn<QString>("overflow"); // what did not fit
+    QTest::newRow("add/add: both new models stay") << "One Two Three Beta"
+                                                   << ""
+                                                   << "Alpha"
+                                                   << "One Two Three Beta Alpha"
+                                                   << "";
+    QTest::newRow("delete/add: the other's new model stays") << "One Two Three Beta"
+                                                             << "Two"
+                                                             << ""
+                                                             << "One Three Beta"
+                                                             << "";
+    QTest::newRow("the other deleted: A does not bring it back") << "One Three"
+                                                                 << ""
+                                                                 << "Alpha"
+                                                                 << "One Three Alpha"
+                                                                 << "";
+    QTest::newRow("same name saved in both: the last to close wins, in place")
+        << "One Two Three Star=8 Beta"
+        << ""
+        << "Star=9"
+        << "One Two Three Star=9 Beta"
+        << "";
+    QTest::newRow("a second model of a name A had is a duplicate A kept")
+        << "One Two Three Beta"
+        << ""
+        << "Two=5"
+        << "One Two Three Beta Two=5"
+        << "";
+    QTest::newRow("the other changed a model A deleted: the change stays") << "One Two=6 Three"
+                                                                           << "Two"
+                                                                           << ""
+                                                                           << "One Two=6 Three"
+                                                                           << "";
+    QTest::newRow("both deleted the same model") << "One Three"
+                                                 << "Two"
+                                                 << ""
+                                                 << "One Three"
+                                                 << "";
+    QTest::newRow("201 reached: what does not fit is kept aside") << "One Two Three b*197"
+                                                                  << ""
+                                                                  << "Alpha Beta Gamma"
+                                                                  << "One Two Three b*197 Alpha"
+                                                                  << "Beta Gamma";
+}
+
+void TestModelFile::closeMergesWithTheFileOnDisk() {
+    QFETCH(QString, disk);
+    QFETCH(QString, deletes);
+    QFETCH(QString, saves);
+    QFETCH(QString, expected);
+    QFETCH(QString, overflow);
+    FakeFiles files = FakeFiles::holding(dataFile, *writeModelRecords(named("One Two Three")));
+    ModelFile file(files);
+    ModelTable table;
+    file.load(table);
+    files.files.insert(dataFile, *writeModelRecords(named(disk)));
+    for (const ModelRow& gone : named(deletes)) {
+        const QList<ModelRow> now = table.models();
+        table.remove(static_cast<int>(now.indexOf(gone)));
+    }
+    for (const ModelRow& model : named(saves))
+        table.appendModel(model);
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords(named(expected)));
+    QCOMPARE(file.unwritten(), named(overflow));
+}
+
+void TestModelFile::leftoversOfEndedRunsAreRemovedAtStart() {
+    CurrentFolder folder;
+    writeDisk(dataFile, records(1));
+    // The temporary of a rewrite killed before its rename, by a run that has ended, and one of a
+    // copy that still runs (this test).
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    QVERIFY(ended > 0 && ::waitpid(ended, nullptr, 0) == ended);
+    const QString leftover = QStringLiteral(".vyuneta-%1-a1b2c3.tmp").arg(ended);
+    const QString running = QStringLiteral(".vyuneta-%1-a1b2c3.tmp").arg(::getppid());
+    writeDisk(leftover, records(3));
+    writeDisk(running, records(3));
+    writeDisk(QStringLiteral(".Vyunet.dat.notours"), "an editor's");
+    QtFileAccess disk;
+    ModelFile file(disk);
+    ModelTable table;
+    QCOMPARE(file.load(table).outcome, LoadOutcome::Complete);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral(".Vyunet.dat.notours"), running, dataFile}));
 }
 
 QTEST_GUILESS_MAIN(TestModelFile)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -69,6 +70,7 @@ private slots:
     void signalEndsTheProgramWritingTheModels();
     void signalEndsARunningPlotAndTheWindow_data();
     void signalEndsARunningPlotAndTheWindow();
+    void signalDuringTheRetryBoxLeavesTheModelsInARescueFile();
 };
 
 void TestTerminationSignals::initTestCase() {
@@ -206,6 +208,41 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 1000);
     QCOMPARE(window.modelTable().modelCount(), 4);
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(window.modelTable().models()));
+}
+
+// The model file cannot be written at close (it is a link into a folder that is gone, so the
+// default model of the run could not be written at start either): the models go to a rescue file
+// before the box that offers to try again opens, and a signal that closes the box ends the
+// program with status 1, naming that file.
+void TestTerminationSignals::signalDuringTheRetryBoxLeavesTheModelsInARescueFile() {
+    QTemporaryDir folder;
+    QVERIFY(QFile::link(QStringLiteral("gone/Vyunet.dat"), folder.filePath("Vyunet.dat")));
+    const QString rescueFolder = folder.filePath(QStringLiteral("data/vyuneta"));
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VYUNETA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(1500);
+    const auto pid = static_cast<pid_t>(program.processId());
+    ::kill(pid, SIGTERM); // the close: the write fails, the retry box opens
+    const auto rescued = [&] {
+        return QDir(rescueFolder).entryList({QStringLiteral("Vyunet-unsaved-*.dat")});
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rescued().size(), 1, 20000);
+    ::kill(pid, SIGTERM); // the second one, where the box was still open
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString rescue = rescueFolder + u'/' + rescued().value(0);
+    QFile kept(rescue);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), fixture("default.dat"));
+    const QString told = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(told.contains(rescue), qPrintable(told));
 }
 
 QTEST_MAIN(TestTerminationSignals)

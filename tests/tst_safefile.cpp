@@ -277,7 +277,7 @@ void TestSafeFile::descriptorGetsEveryByte() {
 void TestSafeFile::everyLegalNameIsWritten_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("one letter") << QStringLiteral("a");
-    QTest::newRow("247 bytes") << QString(243, u'n') + QStringLiteral(".png");
+    QTest::newRow("249 bytes") << QString(245, u'n') + QStringLiteral(".png");
     QTest::newRow("255 bytes, the longest") << QString(251, u'n') + QStringLiteral(".png");
     // Two bytes a letter in the system's encoding.
     QTest::newRow("255 bytes of Cyrillic and a dot")

@@ -187,6 +187,12 @@ void TestModelFile::unreadableFileIsNeverReplaced() {
     QCOMPARE(result.outcome, LoadOutcome::ReadFailed);
     QCOMPARE(result.failure, QStringLiteral("ошибка чтения"));
     QVERIFY(result.endedEarly());
+    // Said at start, not only when the close cannot keep the file.
+    const auto notice = file.loadNotice(result);
+    QVERIFY(notice);
+    QVERIFY2(notice->contains(QStringLiteral("/somewhere/Vyunet.dat")) &&
+                 notice->contains(QStringLiteral("ошибка чтения")),
+             qPrintable(*notice));
     table.appendModel(newModel());
     const auto failure = file.rewrite(table);
     QVERIFY(failure);

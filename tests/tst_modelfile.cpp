@@ -4,6 +4,7 @@
 #include "models/ModelTable.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,19 +21,15 @@
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::contents;
+using test::entries;
 using test::FakeFiles;
+using test::fixture;
 
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
 const QString backupFile = QStringLiteral("Vyunet.dat.bak");
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 QByteArray records(int count) {
     QByteArray bytes;
@@ -44,11 +41,6 @@ QByteArray records(int count) {
 
 ModelRow newModel() {
     return ModelRow{QStringLiteral("Новая"), "10", "20", "30", "0.1", "2", "3", "400", {}};
-}
-
-QByteArray readDisk(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 void writeDisk(const QString& path, const QByteArray& bytes) {
@@ -63,9 +55,6 @@ public:
     CurrentFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
     ~CurrentFolder() { QDir::setCurrent(previous_); }
     QString path() const { return dir_.path(); }
-    QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    }
 
 private:
     QTemporaryDir dir_;
@@ -242,7 +231,7 @@ void TestModelFile::diskFirstRunAndBackup() {
         ModelFile file(disk);
         ModelTable table;
         QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
-        QCOMPARE(readDisk(folder.path() + u'/' + dataFile), fixture("default.dat"));
+        QCOMPARE(contents(folder.path() + u'/' + dataFile), fixture("default.dat"));
     }
     writeDisk(dataFile, records(202));
     ModelFile file(disk);
@@ -250,9 +239,9 @@ void TestModelFile::diskFirstRunAndBackup() {
     QCOMPARE(file.load(table).outcome, LoadOutcome::TableFull);
     table.remove(200);
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(readDisk(backupFile), records(202));
-    QCOMPARE(readDisk(dataFile), records(200));
-    QCOMPARE(folder.entries(), (QStringList{dataFile, backupFile}));
+    QCOMPARE(contents(backupFile), records(202));
+    QCOMPARE(contents(dataFile), records(200));
+    QCOMPARE(entries(folder.path()), (QStringList{dataFile, backupFile}));
 }
 
 void TestModelFile::diskFailureLeavesTheOldFileWhole_data() {
@@ -306,10 +295,10 @@ void TestModelFile::diskFailureLeavesTheOldFileWhole() {
     QVERIFY2(failure->contains(where), qPrintable(*failure));
     if (cause == QLatin1String("folder")) {
         QVERIFY(QFileInfo(dataFile).isDir());
-        QCOMPARE(folder.entries(), QStringList{dataFile});
+        QCOMPARE(entries(folder.path()), QStringList{dataFile});
     } else {
-        QCOMPARE(readDisk(dataFile), original);
-        QCOMPARE(folder.entries(), QStringList{dataFile}); // no half-written file left behind
+        QCOMPARE(contents(dataFile), original);
+        QCOMPARE(entries(folder.path()), QStringList{dataFile}); // no half-written file left behind
     }
 }
 
@@ -457,9 +446,7 @@ void TestModelFile::specialFileIsNotReadAndNeverReplaced() {
     QVERIFY(pipe ? test::isFifo(node) : test::isCharDevice(node));
     if (linked)
         QVERIFY(QFileInfo(dataFile).isSymLink());
-    const QStringList left =
-        QDir(folder.path())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left = entries(folder.path());
     QCOMPARE(left.size(), linked ? 2 : 1);
 }
 
@@ -480,8 +467,8 @@ void TestModelFile::danglingLinkCreatesItsTarget() {
     ModelFile file(disk);
     QCOMPARE(file.load(again).outcome, LoadOutcome::Complete);
     QCOMPARE(again.modelCount(), 2);
-    QCOMPARE(readDisk(QStringLiteral("models/mine.dat")), readDisk(dataFile));
-    QCOMPARE(QDir(folder.path() + QStringLiteral("/models")).entryList(QDir::Files),
+    QCOMPARE(contents(QStringLiteral("models/mine.dat")), contents(dataFile));
+    QCOMPARE(entries(folder.path() + QStringLiteral("/models")),
              QStringList{QStringLiteral("mine.dat")});
 }
 
@@ -506,11 +493,11 @@ void TestModelFile::readStopsAtItsBound() {
     QVERIFY2(notice->contains(QStringLiteral("не до конца")), qPrintable(*notice));
     QCOMPARE(table.modelCount(), 3);
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(readDisk(dataFile), original);
+    QCOMPARE(contents(dataFile), original);
     table.appendModel(newModel());
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(readDisk(backupFile), original);
-    QCOMPARE(readDisk(dataFile), *writeModelRecords(table.models()));
+    QCOMPARE(contents(backupFile), original);
+    QCOMPARE(contents(dataFile), *writeModelRecords(table.models()));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/ParameterSum.h"
 #include "engine/StepPoints.h"
 #include "engine/StepPointsTable.h"
+#include "support/FakeClock.h"
 
 #include <QImage>
 #include <QTest>
@@ -20,44 +21,11 @@
 #include <sched.h>
 
 using namespace vyuneta;
+using test::FakeClock;
 
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
-
-// A clock that moves on by a fixed tick at every reading.
-class TickingClock final : public Clock {
-public:
-    explicit TickingClock(double tick) : tick_(tick) {}
-    double seconds() const override {
-        const double reading = now_;
-        now_ += tick_;
-        return reading;
-    }
-
-private:
-    double tick_;
-    mutable double now_ = 0;
-};
-
-// A clock that hardly moves for its first readings, then moves on quickly.
-class TwoPaceClock final : public Clock {
-public:
-    TwoPaceClock(int slowReadings, double slowTick, double fastTick)
-        : slowReadings_(slowReadings), slowTick_(slowTick), fastTick_(fastTick) {}
-    double seconds() const override {
-        const double reading = now_;
-        now_ += readings_++ < slowReadings_ ? slowTick_ : fastTick_;
-        return reading;
-    }
-
-private:
-    int slowReadings_;
-    double slowTick_;
-    double fastTick_;
-    mutable int readings_ = 0;
-    mutable double now_ = 0;
-};
 
 // How the engine is set up for one comparison.
 struct EngineSetup {
@@ -161,6 +129,7 @@ private slots:
     void tablePointsEqualPlainPoints();
     void tableWithoutItsBoundMissesFloors();
     void threadsFollowTheAffinityMask();
+    void switchTurnsTheVectorCodeOff();
 
     void busyHandlerBracketsALongPlot_data();
     void busyHandlerBracketsALongPlot();
@@ -263,10 +232,10 @@ void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels() {
     QFETCH(CurveSettings, controls);
     QFETCH(double, tick);
     const QSize size(301, 201);
-    const Picture plain = plot(controls, 1, size, nullptr, TickingClock(tick));
+    const Picture plain = plot(controls, 1, size, nullptr, FakeClock(tick));
     QVERIFY(plain.steps > 20);
     for (const EngineSetup& setup : setups) {
-        const Picture engine = plot(controls, 1, size, &setup, TickingClock(tick));
+        const Picture engine = plot(controls, 1, size, &setup, FakeClock(tick));
         QCOMPARE(engine.steps, plain.steps);
         comparePictures(engine.image, plain.image, setup.name);
     }
@@ -286,7 +255,9 @@ void TestPlotEngine::timedPlotDrawsManyPassesBetweenClockChecks() {
     surface.setAutoRedraw(false);
     int shown = 0;
     surface.setProgressHandler([&shown] { ++shown; });
-    const TwoPaceClock clock(14, 1e-4, 0.05);
+    // Hardly moving for its first readings, then quickly.
+    FakeClock clock(1e-4);
+    clock.changeTickAt(14, 0.05);
     PlotRoutine routine(clock);
     routine.ris(controls, surface);
     // At most about 40 readings in all, 2 steps a pass: many passes per reading.
@@ -610,6 +581,16 @@ void TestPlotEngine::threadsFollowTheAffinityMask() {
     QCOMPARE(cores, 1);
 }
 
+void TestPlotEngine::switchTurnsTheVectorCodeOff() {
+    // The engine's and the pictures' tests run a second time with the switch: they must then
+    // take the scalar paths, whatever the processor.
+    if (qgetenv("VYUNETA_SIMD") != "off")
+        QSKIP("run without VYUNETA_SIMD=off");
+    QVERIFY(!vectorArithmeticSupported());
+    const StepPoints points(50, 50, 50, 1, 640, 480, Arithmetic::Vector);
+    QVERIFY(!points.vectorized());
+}
+
 void TestPlotEngine::busyHandlerBracketsALongPlot_data() {
     QTest::addColumn<double>("delay");
     QTest::addColumn<bool>("timed");
@@ -632,7 +613,7 @@ void TestPlotEngine::busyHandlerBracketsALongPlot() {
     surface.setBusyDelay(delay);
     QList<bool> seen;
     surface.setBusyHandler([&seen](bool busy) { seen.append(busy); });
-    const TickingClock clock(1.0 / 64);
+    const FakeClock clock(1.0 / 64);
     PlotRoutine(clock).ris(controls, surface);
     QCOMPARE(seen, calls);
 }

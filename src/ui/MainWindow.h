@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "curve/ColourVariation.h"
@@ -15,6 +16,7 @@ namespace vyuneta {
 class Canvas;
 class ImageSurface;
 class ModelCommands;
+class ModelsAtExit;
 class ModelTable;
 class PlotActivity;
 
@@ -44,6 +46,10 @@ public:
     bool plotRunning() const { return plotting_; }
     // Plots end early once the flag is set, as by Escape (the flag of a termination signal).
     void setPlotStopFlag(const std::atomic<bool>* stop) { externalStop_ = stop; }
+
+    // The program's exit status once the window has closed: 1 where models of the run did not
+    // reach the model file (they are then in a rescue file, see ModelCommands).
+    int exitStatus() const;
 
     // The client size the window has when it is not maximised.
     QSize restoredClientSize() const;
@@ -81,6 +87,7 @@ private:
     Form1Controls c_;
     ColourMode variationMode_ = ColourMode::OneColour;
     std::unique_ptr<ModelCommands> models_;
+    std::unique_ptr<ModelsAtExit> modelsAtExit_;
     PictureSettings drawnWith_;
     PlotActivity* activity_ = nullptr;
     bool plotting_ = false;

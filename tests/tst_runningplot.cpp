@@ -211,7 +211,7 @@ void TestRunningPlot::batchesBetweenPausesDrawTheSamePicture() {
     const auto [batched, batchedSteps] = draw(true);
     QCOMPARE(wholeSteps, 1000001);
     QCOMPARE(batchedSteps, 1000001);
-    QVERIFY2(pauses > 10, qPrintable(QString::number(pauses)));
+    QVERIFY2(pauses >= 2, qPrintable(QString::number(pauses)));
     QVERIFY(whole == batched);
 }
 
@@ -236,7 +236,7 @@ void TestRunningPlot::escapeStopsAnEndlessPlotAndKeepsItsPicture() {
 }
 
 void TestRunningPlot::titleShowsProgressAndReturnsAtTheEnd() {
-    showWithLongPlot(QStringLiteral("200000"));
+    showWithLongPlot(QStringLiteral("50000000"));
     QStringList titles;
     connect(window_.get(), &QWidget::windowTitleChanged, this,
             [&titles](const QString& title) { titles.append(title); });

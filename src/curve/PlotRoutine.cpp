@@ -20,15 +20,14 @@ constexpr double counterLimit = 9007199254740992.0; // 2^53
 constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
 // Steps drawn one by one between two looks at the stop flag.
 constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
-// Steps of a plot that is not timed drawn in one batch when a pause handler is to show the
-// progress between batches: the size the batches start from and the least and most they go
-// to, and about how long one takes. Each batch costs a surface that draws many steps at once a
-// start of its own (in varying colours it colours every pixel of its steps afresh), so they are
-// no shorter than a progress shown four times a second needs.
+// Steps of a plot that is not timed drawn in one batch when a pause handler is to learn the
+// progress between batches: the first batch, and the growth from one batch to the next. Each
+// batch costs a surface that draws many steps at once a start of its own (in varying colours
+// it colours every pixel of its steps afresh, where one run would skip those that later steps
+// cover), so they grow fast: a billion steps take eight batches.
 constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 16;
-constexpr std::int64_t leastBatchSteps = std::int64_t{1} << 10;
+constexpr std::int64_t batchGrowth = 4;
 constexpr std::int64_t mostBatchSteps = std::int64_t{1} << 40;
-constexpr double batchInterval = 0.25;
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
 // What the steps of a pass draw on the surface, one call a step.
@@ -110,8 +109,7 @@ PlotProgress PlotRoutine::progress(double now) const {
 }
 
 // The one pass of a plot that is not timed, the steps of the run from its t and drawing colour
-// on. With a pause handler they go in batches that take about batchInterval each, so that the
-// window answers in between.
+// on. With a pause handler they go in growing batches, the handler called in between.
 void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
     kind_ = run.settings.stepCount >= counterLimit ? PlotProgress::Kind::Endless
                                                    : PlotProgress::Kind::Counted;
@@ -125,7 +123,6 @@ void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
         const Colour drawColour = run.drawColour;
         run.count = std::min(batch, left);
         run.closesPlot = run.count == left;
-        const double before = pause_ ? clock_.seconds() : 0;
         if (!surface.drawSteps(run)) {
             run.t = t;
             run.drawColour = drawColour;
@@ -140,14 +137,8 @@ void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
         }
         if (left == 0)
             return;
-        const double now = clock_.seconds();
-        if (now - before < batchInterval / 4)
-            batch = std::min(4 * batch, mostBatchSteps);
-        else if (now - before < batchInterval / 2)
-            batch = std::min(2 * batch, mostBatchSteps);
-        else if (now - before > 2 * batchInterval)
-            batch = std::max(batch / 2, leastBatchSteps);
-        if (!pause(now))
+        batch = std::min(batchGrowth * batch, mostBatchSteps);
+        if (!pause(clock_.seconds()))
             return;
     }
     // A surface that draws step by step.

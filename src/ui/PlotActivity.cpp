@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PlotActivity.h"
 
-#include "curve/PlotRoutine.h"
 #include "ui/Canvas.h"
 
 #include <QCoreApplication>
@@ -53,6 +52,8 @@ namespace {
 // picture).
 constexpr qint64 eventsInterval = 10;
 constexpr qint64 copyInterval = 100;
+// How often the title follows a batch under way.
+constexpr qint64 titleInterval = 250;
 
 } // namespace
 
@@ -73,6 +74,10 @@ void PlotActivity::begin() {
     runningSince_.start();
     lastEvents_.start();
     lastCopy_.start();
+    lastTitle_.start();
+    sincePause_.start();
+    told_ = PlotProgress{};
+    shownShare_ = 0;
     canvas_->keepCopy();
 }
 
@@ -83,13 +88,27 @@ void PlotActivity::showBusy() {
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
+void PlotActivity::showTitle(const PlotProgress& progress) {
+    PlotProgress shown = progress;
+    // A share of the steps never goes back, whatever the estimate said before.
+    if (progress.kind == PlotProgress::Kind::Counted && progress.stepsInPlot > 0) {
+        shownShare_ = std::max(shownShare_, static_cast<double>(progress.stepsDrawn) /
+                                                static_cast<double>(progress.stepsInPlot));
+        shown.stepsDrawn =
+            static_cast<std::int64_t>(shownShare_ * static_cast<double>(progress.stepsInPlot));
+    }
+    titleShown_ = true;
+    window_->setWindowTitle(progressTitle(title_, shown));
+    lastTitle_.start();
+}
+
 void PlotActivity::pause(const PlotProgress& progress) {
+    told_ = progress;
+    sincePause_.start();
     if (progress.elapsed >= busyDelay)
         showBusy();
-    if (progress.elapsed >= titleDelay) {
-        titleShown_ = true;
-        window_->setWindowTitle(progressTitle(title_, progress));
-    }
+    if (progress.elapsed >= titleDelay)
+        showTitle(progress);
     if (lastCopy_.elapsed() >= copyInterval) {
         canvas_->keepCopy();
         lastCopy_.start();
@@ -103,6 +122,21 @@ void PlotActivity::heartbeat() {
         return;
     if (runningSince_.elapsed() >= static_cast<qint64>(busyDelay * 1000))
         showBusy();
+    // The batch under way, estimated from the pace of those before it.
+    if (runningSince_.elapsed() >= static_cast<qint64>(titleDelay * 1000) &&
+        lastTitle_.elapsed() >= titleInterval) {
+        PlotProgress now = told_;
+        const double since = static_cast<double>(sincePause_.elapsed()) / 1000.0;
+        now.elapsed += since;
+        now.secondsLeft = std::max(told_.secondsLeft - since, 0.0);
+        if (told_.elapsed > 0 && told_.stepsInPlot > 0) {
+            const double pace = static_cast<double>(told_.stepsDrawn) / told_.elapsed;
+            now.stepsDrawn = std::min(
+                static_cast<std::int64_t>(static_cast<double>(told_.stepsDrawn) + pace * since),
+                told_.stepsInPlot - 1);
+        }
+        showTitle(now);
+    }
     canvas_->setPaintingFromCopy(true);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     canvas_->setPaintingFromCopy(false);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/PlotRoutine.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -12,7 +14,6 @@ class QWidget;
 namespace vyuneta {
 
 class Canvas;
-struct PlotProgress;
 
 // The window while a plot runs. Between the plot's batches of steps, and every few
 // milliseconds while the plot engine draws a batch on its threads, it lets the window handle
@@ -45,6 +46,7 @@ protected:
 
 private:
     void showBusy();
+    void showTitle(const PlotProgress& progress);
 
     QWidget* window_;
     Canvas* canvas_;
@@ -52,6 +54,11 @@ private:
     QElapsedTimer runningSince_;
     QElapsedTimer lastEvents_;
     QElapsedTimer lastCopy_;
+    QElapsedTimer lastTitle_;
+    QElapsedTimer sincePause_;
+    // The progress as the last pause told it, and the highest share of the steps shown.
+    PlotProgress told_;
+    double shownShare_ = 0;
     QString title_;
     bool running_ = false;
     bool busyShown_ = false;

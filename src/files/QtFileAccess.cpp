@@ -1,5 +1,6 @@
 #include "files/QtFileAccess.h"
 
+#include "files/FileName.h"
 #include "files/SafeFile.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ private:
 } // namespace
 
 FileContents QtFileAccess::read(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameBytes(path);
     // Looked at before it is opened: opening a pipe waits for a writer, and a device may never
     // end.
     struct stat status {};

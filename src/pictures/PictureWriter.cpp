@@ -1,5 +1,6 @@
 #include "pictures/PictureWriter.h"
 
+#include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/PdfWriter.h"
 #include "pictures/PngWriter.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int jpegQuality = 95;
 
 QString nativePath(const QString& path) {
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(shownFileName(path));
 }
 
 PictureWriteResult failure(const QString& path, const QString& reason) {

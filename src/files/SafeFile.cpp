@@ -1,11 +1,14 @@
 #include "files/SafeFile.h"
 
+#include "files/FileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +38,18 @@ QByteArray nameOf(const QByteArray& path) {
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+// The temporary file of the write under way, for a signal handler: the name is written before
+// the flag is set and read only while it is.
+char pendingTemporary[PATH_MAX + 1];
+volatile std::sig_atomic_t temporaryPending = 0;
+
+void setPending(const QByteArray& name) {
+    if (name.size() > PATH_MAX)
+        return;
+    std::memcpy(pendingTemporary, name.constData(), static_cast<std::size_t>(name.size()) + 1);
+    temporaryPending = 1;
+}
+
 // Where the bytes go, once the links are followed.
 struct Destination {
     enum class Kind { Regular, Missing, Stream, Refused };
@@ -42,6 +57,7 @@ struct Destination {
     QByteArray path; // Regular: the real file; Missing: the file to create; Stream: as given
     struct stat status {};
     QString refusal;
+    bool keepExisting = false; // the name is put in place only while it is free
 };
 
 Destination refused(QString reason) {
@@ -163,16 +179,34 @@ int createBeside(const Destination& d, QByteArray& name) {
     return -1;
 }
 
+// The new file takes its name: over the old one, or only where the name is still free.
+int moveIntoPlace(SystemCalls& calls, const QByteArray& temporary, const Destination& d) {
+    if (!d.keepExisting)
+        return calls.rename(temporary.constData(), d.path.constData());
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, d.path.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without that kind of rename: a hard link never replaces a name either.
+    if (::link(temporary.constData(), d.path.constData()) != 0)
+        return -1;
+    ::unlink(temporary.constData());
+    return 0;
+}
+
 std::optional<QString> replace(SystemCalls& calls, const Destination& d, QByteArrayView bytes) {
     const QString folder = shown(folderOf(d.path));
     QByteArray temporary;
     const int fd = createBeside(d, temporary);
     if (fd < 0)
         return fileFailureReason(errno, folder);
+    setPending(temporary);
     const auto fail = [&](int error, bool open) {
         if (open)
             ::close(fd);
         ::unlink(temporary.constData());
+        temporaryPending = 0;
         return fileFailureReason(error, folder);
     };
     if (const int error = writeAll(calls, fd, bytes))
@@ -182,8 +216,9 @@ std::optional<QString> replace(SystemCalls& calls, const Destination& d, QByteAr
         return fail(errno, true);
     if (calls.close(fd) != 0)
         return fail(errno, false);
-    if (calls.rename(temporary.constData(), d.path.constData()) != 0)
+    if (moveIntoPlace(calls, temporary, d) != 0)
         return fail(errno, false);
+    temporaryPending = 0;
     // The new name on the disk as well; a folder that cannot be flushed changes nothing now.
     const int dir = ::open(folderOf(d.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -198,7 +233,7 @@ std::optional<QString> replace(SystemCalls& calls, const Destination& d, QByteAr
 std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes) const {
     if (path.isEmpty())
         return QStringLiteral("не указано имя файла");
-    const Destination d = destinationOf(QFile::encodeName(path));
+    const Destination d = destinationOf(fileNameBytes(path));
     switch (d.kind) {
     case Destination::Kind::Refused:
         return d.refusal;
@@ -209,6 +244,34 @@ std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes
         return replace(calls_, d, bytes);
     }
     return QStringLiteral("ошибка файловой системы");
+}
+
+SafeFile::NewFile SafeFile::writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const {
+    if (path.isEmpty())
+        return {false, QStringLiteral("не указано имя файла")};
+    Destination d;
+    d.path = fileNameBytes(path);
+    if (::lstat(d.path.constData(), &d.status) == 0) {
+        if (inUse == InUse::Keep || !S_ISREG(d.status.st_mode))
+            return {true, {}};
+        d.kind = Destination::Kind::Regular;
+    } else if (errno == ENOENT) {
+        d.kind = Destination::Kind::Missing;
+        d.keepExisting = true;
+    } else {
+        return {false, fileFailureReason(errno, shown(folderOf(d.path)))};
+    }
+    const std::optional<QString> failure = replace(calls_, d, bytes);
+    // Taken in the meantime: whatever came there stays.
+    struct stat now {};
+    if (failure && d.keepExisting && ::lstat(d.path.constData(), &now) == 0)
+        return {true, {}};
+    return {false, failure};
+}
+
+void SafeFile::removePendingTemporary() {
+    if (temporaryPending)
+        ::unlink(pendingTemporary);
 }
 
 std::optional<QString> SafeFile::writeInto(int fd, QByteArrayView bytes) const {

@@ -24,8 +24,27 @@ public:
 
     // Nothing on success; else why not, in the user's words (without the file's name).
     std::optional<QString> write(const QString& path, QByteArrayView bytes) const;
+    // How writeNew() treats a name that is in use.
+    enum class InUse {
+        Keep,           // nothing there is ever replaced
+        ReplaceRegular, // a regular file there (not a link to one) is replaced
+    };
+    struct NewFile {
+        bool taken = false;             // the name is in use: nothing was written
+        std::optional<QString> failure; // why not, when it could not be written otherwise
+    };
+    // Puts the bytes in place, all or nothing as write() does, under exactly this name: a link
+    // there, dangling or not, is never followed and counts as a name in use, as do a pipe, a
+    // device and a folder. Made for files that a run names itself, so that it never writes
+    // through a link into another folder nor replaces what it did not make.
+    NewFile writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const;
     // Writes the bytes into a descriptor that is open already, such as the standard output.
     std::optional<QString> writeInto(int fd, QByteArrayView bytes) const;
+
+    // Removes the named temporary file of a write that is under way, if there is one, so that a
+    // signal ending the program leaves nothing behind. Safe in a signal handler: it calls
+    // unlink() only, on a name kept in a fixed buffer.
+    static void removePendingTemporary();
 
 private:
     SystemCalls& calls_;

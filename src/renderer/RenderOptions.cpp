@@ -4,11 +4,12 @@
 #include "models/ModelSettings.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/ModelSource.h"
+#include "renderer/PictureSource.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -24,6 +25,10 @@ constexpr int maxBar = 100;
 constexpr int minPen = 1;
 constexpr int maxPen = 9;
 constexpr int maxFrames = 10000;
+// The largest step count: the window's box holds nine characters, which write at most
+// 999999999 in digits; a thousand million steps draw in seconds, while larger counts such as
+// 1e300, written with an exponent, would draw for years, with nothing but a signal to stop them.
+constexpr double maxStepCount = 999999999;
 // The columns of --help: where the texts start, and how wide they run.
 constexpr int helpIndent = 30;
 constexpr int helpWidth = 70;
@@ -153,8 +158,10 @@ using Setter = std::function<void(RenderOptions&, const QString& option, const Q
 struct ParseContext {
     std::optional<GalleryModel> galleryModel;
 };
-using Loader = std::function<void(RenderOptions&, const QString& option, const QString& value,
-                                  const ParseContext& context)>;
+// Returns what it read the settings from, as the messages name it ("модели «Имя»"), or nothing
+// when it set none.
+using Loader = std::function<QString(RenderOptions&, const QString& option, const QString& value,
+                                     const ParseContext& context)>;
 
 struct OptionEntry {
     QString name;
@@ -173,57 +180,97 @@ void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
         o.gif.transparentIndex = 255;
 }
 
-void loadModel(RenderOptions& o, const QString& option, const QString& name, const ParseContext&) {
+QString modelOrigin(const QString& name) {
+    return QStringLiteral("модели %1").arg(quoted(name));
+}
+
+QString loadModel(RenderOptions& o, const QString& option, const QString& name,
+                  const ParseContext&) {
     const ModelList list = readModelList(o.modelsPath);
     if (!list.error.isEmpty())
         reject(option, QStringLiteral("%1: %2").arg(option, list.error));
     for (const ModelRow& model : list.models) {
         if (model.modelName == name) {
             applyModel(model, o.controls);
-            return;
+            return modelOrigin(name);
         }
     }
     reject(option, unknownModelMessage(name, o.modelsPath, list.models));
 }
 
-void loadGallery(RenderOptions& o, const QString& option, const QString& dir,
-                 const ParseContext& context) {
+QString loadGallery(RenderOptions& o, const QString& option, const QString& dir,
+                    const ParseContext& context) {
     if (dir.isEmpty())
         reject(option, QStringLiteral("%1: нужно имя папки").arg(option));
     o.galleryDir = dir;
     if (!context.galleryModel)
-        return;
+        return {};
     const ModelList list = readModelList(o.modelsPath);
     if (!list.error.isEmpty())
         reject(option, QStringLiteral("%1: %2").arg(option, list.error));
-    if (context.galleryModel->row < list.models.size())
-        applyModel(list.models[context.galleryModel->row], o.controls);
+    if (context.galleryModel->row >= list.models.size())
+        return {};
+    const ModelRow& model = list.models[context.galleryModel->row];
+    applyModel(model, o.controls);
+    return modelOrigin(model.modelName);
 }
 
-void loadPicture(RenderOptions& o, const QString& option, const QString& path,
-                 const ParseContext&) {
-    const QString shown = QDir::toNativeSeparators(path);
-    QImageReader reader(path, "png");
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid())
-        reject(option, QStringLiteral("%1: «%2» не картинка PNG: %3")
-                           .arg(option, shown, reader.errorString()));
-    const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
-    if (text.isEmpty())
-        reject(option,
-               QStringLiteral("%1: в картинке «%2» нет настроек рисунка").arg(option, shown));
-    const PictureSettingsRead read = pictureSettingsFromText(text);
-    if (!read.settings)
-        reject(option, QStringLiteral("%1: в настройках картинки «%2» не читается строка %3")
-                           .arg(option, shown, quoted(read.error)));
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        reject(option, QStringLiteral("%1: картинка «%2» не читается: %3")
-                           .arg(option, shown, reader.errorString()));
-    applyPictureSettings(o, *read.settings);
-    o.width = std::min(size.width(), maxRenderSide);
-    o.height = std::min(size.height(), maxRenderSide);
-    o.dotsPerMeter = {picture.dotsPerMeterX(), picture.dotsPerMeterY()};
+QString loadPicture(RenderOptions& o, const QString& option, const QString& path,
+                    const ParseContext&) {
+    const PictureSource source = readPictureSource(path);
+    if (!source.settings)
+        reject(option, QStringLiteral("%1: %2").arg(option, source.error));
+    applyPictureSettings(o, *source.settings);
+    o.width = std::min(source.size.width(), maxRenderSide);
+    o.height = std::min(source.size.height(), maxRenderSide);
+    o.dotsPerMeter = source.dotsPerMeter;
+    return QStringLiteral("картинки %1").arg(quoted(QDir::toNativeSeparators(path)));
+}
+
+// A text of the controls that the plot reads as a number, and the option that sets it.
+struct NumberSetting {
+    QString PlotControls::*text;
+    const char* option;
+    const char* what; // what the number is, in the messages
+};
+
+const std::array<NumberSetting, 5> numberSettings{{
+    {&PlotControls::text4, "--step", "шаг"},
+    {&PlotControls::text5, "--scale", "масштаб"},
+    {&PlotControls::text6, "--scale", "масштаб"},
+    {&PlotControls::text7, "--circle-radius", "радиус окружностей"},
+    {&PlotControls::text8, "--steps", "число шагов"},
+}};
+
+// Where each of those texts last came from: the option that set it, and what it read them
+// from when it read a file (empty for a value on the command line itself).
+struct NumberOrigins {
+    std::array<QString, numberSettings.size()> option;
+    std::array<QString, numberSettings.size()> source;
+};
+
+// The checks of the option values, for the settings of every source: a model or a picture
+// may hold any text, and an infinite step count, say, would draw for ever.
+void checkNumbers(const PlotControls& controls, const NumberOrigins& origins) {
+    for (std::size_t i = 0; i < numberSettings.size(); ++i) {
+        const NumberSetting& setting = numberSettings[i];
+        const QString& text = controls.*setting.text;
+        const double value = numberFromText(text);
+        const bool tooMany = setting.text == &PlotControls::text8 && value > maxStepCount;
+        if (std::isfinite(value) && !tooMany)
+            continue;
+        const QString own = QString::fromLatin1(setting.option);
+        const QString option = origins.option[i].isEmpty() ? own : origins.option[i];
+        const QString problem = tooMany ? QStringLiteral("больше %1").arg(qint64(maxStepCount))
+                                        : QStringLiteral("не конечное число");
+        if (origins.source[i].isEmpty())
+            reject(option,
+                   QStringLiteral("%1: %2 %3 %4")
+                       .arg(option, QString::fromUtf8(setting.what), quoted(text), problem));
+        reject(option, QStringLiteral("%1: в %2 %3 %4 %5; задайте его параметром %6 после %1")
+                           .arg(option, origins.source[i], QString::fromUtf8(setting.what),
+                                quoted(text), problem, own));
+    }
 }
 
 const std::vector<OptionEntry>& optionEntries() {
@@ -325,6 +372,11 @@ const std::vector<OptionEntry>& optionEntries() {
                             .arg(opt, quoted(v)));
              o.gallerySuffix = v.toLower();
          }},
+        {QStringLiteral("--force"),
+         {},
+         QStringLiteral("галерея заменяет прежние обычные файлы с именами своих картинок; "
+                        "по ссылкам она не пишет никогда"),
+         [](RenderOptions& o, const QString&, const QString&) { o.force = true; }},
         {QStringLiteral("--from"),
          QStringLiteral("КАРТИНКА.png"),
          QStringLiteral("взять размер и настройки из картинки PNG, записанной программой; "
@@ -421,12 +473,23 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
     for (const Token& token : list)
         if (token.entry->name == QStringLiteral("--models"))
             token.entry->set(o, token.name, token.value);
+    NumberOrigins origins;
     for (const Token& token : list) {
+        const PlotControls before = o.controls;
+        QString source;
         if (token.entry->load)
-            token.entry->load(o, token.name, token.value, context);
+            source = token.entry->load(o, token.name, token.value, context);
         else
             token.entry->set(o, token.name, token.value);
+        for (std::size_t i = 0; i < numberSettings.size(); ++i) {
+            const auto text = numberSettings[i].text;
+            if (o.controls.*text != before.*text) {
+                origins.option[i] = token.name;
+                origins.source[i] = source;
+            }
+        }
     }
+    checkNumbers(o.controls, origins);
     if (o.gif.transparentIndex && !o.transparentBackground)
         reject(QStringLiteral("--gif-transparent-index"),
                QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
@@ -450,6 +513,10 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
         reject(QStringLiteral("--print-points"),
                QStringLiteral("--print-points выводит точки одной картинки, а не анимации или "
                               "галереи"));
+    if (o.force && o.galleryDir.isEmpty())
+        reject(QStringLiteral("--force"),
+               QStringLiteral("--force разрешает заменять файлы только галерее (--gallery); -o "
+                              "заменяет свой файл и без него"));
     if (!o.galleryDir.isEmpty() && !o.outputPath.isEmpty())
         reject(QStringLiteral("--gallery"),
                QStringLiteral("--gallery: галерея пишется в папку, -o с ней не нужен"));

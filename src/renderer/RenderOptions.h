@@ -34,9 +34,10 @@ struct RenderOptions {
     bool listModels = false;
     QString galleryDir;                            // empty: no gallery
     QString gallerySuffix = QStringLiteral("png"); // the gallery pictures' format
-    int animationFrames = 0;                       // 0: a still picture
-    int frameDelay = 40;                           // milliseconds each frame shows
-    bool quiet = false;                            // no progress on the terminal
+    bool force = false;      // the gallery replaces regular files of its names
+    int animationFrames = 0; // 0: a still picture
+    int frameDelay = 40;     // milliseconds each frame shows
+    bool quiet = false;      // no progress on the terminal
     // The resolution, in dots per metre across and down, of the picture of --from, which the
     // new picture keeps; none: Qt's default.
     std::optional<std::pair<int, int>> dotsPerMeter;

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,20 +69,34 @@ private:
     int previous_;
 };
 
-// Qt's reader tells of a damaged or foreign file on stderr in English; the renderer's own
-// message says it in Russian instead.
+// Qt's reader, and libpng under it, tell of a damaged or foreign file on stderr in English; the
+// renderer's own message says it in Russian instead. While a picture is read, their words go
+// to a file in memory that is dropped after.
 class QuietReader {
 public:
     QuietReader()
         : previous_(
-              qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {
+              qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})),
+          saved_(::dup(STDERR_FILENO)) {
+        const int sink = ::memfd_create("vyuneta-render-quiet", MFD_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0)
+            ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0)
+            ::close(sink);
     }
-    ~QuietReader() { qInstallMessageHandler(previous_); }
+    ~QuietReader() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+        qInstallMessageHandler(previous_);
+    }
     QuietReader(const QuietReader&) = delete;
     QuietReader& operator=(const QuietReader&) = delete;
 
 private:
     QtMessageHandler previous_;
+    int saved_;
 };
 
 } // namespace

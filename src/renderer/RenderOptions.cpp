@@ -224,7 +224,7 @@ QString loadPicture(RenderOptions& o, const QString& option, const QString& path
     o.width = std::min(source.size.width(), maxRenderSide);
     o.height = std::min(source.size.height(), maxRenderSide);
     o.dotsPerMeter = source.dotsPerMeter;
-    return QStringLiteral("картинки %1").arg(quoted(QDir::toNativeSeparators(path)));
+    return QStringLiteral("картинке %1").arg(quoted(QDir::toNativeSeparators(path)));
 }
 
 // A text of the controls that the plot reads as a number, and the option that sets it.

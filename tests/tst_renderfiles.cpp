@@ -5,6 +5,7 @@
 // the test's own temporary folder.
 
 #include "curve/PictureSettings.h"
+#include "support/ByteNames.h"
 #include "support/FileNodes.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -240,14 +240,14 @@ private slots:
 private:
     QByteArray path(const QByteArray& name) const { return folder_ + '/' + name; }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<test::ByteNamedFolder> dir_;
     QByteArray folder_;
 };
 
 void TestRenderFiles::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<test::ByteNamedFolder>();
     QVERIFY(dir_->isValid());
-    folder_ = QFile::encodeName(dir_->path());
+    folder_ = dir_->bytes();
 }
 
 void TestRenderFiles::byteNamesReachTheSystemUnchanged_data() {

@@ -2,6 +2,7 @@
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
@@ -20,19 +21,13 @@ using test::FakeClock;
 using test::FakeDialogs;
 using test::FakeFiles;
 using test::FakePrinter;
+using test::fixture;
 
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
 const QString savePrompt = QStringLiteral("Введите название этого вьюнета");
 const QString deleteQuestion = QStringLiteral("Вы уверены что хотите удалить этот вьюнет?");
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 QByteArray fileOf(const QList<ModelRow>& rows) {
     return *writeModelRecords(rows);

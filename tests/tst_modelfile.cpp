@@ -1,9 +1,10 @@
+#include "files/QtFileAccess.h"
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
-#include "files/QtFileAccess.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,19 +20,15 @@
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::contents;
+using test::entries;
 using test::FakeFiles;
+using test::fixture;
 
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
 const QString backupFile = QStringLiteral("Vyunet.dat.bak");
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 QByteArray records(int count) {
     QByteArray bytes;
@@ -43,11 +40,6 @@ QByteArray records(int count) {
 
 ModelRow newModel() {
     return ModelRow{QStringLiteral("Новая"), "10", "20", "30", "0.1", "2", "3", "400", {}};
-}
-
-QByteArray readDisk(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 void writeDisk(const QString& path, const QByteArray& bytes) {
@@ -62,9 +54,6 @@ public:
     CurrentFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
     ~CurrentFolder() { QDir::setCurrent(previous_); }
     QString path() const { return dir_.path(); }
-    QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    }
 
 private:
     QTemporaryDir dir_;
@@ -231,16 +220,16 @@ void TestModelFile::diskFirstRunAndBackup() {
         ModelFile file(disk);
         ModelTable table;
         QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
-        QCOMPARE(readDisk(folder.path() + u'/' + dataFile), fixture("default.dat"));
+        QCOMPARE(contents(folder.path() + u'/' + dataFile), fixture("default.dat"));
     }
     writeDisk(dataFile, records(202));
     ModelFile file(disk);
     ModelTable table;
     QCOMPARE(file.load(table).outcome, LoadOutcome::TableFull);
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(readDisk(backupFile), records(202));
-    QCOMPARE(readDisk(dataFile), records(201));
-    QCOMPARE(folder.entries(), (QStringList{dataFile, backupFile}));
+    QCOMPARE(contents(backupFile), records(202));
+    QCOMPARE(contents(dataFile), records(201));
+    QCOMPARE(entries(folder.path()), (QStringList{dataFile, backupFile}));
 }
 
 void TestModelFile::diskFailureLeavesTheOldFileWhole_data() {
@@ -294,10 +283,10 @@ void TestModelFile::diskFailureLeavesTheOldFileWhole() {
     QVERIFY2(failure->contains(where), qPrintable(*failure));
     if (cause == QLatin1String("folder")) {
         QVERIFY(QFileInfo(dataFile).isDir());
-        QCOMPARE(folder.entries(), QStringList{dataFile});
+        QCOMPARE(entries(folder.path()), QStringList{dataFile});
     } else {
-        QCOMPARE(readDisk(dataFile), original);
-        QCOMPARE(folder.entries(), QStringList{dataFile}); // no half-written file left behind
+        QCOMPARE(contents(dataFile), original);
+        QCOMPARE(entries(folder.path()), QStringList{dataFile}); // no half-written file left behind
     }
 }
 
@@ -435,9 +424,7 @@ void TestModelFile::specialFileIsNotReadAndNeverReplaced() {
     QVERIFY(pipe ? test::isFifo(node) : test::isCharDevice(node));
     if (linked)
         QVERIFY(QFileInfo(dataFile).isSymLink());
-    const QStringList left =
-        QDir(folder.path())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left = entries(folder.path());
     QCOMPARE(left.size(), linked ? 2 : 1);
 }
 
@@ -458,8 +445,8 @@ void TestModelFile::danglingLinkCreatesItsTarget() {
     ModelFile file(disk);
     QCOMPARE(file.load(again).outcome, LoadOutcome::Complete);
     QCOMPARE(again.modelCount(), 2);
-    QCOMPARE(readDisk(QStringLiteral("models/mine.dat")), readDisk(dataFile));
-    QCOMPARE(QDir(folder.path() + QStringLiteral("/models")).entryList(QDir::Files),
+    QCOMPARE(contents(QStringLiteral("models/mine.dat")), contents(dataFile));
+    QCOMPARE(entries(folder.path() + QStringLiteral("/models")),
              QStringList{QStringLiteral("mine.dat")});
 }
 
@@ -478,7 +465,7 @@ void TestModelFile::readStopsAtItsBound() {
     QCOMPARE(file.load(table).outcome, LoadOutcome::ReadFailed);
     QCOMPARE(table.modelCount(), 3);
     QVERIFY(file.rewrite(table));
-    QCOMPARE(readDisk(dataFile), original);
+    QCOMPARE(contents(dataFile), original);
 }
 
 QTEST_GUILESS_MAIN(TestModelFile)

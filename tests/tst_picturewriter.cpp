@@ -1,6 +1,8 @@
+#include "curve/PictureSettings.h"
 #include "pictures/PictureWriter.h"
-#include "support/GifReader.h"
 #include "support/FileNodes.h"
+#include "support/GifReader.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,6 +24,8 @@
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::contents;
+using test::entries;
 
 namespace {
 
@@ -59,15 +63,6 @@ QImage blocks() {
 
 QImage picture(Kind kind) {
     return kind == Kind::FewColours ? pattern() : gradient();
-}
-
-QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct Metafile {
@@ -162,6 +157,8 @@ private slots:
     void imageMagickOpensEveryFormat_data();
     void imageMagickOpensEveryFormat();
     void libwmfDrawsTheMetafile();
+    void onlyAPngCarriesItsSettings_data();
+    void onlyAPngCarriesItsSettings();
 
     // Failures
     void failedOpenLeavesNoFile_data();
@@ -470,6 +467,42 @@ void TestPictureWriter::libwmfDrawsTheMetafile() {
         }
 }
 
+void TestPictureWriter::onlyAPngCarriesItsSettings_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("carries");
+    QTest::newRow("png") << "a.png" << true;
+    QTest::newRow("PNG in capitals") << "a.PNG" << true;
+    QTest::newRow("jpeg, whose writer would keep texts as comments") << "a.jpg" << false;
+    QTest::newRow("gif") << "a.gif" << false;
+    QTest::newRow("metafile") << "a.wmf" << false;
+    QTest::newRow("bitmap") << "a.bmp" << false;
+}
+
+// The settings go into a PNG's text chunk, for drawing the picture again; the other formats'
+// files stay as they are without them.
+void TestPictureWriter::onlyAPngCarriesItsSettings() {
+    QFETCH(QString, name);
+    QFETCH(bool, carries);
+    PictureSettings settings;
+    settings.curve.fixedRadius = 120;
+    settings.curve.paramStep = QStringLiteral("0.37");
+    settings.penWidth = 3;
+    const QString text = pictureSettingsText(settings);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QImage image = pattern();
+    attachPictureSettings(image, pictureFormatFor(path), settings);
+    const PictureWriteResult result = writePicture(image, path);
+    QVERIFY2(result.ok, qPrintable(result.error));
+
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QString read = reader.text(QString::fromLatin1(pictureSettingsKey));
+    QCOMPARE(read, carries ? text : QString());
+    if (!carries)
+        QVERIFY(!contents(path).contains("radii="));
+}
+
 void TestPictureWriter::failedOpenLeavesNoFile_data() {
     QTest::addColumn<QString>("relativePath");
     QTest::addColumn<QString>("reason"); // part of the message after the path
@@ -589,7 +622,7 @@ void TestPictureWriter::fullDiskKeepsTheOldPictureByteForByte() {
     QVERIFY2(result.error.contains(QStringLiteral("не хватает места на диске")),
              qPrintable(result.error));
     QCOMPARE(contents(path), old);
-    QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QCOMPARE(entries(diskFolder), QStringList{name});
 }
 
 void TestPictureWriter::specialFileIsWrittenIntoNotReplaced_data() {
@@ -624,9 +657,7 @@ void TestPictureWriter::specialFileIsWrittenIntoNotReplaced() {
         if (kind == u"link")
             QVERIFY(QFileInfo(path).isSymLink());
     }
-    const QStringList left =
-        QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left = entries(dir.path());
     QCOMPARE(left.size(), kind == u"link" ? 2 : 1);
 }
 

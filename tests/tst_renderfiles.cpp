@@ -8,6 +8,7 @@
 #include "support/ByteNames.h"
 #include "support/FileNodes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -187,7 +188,11 @@ bool writeSettingsPicture(const QByteArray& path, QSize size, const PictureSetti
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setText(QString::fromLatin1(pictureSettingsKey), pictureSettingsText(settings));
-    return image.save(QFile::decodeName(path), "png");
+    // Saved by the bytes of the name: Qt's own saving would change a name that is not UTF-8.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "png") &&
+           writeBytes(path, bytes);
 }
 
 QSize pngSize(const QByteArray& path) {
@@ -388,12 +393,12 @@ void TestRenderFiles::storedSettingsAreCheckedAsOptionsAre_data() {
     const QByteArray plain = pictureSettingsText(defaults).toUtf8();
     const auto withSteps = [&](const char* steps) {
         PictureSettings s;
-        s.controls.text8 = QString::fromLatin1(steps);
+        s.curve.stepCount = QString::fromLatin1(steps);
         return pictureSettingsText(s).toUtf8();
     };
     const auto withStep = [&](const char* step) {
         PictureSettings s;
-        s.controls.text4 = QString::fromLatin1(step);
+        s.curve.paramStep = QString::fromLatin1(step);
         return pictureSettingsText(s).toUtf8();
     };
     QTest::newRow("option: 1e300 steps")

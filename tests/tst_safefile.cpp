@@ -1,5 +1,6 @@
 #include "files/SafeFile.h"
 #include "support/FileNodes.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,11 +60,6 @@ private:
     qint64 written_ = 0;
 };
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 void put(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -71,11 +67,6 @@ void put(const QString& path, const QByteArray& bytes) {
 }
 
 // Hidden files too: a temporary file left behind must show.
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QByteArray newBytes() {
     QByteArray bytes;
     for (int i = 0; i < 200000; ++i)

@@ -3,6 +3,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/TerminationSignals.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -24,15 +25,9 @@
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::fixture;
 
 namespace {
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 // Sees whether a dialog was still open when the window got its close.
 class CloseWatch final : public QObject {

@@ -1,11 +1,12 @@
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
-#include "engine/DistinctShapes.h"
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
+#include "engine/ThreadDistinctShapes.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
 #include "renderer/RenderOptions.h"
+#include "support/FakeClock.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,15 +25,6 @@ Q_DECLARE_METATYPE(vyuneta::ColourMode)
 namespace {
 
 using Kind = VectorShape::Kind;
-
-// Moves on a quarter second at every look, so that a timed plot draws a few passes.
-class StepClock final : public Clock {
-public:
-    double seconds() const override { return now_ += 0.25; }
-
-private:
-    mutable double now_ = 0;
-};
 
 VectorShape pixelAt(float x, float y, Colour colour) {
     return {Kind::Pixel, x, y, x, y, 0, 1, colour};
@@ -66,18 +58,18 @@ QStringList described(const std::vector<VectorShape>& shapes) {
     return list;
 }
 
-PlotControls curve(DrawStyle style, ColourMode mode) {
-    PlotControls c;
-    c.slider1 = 30;
-    c.slider2 = 17;
-    c.slider3 = 25;
-    c.text4 = QStringLiteral("0.37");
-    c.text8 = QStringLiteral("3000");
-    c.text7 = QStringLiteral("6");
-    c.style = style;
+CurveSettings curve(DrawStyle style, ColourMode mode) {
+    CurveSettings c;
+    c.fixedRadius = 30;
+    c.rollingRadius = 17;
+    c.penDistance = 25;
+    c.paramStep = QStringLiteral("0.37");
+    c.stepCount = QStringLiteral("3000");
+    c.circleRadius = QStringLiteral("6");
+    c.drawStyle = style;
     c.variationMode = mode;
-    c.hscroll1 = {3, 7, 11};
-    c.picture1 = Colour::fromRgb(20, 40, 160);
+    c.colourBars = {3, 7, 11};
+    c.curveColour = Colour::fromRgb(20, 40, 160);
     return c;
 }
 
@@ -158,12 +150,12 @@ void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop() {
     std::vector<VectorShape> wanted;
     for (const QString& code : expected)
         wanted.push_back(shape(code));
-    const auto written = [](const DistinctShapes& shapes) {
+    const auto written = [](const ThreadDistinctShapes& shapes) {
         std::vector<VectorShape> out;
         shapes.forEachInOrder([&out](const VectorShape& s) { out.push_back(s); });
         return out;
     };
-    DistinctShapes one, even, odd;
+    ThreadDistinctShapes one, even, odd;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const auto order = static_cast<std::uint64_t>(i);
         one.add(shape(drawn[i]), order);
@@ -203,10 +195,10 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
     QFETCH(int, pen);
     QFETCH(bool, timed);
     QFETCH(QString, steps);
-    PlotControls controls = curve(style, mode);
-    controls.text8 = steps;
-    controls.check1 = timed;
-    controls.text2 = QStringLiteral("3");
+    CurveSettings controls = curve(style, mode);
+    controls.stepCount = steps;
+    controls.timed = timed;
+    controls.timedSeconds = QStringLiteral("3");
     std::vector<std::vector<VectorShape>> drawn, written;
     for (const bool engine : {true, false}) {
         ImageSurface surface;
@@ -214,7 +206,8 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
         surface.setStepEngineEnabled(engine);
         surface.setDrawWidth(pen);
         surface.resize(240, 160);
-        StepClock clock;
+        // A quarter second at every look, so that a timed plot draws a few passes.
+        test::FakeClock clock(0.25, 0.25);
         PlotRoutine(clock).ris(controls, surface);
         QVERIFY(surface.recording());
         drawn.push_back(shapesOf([&](const VectorDrawing::ShapeSink& s) {
@@ -290,7 +283,7 @@ void TestVectorPicture::vectorRenderingShowsTheBitmap() {
     options.height = 160;
     options.penWidth = pen;
     options.background = Colour::fromRgb(255, 250, 235);
-    options.controls = curve(style, mode);
+    options.curve = curve(style, mode);
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QVERIFY(drawing);
@@ -345,12 +338,12 @@ void TestVectorPicture::repeatedCurveMakesASmallFile() {
     QFETCH(QString, name);
     QFETCH(ColourMode, mode);
     RenderOptions options;
-    options.controls.slider1 = 50;
-    options.controls.slider2 = 50;
-    options.controls.slider3 = 50;
-    options.controls.text8 = QStringLiteral("1000000");
-    options.controls.variationMode = mode;
-    options.controls.hscroll1 = {10, 20, 30};
+    options.curve.fixedRadius = 50;
+    options.curve.rollingRadius = 50;
+    options.curve.penDistance = 50;
+    options.curve.stepCount = QStringLiteral("1000000");
+    options.curve.variationMode = mode;
+    options.curve.colourBars = {10, 20, 30};
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QTemporaryDir dir;

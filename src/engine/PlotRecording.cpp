@@ -1,9 +1,9 @@
 #include "engine/PlotRecording.h"
 
-#include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
-#include "engine/DistinctShapes.h"
+#include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
+#include "engine/ThreadDistinctShapes.h"
 #include "engine/VectorOutline.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace vyuneta {
 
@@ -95,42 +96,42 @@ void PlotRecording::replay(const Call& call, const ShapeSink& sink) const {
 // the pen from the step before it.
 void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t count,
                            const NumberedSink& sink) const {
-    const StepRun& run = steps.run;
+    StepRun run = steps.run;
     const PlotSettings& s = run.settings;
-    const bool variations = run.colourMode == ColourMode::Variations;
-    const float circleRadius = static_cast<float>(s.circleRadius);
-    const auto pointAt = [&](double t) {
-        const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
-        return surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
-    };
-    double t = advanceParameter(run.t, s.paramStep, static_cast<std::uint64_t>(first));
-    Colour colour = run.drawColour;
-    SurfacePoint pen{steps.penX, steps.penY};
-    if (first > 0 && s.drawStyle == DrawStyle::Lines)
-        pen = pointAt(t);
-    for (std::int64_t k = first; k < first + count; ++k) {
-        t += s.paramStep;
-        if (variations) {
-            colour = variationColour(channelLevel(t, run.bars[0]), channelLevel(t, run.bars[1]),
-                                     channelLevel(t, run.bars[2]));
+    run.t = advanceParameter(steps.run.t, s.paramStep, static_cast<std::uint64_t>(first));
+    run.count = count;
+
+    // The shapes of the steps, as the surface draws them.
+    struct Outlines {
+        const Steps& steps;
+        const NumberedSink& sink;
+        int width, height;
+        SurfacePoint pen;
+        std::int64_t k;
+
+        std::pair<float, float> scaleSize() const { return {steps.scaleWidth, steps.scaleHeight}; }
+        void take(const std::optional<VectorShape>& shape) {
+            if (shape)
+                sink(*shape, k);
+            ++k;
         }
-        const SurfacePoint p = pointAt(t);
-        std::optional<VectorShape> shape;
-        switch (s.drawStyle) {
-        case DrawStyle::Lines:
-            shape = lineOutline(pen.x, pen.y, p.x, p.y, steps.penWidth, colour, width_, height_);
-            pen = p;
-            break;
-        case DrawStyle::Points:
-            shape = dotOutline(p.x, p.y, steps.penWidth, colour, width_, height_);
-            break;
-        case DrawStyle::Circles:
-            shape = circleOutline(p.x, p.y, circleRadius, steps.penWidth, colour, width_, height_);
-            break;
+        void line(SurfacePoint to, Colour colour) {
+            take(lineOutline(pen.x, pen.y, to.x, to.y, steps.penWidth, colour, width, height));
+            pen = to;
         }
-        if (shape)
-            sink(*shape, k);
+        void dot(SurfacePoint at, Colour colour) {
+            take(dotOutline(at.x, at.y, steps.penWidth, colour, width, height));
+        }
+        void circle(SurfacePoint centre, float radius, Colour colour) {
+            take(circleOutline(centre.x, centre.y, radius, steps.penWidth, colour, width, height));
+        }
+    } outlines{steps, sink, width_, height_, {steps.penX, steps.penY}, first};
+    if (first > 0 && s.drawStyle == DrawStyle::Lines) {
+        const CurveOffset offset =
+            curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, run.t);
+        outlines.pen = surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
     }
+    forEachStep(run, outlines);
 }
 
 bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
@@ -163,8 +164,7 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
         std::int64_t first = 0;
         std::int64_t count = 0;
     };
-    const int threads =
-        static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, maxThreads));
+    const int threads = std::clamp(availableCores(), 1, static_cast<int>(maxThreads));
     std::vector<Part> parts;
     if (calls_.size() > 0)
         parts.push_back({std::string::npos, 0, 0});
@@ -177,9 +177,9 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
 
     // Each thread gathers into a small table of its own and hands it over to the drawing's
     // whenever it fills, so that the memory stays about that of one table of the distinct shapes.
-    DistinctShapes all;
+    ThreadDistinctShapes all;
     std::mutex allLock;
-    const auto handOver = [&](DistinctShapes& shapes) {
+    const auto handOver = [&](ThreadDistinctShapes& shapes) {
         const std::lock_guard lock(allLock);
         all.merge(shapes);
         shapes.clear();
@@ -187,7 +187,7 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> whole{true};
     const auto work = [&] {
-        DistinctShapes shapes;
+        ThreadDistinctShapes shapes;
         const auto add = [&](const VectorShape& shape, std::uint64_t order) {
             shapes.add(shape, order);
             if (shapes.size() >= handOverSize)

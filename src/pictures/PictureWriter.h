@@ -12,6 +12,7 @@ class QImage;
 namespace vyuneta {
 
 class VectorDrawing;
+struct PictureSettings;
 
 enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf };
 
@@ -22,6 +23,10 @@ PictureFormat pictureFormatFor(const QString& path);
 
 // SVG and PDF draw the picture's shapes rather than its pixels.
 bool isVectorFormat(PictureFormat format);
+
+// Gives a picture to be written as a PNG the settings that drew it, in its text chunk
+// (pictureSettingsKey), so that it can be drawn again; in any other format it stays as it is.
+void attachPictureSettings(QImage& picture, PictureFormat format, const PictureSettings& settings);
 
 struct PictureWriteResult {
     bool ok = false;

@@ -287,9 +287,8 @@ GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& op
                         .arg(one.width)
                         .arg(one.height),
                     false, result.notes};
-        if (pictureFormatFor(files.planned(row)) == PictureFormat::Png)
-            picture.setText(QString::fromLatin1(pictureSettingsKey),
-                            pictureSettingsText(pictureSettingsOf(one)));
+        attachPictureSettings(picture, pictureFormatFor(files.planned(row)),
+                              pictureSettingsOf(one));
         if (const std::optional<QString> failure =
                 files.write(row, picture, one.gif,
                             QStringLiteral("картинка модели «%1»").arg(names[row]), result.notes))

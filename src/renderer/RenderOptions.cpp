@@ -1,6 +1,7 @@
 #include "renderer/RenderOptions.h"
 
 #include "curve/NumberText.h"
+#include "curve/SettingRanges.h"
 #include "models/ModelSettings.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/ModelSource.h"
@@ -18,12 +19,6 @@ namespace vyuneta {
 
 namespace {
 
-// The window's ranges: the scroll bars and the width box.
-constexpr int maxRadius = 500;
-constexpr int minBar = 1;
-constexpr int maxBar = 100;
-constexpr int minPen = 1;
-constexpr int maxPen = 9;
 constexpr int maxFrames = 10000;
 // The largest step count: the window's box holds nine characters, which write at most
 // 999999999 in digits; a thousand million steps draw in seconds, while larger counts such as
@@ -58,6 +53,11 @@ int wholeNumber(const QString& option, const QString& text, int low, int high,
                            .arg(high)
                            .arg(quoted(text)));
     return value;
+}
+
+int wholeNumber(const QString& option, const QString& text, SettingRange range,
+                const QString& what) {
+    return wholeNumber(option, text, range.minimum, range.maximum, what);
 }
 
 // Text for a box that the plot reads as a number. It goes to the plot as it is, so it must be
@@ -103,16 +103,16 @@ void setSize(RenderOptions& o, const QString& option, const QString& text) {
 void setRadii(RenderOptions& o, const QString& option, const QString& text) {
     const QStringList abc =
         parts(option, text, u',', 3, QStringLiteral("три целых числа A,B,C через запятую"));
-    o.controls.slider1 = wholeNumber(option, abc[0], 1, maxRadius, QStringLiteral("A"));
-    o.controls.slider2 = wholeNumber(option, abc[1], 0, maxRadius, QStringLiteral("B"));
-    o.controls.slider3 = wholeNumber(option, abc[2], 0, maxRadius, QStringLiteral("C"));
+    o.curve.fixedRadius = wholeNumber(option, abc[0], fixedRadiusRange, QStringLiteral("A"));
+    o.curve.rollingRadius = wholeNumber(option, abc[1], rollingRadiusRange, QStringLiteral("B"));
+    o.curve.penDistance = wholeNumber(option, abc[2], penDistanceRange, QStringLiteral("C"));
 }
 
 void setScale(RenderOptions& o, const QString& option, const QString& text) {
     const QStringList nd =
         parts(option, text, u':', 2, QStringLiteral("два числа N:D, например 3:2"));
-    o.controls.text5 = numberText(option, nd[0]);
-    o.controls.text6 = numberText(option, nd[1]);
+    o.curve.scaleNumerator = numberText(option, nd[0]);
+    o.curve.scaleDenominator = numberText(option, nd[1]);
 }
 
 void setStyle(RenderOptions& o, const QString& option, const QString& text) {
@@ -124,7 +124,7 @@ void setStyle(RenderOptions& o, const QString& option, const QString& text) {
     if (it == styles.end())
         reject(option, QStringLiteral("%1: ожидается lines, points или circles, а не %2")
                            .arg(option, quoted(text)));
-    o.controls.style = it->second;
+    o.curve.drawStyle = it->second;
 }
 
 void setVariations(RenderOptions& o, const QString& option, const QString& text) {
@@ -133,9 +133,9 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
     const QString names[] = {QStringLiteral("красная полоса"), QStringLiteral("зелёная полоса"),
                              QStringLiteral("синяя полоса")};
     for (int i = 0; i < 3; ++i)
-        o.controls.hscroll1[static_cast<std::size_t>(i)] =
-            wholeNumber(option, rgb[i], minBar, maxBar, names[i]);
-    o.controls.variationMode = ColourMode::Variations;
+        o.curve.colourBars[static_cast<std::size_t>(i)] =
+            wholeNumber(option, rgb[i], colourBarRange, names[i]);
+    o.curve.variationMode = ColourMode::Variations;
 }
 
 void setFormat(RenderOptions& o, const QString& option, const QString& text) {
@@ -172,7 +172,7 @@ struct OptionEntry {
 };
 
 void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
-    o.controls = s.controls;
+    o.curve = s.curve;
     o.penWidth = s.penWidth;
     o.background = s.background;
     o.transparentBackground = s.transparentBackground;
@@ -191,7 +191,7 @@ QString loadModel(RenderOptions& o, const QString& option, const QString& name,
         reject(option, QStringLiteral("%1: %2").arg(option, list.error));
     for (const ModelRow& model : list.models) {
         if (model.modelName == name) {
-            applyModel(model, o.controls);
+            applyModel(model, o.curve);
             return modelOrigin(name);
         }
     }
@@ -211,7 +211,7 @@ QString loadGallery(RenderOptions& o, const QString& option, const QString& dir,
     if (context.galleryModel->row >= list.models.size())
         return {};
     const ModelRow& model = list.models[context.galleryModel->row];
-    applyModel(model, o.controls);
+    applyModel(model, o.curve);
     return modelOrigin(model.modelName);
 }
 
@@ -227,19 +227,19 @@ QString loadPicture(RenderOptions& o, const QString& option, const QString& path
     return QStringLiteral("картинке %1").arg(quoted(QDir::toNativeSeparators(path)));
 }
 
-// A text of the controls that the plot reads as a number, and the option that sets it.
+// A text of the settings that the plot reads as a number, and the option that sets it.
 struct NumberSetting {
-    QString PlotControls::*text;
+    QString CurveSettings::*text;
     const char* option;
     const char* what; // what the number is, in the messages
 };
 
 const std::array<NumberSetting, 5> numberSettings{{
-    {&PlotControls::text4, "--step", "шаг"},
-    {&PlotControls::text5, "--scale", "масштаб"},
-    {&PlotControls::text6, "--scale", "масштаб"},
-    {&PlotControls::text7, "--circle-radius", "радиус окружностей"},
-    {&PlotControls::text8, "--steps", "число шагов"},
+    {&CurveSettings::paramStep, "--step", "шаг"},
+    {&CurveSettings::scaleNumerator, "--scale", "масштаб"},
+    {&CurveSettings::scaleDenominator, "--scale", "масштаб"},
+    {&CurveSettings::circleRadius, "--circle-radius", "радиус окружностей"},
+    {&CurveSettings::stepCount, "--steps", "число шагов"},
 }};
 
 // Where each of those texts last came from: the option that set it, and what it read them
@@ -251,12 +251,12 @@ struct NumberOrigins {
 
 // The checks of the option values, for the settings of every source: a model or a picture
 // may hold any text, and an infinite step count, say, would draw for ever.
-void checkNumbers(const PlotControls& controls, const NumberOrigins& origins) {
+void checkNumbers(const CurveSettings& curve, const NumberOrigins& origins) {
     for (std::size_t i = 0; i < numberSettings.size(); ++i) {
         const NumberSetting& setting = numberSettings[i];
-        const QString& text = controls.*setting.text;
+        const QString& text = curve.*setting.text;
         const double value = numberFromText(text);
-        const bool tooMany = setting.text == &PlotControls::text8 && value > maxStepCount;
+        const bool tooMany = setting.text == &CurveSettings::stepCount && value > maxStepCount;
         if (std::isfinite(value) && !tooMany)
             continue;
         const QString own = QString::fromLatin1(setting.option);
@@ -280,17 +280,22 @@ const std::vector<OptionEntry>& optionEntries() {
                         "размер не принимается (632x429)"),
          setSize},
         {QStringLiteral("--radii"), QStringLiteral("A,B,C"),
-         QStringLiteral("радиусы: A от 1 до 500, B и C от 0 до 500 (1,0,0)"), setRadii},
+         QStringLiteral("радиусы: A от %1 до %2, B и C от %3 до %4 (1,0,0)")
+             .arg(fixedRadiusRange.minimum)
+             .arg(fixedRadiusRange.maximum)
+             .arg(rollingRadiusRange.minimum)
+             .arg(rollingRadiusRange.maximum),
+         setRadii},
         {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.text4 = numberText(opt, v);
+             o.curve.paramStep = numberText(opt, v);
          }},
         {QStringLiteral("--scale"), QStringLiteral("N:D"), QStringLiteral("масштаб (1:1)"),
          setScale},
         {QStringLiteral("--steps"), QStringLiteral("K"),
          QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов (200)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.text8 = numberText(opt, v);
+             o.curve.stepCount = numberText(opt, v);
          }},
         {QStringLiteral("--style"), QStringLiteral("СТИЛЬ"),
          QStringLiteral("lines, points или circles: линии, точки или окружности (lines)"),
@@ -298,17 +303,19 @@ const std::vector<OptionEntry>& optionEntries() {
         {QStringLiteral("--circle-radius"), QStringLiteral("R"),
          QStringLiteral("радиус окружностей в стиле circles (1)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.text7 = numberText(opt, v);
+             o.curve.circleRadius = numberText(opt, v);
          }},
         {QStringLiteral("--pen"), QStringLiteral("W"),
-         QStringLiteral("толщина линии, от 1 до 9 (1)"),
+         QStringLiteral("толщина линии, от %1 до %2 (1)")
+             .arg(penWidthRange.minimum)
+             .arg(penWidthRange.maximum),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.penWidth = wholeNumber(opt, v, minPen, maxPen, QStringLiteral("толщина"));
+             o.penWidth = wholeNumber(opt, v, penWidthRange, QStringLiteral("толщина"));
          }},
         {QStringLiteral("--colour"), QStringLiteral("RRGGBB"),
          QStringLiteral("цвет кривой (000000)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.picture1 = colourValue(opt, v);
+             o.curve.curveColour = colourValue(opt, v);
          }},
         {QStringLiteral("--background"), QStringLiteral("RRGGBB"),
          QStringLiteral("цвет фона (ffffff)"),
@@ -333,7 +340,9 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("GIF с чередованием строк"),
          [](RenderOptions& o, const QString&, const QString&) { o.gif.interlaced = true; }},
         {QStringLiteral("--variations"), QStringLiteral("R,G,B"),
-         QStringLiteral("переливы цвета; положения красной, зелёной и синей полос, от 1 до 100"),
+         QStringLiteral("переливы цвета; положения красной, зелёной и синей полос, от %1 до %2")
+             .arg(colourBarRange.minimum)
+             .arg(colourBarRange.maximum),
          setVariations},
         {QStringLiteral("--print-points"),
          {},
@@ -475,7 +484,7 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
             token.entry->set(o, token.name, token.value);
     NumberOrigins origins;
     for (const Token& token : list) {
-        const PlotControls before = o.controls;
+        const CurveSettings before = o.curve;
         QString source;
         if (token.entry->load)
             source = token.entry->load(o, token.name, token.value, context);
@@ -483,13 +492,13 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
             token.entry->set(o, token.name, token.value);
         for (std::size_t i = 0; i < numberSettings.size(); ++i) {
             const auto text = numberSettings[i].text;
-            if (o.controls.*text != before.*text) {
+            if (o.curve.*text != before.*text) {
                 origins.option[i] = token.name;
                 origins.source[i] = source;
             }
         }
     }
-    checkNumbers(o.controls, origins);
+    checkNumbers(o.curve, origins);
     if (o.gif.transparentIndex && !o.transparentBackground)
         reject(QStringLiteral("--gif-transparent-index"),
                QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
@@ -534,7 +543,7 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
 } // namespace
 
 PictureSettings pictureSettingsOf(const RenderOptions& options) {
-    return {options.controls, options.penWidth, options.background, options.transparentBackground};
+    return {options.curve, options.penWidth, options.background, options.transparentBackground};
 }
 
 RenderOptionsResult parseRenderOptions(const QStringList& arguments,

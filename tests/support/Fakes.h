@@ -1,12 +1,12 @@
 #pragma once
 
-// Test stand-ins for the platform services: a clock that moves on by itself, dialogs and a
-// printer that answer from a script and record what they were asked, and files in memory.
+// Test stand-ins for the platform services: a clock that moves on by itself (FakeClock.h), dialogs
+// and a printer that answer from a script and record what they were asked, and files in memory.
 
-#include "curve/Clock.h"
 #include "services/Dialogs.h"
 #include "services/FileAccess.h"
 #include "services/PicturePrinter.h"
+#include "support/FakeClock.h"
 
 #include <QImage>
 #include <QMap>
@@ -15,13 +15,6 @@
 #include <vector>
 
 namespace vyuneta::test {
-
-class FakeClock final : public Clock {
-public:
-    double seconds() const override { return now += step; }
-    mutable double now = 1000;
-    double step = 0.25;
-};
 
 class FakeDialogs final : public Dialogs {
 public:

@@ -293,7 +293,8 @@ const std::vector<OptionEntry>& optionEntries() {
         {QStringLiteral("--scale"), QStringLiteral("N:D"), QStringLiteral("масштаб (1:1)"),
          setScale},
         {QStringLiteral("--steps"), QStringLiteral("K"),
-         QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов (200)"),
+         QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов; K не больше "
+                        "999999999 (200)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              o.curve.stepCount = numberText(opt, v);
          }},

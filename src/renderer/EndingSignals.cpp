@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/EndingSignals.h"
 
-#include "files/SafeFile.h"
+#include "files/TemporaryFile.h"
 
 #include <csignal>
 
@@ -10,7 +10,7 @@ namespace vyuneta {
 namespace {
 
 void endBySignal(int signal) {
-    SafeFile::removePendingTemporary();
+    removePendingTemporary();
     // The handler was reset to the default on entry (SA_RESETHAND): the signal, raised again,
     // ends the process once this returns and the signal is no longer blocked.
     ::raise(signal);

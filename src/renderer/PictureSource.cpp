@@ -158,7 +158,6 @@ PictureSource readPictureSource(const QString& path) {
     PictureSource source;
     source.settings = read.settings;
     source.size = size;
-    source.dotsPerMeter = {picture.dotsPerMeterX(), picture.dotsPerMeterY()};
     return source;
 }
 

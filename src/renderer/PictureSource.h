@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <utility>
 
 namespace vyuneta {
 
@@ -15,11 +14,10 @@ namespace vyuneta {
 struct PictureSource {
     std::optional<PictureSettings> settings;
     QSize size;
-    std::pair<int, int> dotsPerMeter{0, 0}; // across and down
     QString error; // why it could not be read, for the user, when settings is empty
 };
 
-// Reads the settings, the size and the resolution of the picture at the path, a name given as
+// Reads the settings and the size of the picture at the path, a name given as
 // bytes (see FileName). Only a regular file is opened, so that a pipe is not waited on; every
 // picture up to the renderer's largest size is read whole, beyond Qt's usual bound for images.
 PictureSource readPictureSource(const QString& path);

@@ -1,6 +1,7 @@
 #include "pictures/PictureWriter.h"
 
 #include "files/SafeFile.h"
+#include "pictures/HpglWriter.h"
 #include "pictures/PdfWriter.h"
 #include "pictures/PngWriter.h"
 #include "pictures/SvgWriter.h"
@@ -62,15 +63,18 @@ PictureFormat pictureFormatFor(const QString& path) {
         return PictureFormat::Svg;
     if (suffix == u"pdf")
         return PictureFormat::Pdf;
+    if (suffix == u"hpgl" || suffix == u"plt")
+        return PictureFormat::Hpgl;
     return PictureFormat::Bmp;
 }
 
 bool isVectorFormat(PictureFormat format) {
-    return format == PictureFormat::Svg || format == PictureFormat::Pdf;
+    return format == PictureFormat::Svg || format == PictureFormat::Pdf ||
+           format == PictureFormat::Hpgl;
 }
 
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif,
-                             const VectorDrawing* drawing) {
+                             const VectorDrawing* drawing, const VectorOptions& vector) {
     EncodedPicture encoded;
     if (image.isNull()) {
         encoded.failure = QStringLiteral("картинка пуста");
@@ -91,10 +95,13 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
             encoded.failure = writeWmf(image, buffer);
             break;
         case PictureFormat::Svg:
-            encoded.failure = writeSvg(*drawing, buffer);
+            encoded.failure = writeSvg(*drawing, buffer, vector);
             break;
         case PictureFormat::Pdf:
-            encoded.failure = writePdf(*drawing, buffer);
+            encoded.failure = writePdf(*drawing, buffer, vector);
+            break;
+        case PictureFormat::Hpgl:
+            encoded.failure = writeHpgl(*drawing, buffer, vector);
             break;
         case PictureFormat::Png:
         case PictureFormat::Jpeg:
@@ -111,10 +118,11 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
 }
 
 PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif,
-                                const VectorDrawing* drawing, std::optional<PictureFormat> format) {
+                                const VectorDrawing* drawing, std::optional<PictureFormat> format,
+                                const VectorOptions& vector) {
     // The whole picture is encoded in memory first: a file is only replaced by a complete one.
     const EncodedPicture encoded =
-        encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing);
+        encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing, vector);
     if (encoded.failure)
         return failure(path, *encoded.failure);
     return writePictureFile(path, encoded.bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/GifWriter.h"
+#include "pictures/PaperLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,14 +14,14 @@ namespace vyuneta {
 
 class VectorDrawing;
 
-enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf };
+enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf, Hpgl };
 
 // The file format a picture is written in, by the path's extension whatever its case: ".png"
-// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG and ".pdf"
-// PDF, anything else (no extension too) a Windows bitmap.
+// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG, ".pdf"
+// PDF, ".hpgl" and ".plt" HPGL for plotters, anything else (no extension too) a Windows bitmap.
 PictureFormat pictureFormatFor(const QString& path);
 
-// SVG and PDF draw the picture's shapes rather than its pixels.
+// SVG, PDF and HPGL draw the picture's shapes rather than its pixels.
 bool isVectorFormat(PictureFormat format);
 
 struct PictureWriteResult {
@@ -35,9 +36,11 @@ struct EncodedPicture {
 };
 
 // The bytes of the picture's file in the format. The GIF options apply to a GIF only. The vector
-// formats encode the drawing of the image, which must then be given.
+// formats encode the drawing of the image, which must then be given, laid out by the vector
+// options.
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif = {},
-                             const VectorDrawing* drawing = nullptr);
+                             const VectorDrawing* drawing = nullptr,
+                             const VectorOptions& vector = {});
 
 // Why the picture file at the path could not be written, in the words the user reads.
 QString pictureWriteError(const QString& path, const QString& reason);
@@ -50,6 +53,7 @@ PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes
 // for byte (see SafeFile for pipes, devices and links).
 PictureWriteResult writePicture(const QImage& image, const QString& path,
                                 const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr,
-                                std::optional<PictureFormat> format = std::nullopt);
+                                std::optional<PictureFormat> format = std::nullopt,
+                                const VectorOptions& vector = {});
 
 } // namespace vyuneta

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/StrokePlan.h"
+
+#include "pictures/PenColours.h"
+#include "pictures/TravelOrder.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace vyuneta {
+
+namespace {
+
+using Kind = VectorShape::Kind;
+
+bool isLine(Kind kind) {
+    return kind == Kind::PixelLine || kind == Kind::Segment;
+}
+
+} // namespace
+
+PlanPoint strokePoint(const VectorShape& shape) {
+    return {shape.x0, shape.y0};
+}
+
+void StrokePlanner::add(const VectorShape& shape) {
+    if (pens_ <= 0 && !shapes_.empty() && !(shapes_.back().colour == shape.colour))
+        plan(shapes_, shapes_.back().colour, 0);
+    shapes_.push_back(shape);
+}
+
+void StrokePlanner::finish() {
+    if (pens_ <= 0) {
+        if (!shapes_.empty())
+            plan(shapes_, shapes_.back().colour, 0);
+        return;
+    }
+    // Each colour to its pen; a pen's place among the pens is its last use.
+    std::unordered_map<std::uint32_t, std::uint32_t> indexOf;
+    std::vector<UsedColour> used;
+    std::vector<std::uint32_t> colourOf(shapes_.size());
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        const auto [it, added] =
+            indexOf.try_emplace(shapes_[i].colour.value, static_cast<std::uint32_t>(used.size()));
+        if (added)
+            used.push_back({shapes_[i].colour, 0});
+        ++used[it->second].weight;
+        colourOf[i] = it->second;
+    }
+    const PenChoice choice = choosePens(used, pens_);
+    std::vector<std::size_t> lastUse(choice.pens.size(), 0);
+    std::vector<std::vector<VectorShape>> byPen(choice.pens.size());
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        const std::uint32_t pen = choice.penOf[colourOf[i]];
+        lastUse[pen] = i;
+        byPen[pen].push_back(shapes_[i]);
+    }
+    shapes_.clear();
+    shapes_.shrink_to_fit();
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t p = 0; p < byPen.size(); ++p)
+        if (!byPen[p].empty())
+            order.push_back(p);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return lastUse[a] < lastUse[b]; });
+    int number = 0;
+    for (const std::uint32_t p : order) {
+        for (VectorShape& s : byPen[p])
+            s.colour = choice.pens[p];
+        plan(byPen[p], choice.pens[p], ++number);
+        byPen[p] = {};
+    }
+}
+
+void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pen) {
+    StrokeBatch batch;
+    batch.colour = colour;
+    batch.pen = pen;
+    // The shapes of one kind and pen width go together, the groups in the order they first
+    // appear.
+    std::vector<std::pair<Kind, int>> groups;
+    for (const VectorShape& s : shapes)
+        if (std::find(groups.begin(), groups.end(), std::pair{s.kind, s.penWidth}) == groups.end())
+            groups.emplace_back(s.kind, s.penWidth);
+    for (const auto& [kind, width] : groups) {
+        const auto ofGroup = [kind, width](const VectorShape& s) {
+            return s.kind == kind && s.penWidth == width;
+        };
+        Trails strokes;
+        std::vector<VectorShape> singles;
+        if (isLine(kind)) {
+            std::vector<PlanSegment> segments;
+            for (const VectorShape& s : shapes)
+                if (ofGroup(s))
+                    segments.push_back({{s.x0, s.y0}, {s.x1, s.y1}});
+            strokes = joinTrails(segments);
+        } else {
+            for (const VectorShape& s : shapes)
+                if (ofGroup(s)) {
+                    strokes.strokes.push_back(
+                        {static_cast<std::uint32_t>(strokes.points.size()), 1});
+                    strokes.points.push_back(strokePoint(s));
+                    singles.push_back(s);
+                }
+        }
+        const OrderedStrokes ordered = orderForTravel(strokes, pen_);
+        const auto offset = static_cast<std::uint32_t>(batch.points.size());
+        batch.points.insert(batch.points.end(), ordered.strokes.points.begin(),
+                            ordered.strokes.points.end());
+        for (std::size_t k = 0; k < ordered.strokes.strokes.size(); ++k) {
+            const Trails::Span& span = ordered.strokes.strokes[k];
+            VectorShape shape;
+            if (isLine(kind)) {
+                shape.kind = kind;
+                shape.penWidth = width;
+                shape.colour = colour;
+            } else {
+                shape = singles[ordered.source[k]];
+            }
+            batch.strokes.push_back({shape, offset + span.first, span.count});
+            pen_ = ordered.strokes.points[span.first + span.count - 1];
+        }
+    }
+    shapes.clear();
+    sink_(batch);
+}
+
+} // namespace vyuneta

@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" roots "${ROOTS}")
 set(faults "")
-set(layers curve engine pictures services models platform ui tools)
+set(layers curve engine pictures services models platform ui renderer)
 foreach(root IN LISTS roots)
     cmake_path(GET root FILENAME name)
     if(NOT name IN_LIST layers)

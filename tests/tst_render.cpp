@@ -2,10 +2,10 @@
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
-#include "support/GifReader.h"
+#include "renderer/CurveRender.h"
+#include "renderer/RenderOptions.h"
 #include "support/FileNodes.h"
-#include "tools/CurveRender.h"
-#include "tools/RenderOptions.h"
+#include "support/GifReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,14 +4,14 @@
 #include "curve/Clock.h"
 #include "curve/PictureSettings.h"
 #include "models/ModelFileFormat.h"
+#include "renderer/Animation.h"
+#include "renderer/CurveRender.h"
+#include "renderer/Gallery.h"
+#include "renderer/ManPage.h"
+#include "renderer/Progress.h"
+#include "renderer/RenderOptions.h"
 #include "support/FileNodes.h"
 #include "support/GifReader.h"
-#include "tools/Animation.h"
-#include "tools/CurveRender.h"
-#include "tools/Gallery.h"
-#include "tools/ManPage.h"
-#include "tools/Progress.h"
-#include "tools/RenderOptions.h"
 
 #include <QDir>
 #include <QFile>

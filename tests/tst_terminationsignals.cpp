@@ -1,9 +1,9 @@
 #include "curve/Clock.h"
 #include "models/ModelTable.h"
 #include "platform/QtDialogs.h"
+#include "platform/TerminationSignals.h"
 #include "support/Fakes.h"
 #include "ui/MainWindow.h"
-#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
-#include "engine/DistinctShapes.h"
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
+#include "engine/ThreadDistinctShapes.h"
 #include "pictures/PictureWriter.h"
-#include "tools/CurveRender.h"
-#include "tools/RenderOptions.h"
+#include "renderer/CurveRender.h"
+#include "renderer/RenderOptions.h"
 
 #include <QFile>
 #include <QImage>
@@ -158,12 +158,12 @@ void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop() {
     std::vector<VectorShape> wanted;
     for (const QString& code : expected)
         wanted.push_back(shape(code));
-    const auto written = [](const DistinctShapes& shapes) {
+    const auto written = [](const ThreadDistinctShapes& shapes) {
         std::vector<VectorShape> out;
         shapes.forEachInOrder([&out](const VectorShape& s) { out.push_back(s); });
         return out;
     };
-    DistinctShapes one, even, odd;
+    ThreadDistinctShapes one, even, odd;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const auto order = static_cast<std::uint64_t>(i);
         one.add(shape(drawn[i]), order);

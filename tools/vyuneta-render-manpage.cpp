@@ -1,7 +1,7 @@
 // Writes the manual page of the renderer, made from its option table, to the file named by the
 // first argument; the build installs the result.
 
-#include "tools/ManPage.h"
+#include "renderer/ManPage.h"
 
 #include <QCoreApplication>
 #include <QFile>

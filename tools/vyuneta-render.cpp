@@ -5,12 +5,12 @@
 #include "engine/PlotRecording.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
-#include "tools/Animation.h"
-#include "tools/CurveRender.h"
-#include "tools/Gallery.h"
-#include "tools/ModelSource.h"
-#include "tools/Progress.h"
-#include "tools/RenderOptions.h"
+#include "renderer/Animation.h"
+#include "renderer/CurveRender.h"
+#include "renderer/Gallery.h"
+#include "renderer/ModelSource.h"
+#include "renderer/Progress.h"
+#include "renderer/RenderOptions.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

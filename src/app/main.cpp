@@ -1,9 +1,9 @@
 #include "curve/Clock.h"
-#include "platform/QtDialogs.h"
 #include "files/QtFileAccess.h"
+#include "platform/QtDialogs.h"
 #include "platform/QtPrinter.h"
+#include "platform/TerminationSignals.h"
 #include "ui/MainWindow.h"
-#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "curve/DrawingSurface.h"
-#include "engine/ShapeCache.h"
+#include "engine/ThreadShapeCache.h"
 
 #include <QImage>
 
@@ -46,7 +46,7 @@ public:
                 setPixel(i, j);
             return;
         }
-        if (drawnBefore(ShapeCache::Kind::Dot, x, y, 0, 0))
+        if (drawnBefore(ThreadShapeCache::Kind::Dot, x, y, 0, 0))
             return;
         drawDot(x, y);
     }
@@ -57,7 +57,7 @@ public:
         const float fromX = penX_, fromY = penY_;
         penX_ = x;
         penY_ = y;
-        if (drawnBefore(ShapeCache::Kind::Line, fromX, fromY, x, y))
+        if (drawnBefore(ThreadShapeCache::Kind::Line, fromX, fromY, x, y))
             return;
         drawLine(fromX, fromY, x, y);
     }
@@ -65,7 +65,7 @@ public:
         if (recording_)
             recordCircle(x, y, radius, colour);
         useColour(colour);
-        if (drawnBefore(ShapeCache::Kind::Circle, x, y, radius, 0))
+        if (drawnBefore(ThreadShapeCache::Kind::Circle, x, y, radius, 0))
             return;
         drawCircle(x, y, radius);
     }
@@ -141,7 +141,7 @@ private:
     void drawDot(float x, float y);
     void drawLine(float fromX, float fromY, float x, float y);
     void drawCircle(float x, float y, float radius);
-    bool drawnBefore(ShapeCache::Kind kind, float a, float b, float c, float d) {
+    bool drawnBefore(ThreadShapeCache::Kind kind, float a, float b, float c, float d) {
         return cacheEnabled_ && cache_.drawnBefore(kind, a, b, c, d);
     }
     // Writes pixel_ at (i, j); the pointer comes from pixels().
@@ -170,7 +170,7 @@ private:
     Colour colour_ = black; // of the shapes the cache holds
     QRgb pixel_ = toQRgb(black);
     bool cacheEnabled_ = true;
-    ShapeCache cache_;
+    ThreadShapeCache cache_;
     std::uint64_t epoch_ = 1; // changes with every forgetShapes()
     std::function<void()> progress_;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/PageBuffer.h"
-#include "engine/ShapeTable.h"
+#include "engine/SharedShapeTable.h"
 #include "engine/WorkerPool.h"
 
 #include <atomic>
@@ -13,6 +13,8 @@
 
 namespace vyuneta {
 
+struct EngineWorker;
+struct PartJob;
 struct StepRun;
 
 // The picture the engine draws into and the pen it draws with.
@@ -38,8 +40,9 @@ struct EngineCanvas {
 //   highest step number per pixel, walking their steps from last to first, and the pixels are
 //   coloured afterwards; a shape drawn already with a higher number is skipped. A short run
 //   goes on one thread from its last step to its first, straight into the picture.
-// The shared table of drawn shapes and the threads' maps of settled pixels make a repeated
-// segment, and a pixel drawn again, nearly free.
+// The shared table of drawn shapes, each thread's record of the shapes it has met and its map
+// of settled pixels make a repeated segment, and a pixel drawn again, nearly free. planPart()
+// chooses how a part is drawn; TaskWalkers walk its steps; PixelWriters set its pixels.
 class PlotEngine {
 public:
     struct Options {
@@ -64,22 +67,12 @@ public:
               const std::function<void()>& heartbeat);
 
 private:
-    struct Worker;
-    struct Job;
-
-    // The threads a run of count steps is drawn on.
-    int threadsFor(std::int64_t count) const;
-    // True when few of the part's first steps repeat a shape.
-    bool seldomRepeats(const Job& job);
-
-    void drawPart(Job& job, std::uint64_t pictureEpoch, bool newPlot,
+    void drawPart(PartJob& job, std::uint64_t pictureEpoch, bool newPlot,
                   const std::function<void()>& heartbeat);
-    void work(Worker& worker, Job& job, const std::function<void()>* heartbeat);
-    static void colourNewPixels(Job& job);
 
     Options options_;
-    std::vector<std::unique_ptr<Worker>> workers_;
-    ShapeTable shapes_;
+    std::vector<std::unique_ptr<EngineWorker>> workers_;
+    SharedShapeTable shapes_;
     WorkerPool pool_;
     std::uint64_t shapesEpoch_ = 0; // of the picture the one-colour table knows
     // Varying colours: per pixel (step number + 1) << 24 | colour of the last step covering it,

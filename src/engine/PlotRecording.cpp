@@ -2,8 +2,9 @@
 
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
-#include "engine/DistinctShapes.h"
+#include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
+#include "engine/ThreadDistinctShapes.h"
 #include "engine/VectorOutline.h"
 
 #include <algorithm>
@@ -163,8 +164,7 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
         std::int64_t first = 0;
         std::int64_t count = 0;
     };
-    const int threads =
-        static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, maxThreads));
+    const int threads = std::clamp(availableCores(), 1, static_cast<int>(maxThreads));
     std::vector<Part> parts;
     if (calls_.size() > 0)
         parts.push_back({std::string::npos, 0, 0});
@@ -177,9 +177,9 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
 
     // Each thread gathers into a small table of its own and hands it over to the drawing's
     // whenever it fills, so that the memory stays about that of one table of the distinct shapes.
-    DistinctShapes all;
+    ThreadDistinctShapes all;
     std::mutex allLock;
-    const auto handOver = [&](DistinctShapes& shapes) {
+    const auto handOver = [&](ThreadDistinctShapes& shapes) {
         const std::lock_guard lock(allLock);
         all.merge(shapes);
         shapes.clear();
@@ -187,7 +187,7 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> whole{true};
     const auto work = [&] {
-        DistinctShapes shapes;
+        ThreadDistinctShapes shapes;
         const auto add = [&](const VectorShape& shape, std::uint64_t order) {
             shapes.add(shape, order);
             if (shapes.size() >= handOverSize)

@@ -10,18 +10,18 @@
 namespace vyuneta::avx2 {
 
 // A thread's record of shapes met: one key per slot.
-struct SeenShapes {
+struct ThreadSeenShapes {
     const std::uint64_t* keys = nullptr;
     int bits = 0; // 2^bits slots
 };
 
-// For the segments from pixel (ix[i - 1], iy[i - 1]) to (ix[i], iy[i]), i = 1..n: their keys,
-// the four pixel numbers plus 32768 in 16 bits each, or 0 where a number lies beyond -32767 to
-// 32767; and in unseen, in rising order, the steps whose key is 0 or not in the record at its
-// in slots, as PlotEngine's seenSlot() gives it. The arrays have room for eight values beyond n.
-// Returns how many steps are unseen.
+// For the segments from pixel (ix[i - 1], iy[i - 1]) to (ix[i], iy[i]), i = 1..n: their keys by
+// segmentKeyHalf(), or 0 where a number lies beyond -32767 to 32767; their slots by
+// seenSlotOf(); and in unseen, in rising order, the steps whose key is 0 or not in the record
+// at its slot. The arrays have room for eight values beyond n. Returns how many steps are
+// unseen.
 std::size_t segmentKeys(const std::int32_t* ix, const std::int32_t* iy, std::size_t n,
-                        const SeenShapes& seen, std::uint64_t* keys, std::uint32_t* slots,
+                        const ThreadSeenShapes& seen, std::uint64_t* keys, std::uint32_t* slots,
                         std::uint16_t* unseen);
 
 } // namespace vyuneta::avx2

@@ -9,15 +9,16 @@
 namespace vyuneta {
 
 // The shapes drawn so far in a plot, shared by all the threads that draw it, each as a 64-bit
-// key that fixes its pixels exactly (0 is no shape). A fixed number of slots keeps the
-// memory bounded: a shape that finds no room is drawn again, which changes no pixel.
+// key that fixes its pixels exactly (0 is no shape); every access is atomic. A fixed number of
+// slots keeps the memory bounded: a shape that finds no room is drawn again, which changes no
+// pixel.
 //
 // One colour: a shape found in the table is on the picture, or about to be, so it is skipped.
 // Varying colours: each shape keeps the highest step number it was drawn with, and a step with
 // a lower number is skipped, its pixels being taken by that later step or a later one still. A
 // shape of an earlier run has a lower number than any step now, so the table need not be
 // cleared between runs.
-class ShapeTable {
+class SharedShapeTable {
 public:
     static constexpr std::size_t maxSlots = std::size_t{1} << 20;
 

@@ -1,4 +1,4 @@
-#include "tools/PointTap.h"
+#include "renderer/PointTap.h"
 
 namespace vyuneta {
 

@@ -1,4 +1,4 @@
-#include "tools/ModelSource.h"
+#include "renderer/ModelSource.h"
 
 #include "files/QtFileAccess.h"
 #include "models/ModelFileFormat.h"

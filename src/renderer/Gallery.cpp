@@ -1,11 +1,11 @@
-#include "tools/Gallery.h"
+#include "renderer/Gallery.h"
 
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
-#include "tools/CurveRender.h"
-#include "tools/ModelSource.h"
-#include "tools/Progress.h"
-#include "tools/RenderOptions.h"
+#include "renderer/CurveRender.h"
+#include "renderer/ModelSource.h"
+#include "renderer/Progress.h"
+#include "renderer/RenderOptions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "tools/Progress.h"
+#include "renderer/Progress.h"
 
 #include "curve/Clock.h"
 

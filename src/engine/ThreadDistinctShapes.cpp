@@ -1,4 +1,4 @@
-#include "engine/DistinctShapes.h"
+#include "engine/ThreadDistinctShapes.h"
 
 #include <algorithm>
 #include <bit>
@@ -38,7 +38,7 @@ std::uint64_t hashOf(const VectorShape& s) {
 
 } // namespace
 
-std::size_t DistinctShapes::slotOf(const VectorShape& shape) const {
+std::size_t ThreadDistinctShapes::slotOf(const VectorShape& shape) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hashOf(shape) & mask;
     while (slots_[i].order != 0 && !sameGeometry(slots_[i].shape, shape))
@@ -46,7 +46,7 @@ std::size_t DistinctShapes::slotOf(const VectorShape& shape) const {
     return i;
 }
 
-void DistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlusOne) {
+void ThreadDistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlusOne) {
     if ((used_ + 1) * 4 > slots_.size() * 3)
         grow();
     Slot& slot = slots_[slotOf(shape)];
@@ -60,22 +60,22 @@ void DistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlusOne) 
     }
 }
 
-void DistinctShapes::add(const VectorShape& shape, std::uint64_t order) {
+void ThreadDistinctShapes::add(const VectorShape& shape, std::uint64_t order) {
     keep(shape, order + 1);
 }
 
-void DistinctShapes::merge(const DistinctShapes& other) {
+void ThreadDistinctShapes::merge(const ThreadDistinctShapes& other) {
     for (const Slot& slot : other.slots_)
         if (slot.order != 0)
             keep(slot.shape, slot.order);
 }
 
-void DistinctShapes::clear() {
+void ThreadDistinctShapes::clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
     used_ = 0;
 }
 
-void DistinctShapes::grow() {
+void ThreadDistinctShapes::grow() {
     std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& slot : old)
@@ -83,7 +83,7 @@ void DistinctShapes::grow() {
             slots_[slotOf(slot.shape)] = slot;
 }
 
-void DistinctShapes::forEachInOrder(const VectorDrawing::ShapeSink& sink) const {
+void ThreadDistinctShapes::forEachInOrder(const VectorDrawing::ShapeSink& sink) const {
     std::vector<const Slot*> kept;
     kept.reserve(used_);
     for (const Slot& slot : slots_)

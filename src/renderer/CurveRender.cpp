@@ -1,13 +1,13 @@
-#include "tools/CurveRender.h"
+#include "renderer/CurveRender.h"
 
 #include "curve/Clock.h"
 #include "curve/NumberText.h"
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
-#include "tools/PointTap.h"
-#include "tools/RenderOptions.h"
-#include "tools/StepWatch.h"
+#include "renderer/PointTap.h"
+#include "renderer/RenderOptions.h"
+#include "renderer/StepWatch.h"
 
 #include <charconv>
 

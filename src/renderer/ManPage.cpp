@@ -1,6 +1,6 @@
-#include "tools/ManPage.h"
+#include "renderer/ManPage.h"
 
-#include "tools/RenderOptions.h"
+#include "renderer/RenderOptions.h"
 
 #include <QStringList>
 

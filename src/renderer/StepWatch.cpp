@@ -1,4 +1,4 @@
-#include "tools/StepWatch.h"
+#include "renderer/StepWatch.h"
 
 #include "curve/StepRun.h"
 

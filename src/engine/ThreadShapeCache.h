@@ -10,16 +10,17 @@ namespace vyuneta {
 // Remembers recently drawn shapes, so that a shape drawn again in the same colour and pen, with
 // nothing of another colour or pen drawn since, can be skipped: it would set the same pixels to
 // the colour they already hold. A fixed number of slots keeps the memory bounded; a shape that
-// was pushed out is simply drawn again.
+// was pushed out is simply drawn again. One thread's own: nothing in it is safe to share, and
+// each thread of the engine (and each picture surface) keeps one.
 //
 // A plot of a closed curve draws a few thousand segments over and over, so the lookup runs at
 // nearly every step: the slots are grouped three to a cache line, which keeps the shapes that
 // hash alike from pushing each other out and costs one memory access per lookup.
-class ShapeCache {
+class ThreadShapeCache {
 public:
     enum class Kind : std::uint32_t { Line = 1, Dot = 2, Circle = 3 };
 
-    ShapeCache() : buckets_(bucketCount) {}
+    ThreadShapeCache() : buckets_(bucketCount) {}
 
     // True when the shape is already on the surface since the last invalidate(); otherwise the
     // shape is recorded as drawn and false is returned.

@@ -1,10 +1,10 @@
-#include "tools/Animation.h"
+#include "renderer/Animation.h"
 
 #include "pictures/AnimatedGifWriter.h"
 #include "pictures/PictureWriter.h"
-#include "tools/CurveRender.h"
-#include "tools/Progress.h"
-#include "tools/RenderOptions.h"
+#include "renderer/CurveRender.h"
+#include "renderer/Progress.h"
+#include "renderer/RenderOptions.h"
 
 #include <QBuffer>
 

@@ -12,11 +12,13 @@ namespace vyuneta {
 // the last copy: each shape is kept once, with the colour of its last copy, and comes out at that
 // copy's place in the drawing order. The memory is a table of the distinct shapes, never of the
 // repeats; parts of one drawing gathered apart (on several threads) merge into the same result.
-class DistinctShapes {
+// Not safe to share: each gathering thread fills its own and merges it into the drawing's under
+// a lock.
+class ThreadDistinctShapes {
 public:
     // A copy of the shape at the given place in the drawing order.
     void add(const VectorShape& shape, std::uint64_t order);
-    void merge(const DistinctShapes& other);
+    void merge(const ThreadDistinctShapes& other);
     // Forgets every shape, keeping the table's room.
     void clear();
     std::size_t size() const { return used_; }

@@ -1,9 +1,9 @@
-#include "tools/RenderOptions.h"
+#include "renderer/RenderOptions.h"
 
 #include "curve/NumberText.h"
 #include "models/ModelSettings.h"
 #include "pictures/PictureWriter.h"
-#include "tools/ModelSource.h"
+#include "renderer/ModelSource.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "curve/PlotSettings.h"
+#include "engine/StepPointsTable.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace vyuneta {
+
+// Steps whose points are computed together, then drawn.
+constexpr std::int64_t blockSteps = StepPointsTable::maxSteps;
+constexpr int maxThreads = 256;
+
+// How a part of a run is drawn.
+enum class PartStrategy {
+    // One colour on one thread, every pixel set straight in the picture.
+    Alone,
+    // One colour on several threads side by side, each pixel read before it is set.
+    Shared,
+    // Varying colours on one thread, each step drawn in its colour over the steps before.
+    InOrder,
+    // Varying colours on one thread from the last step to the first, straight into the
+    // picture: a pixel takes the colour of the first step to reach it.
+    LastFirst,
+    // Varying colours on several threads from the last step to the first, each pixel keeping
+    // the highest step number that reaches it; the pixels are coloured once all have drawn.
+    Numbered,
+};
+
+// What the choice of strategy depends on, besides how often the part's shapes repeat.
+struct PartFacts {
+    std::int64_t count = 0; // steps of the part
+    bool variations = false;
+    DrawStyle style = DrawStyle::Lines;
+    int penWidth = 1;
+    bool shapeCache = true;
+    int threads = 0; // asked for; 0: one for each available core
+    int availableCores = 1;
+};
+
+struct PartPlan {
+    PartStrategy strategy = PartStrategy::Alone;
+    int threads = 1;
+    // Varying colours with shapes the shared table knows: most steps are skipped, so a colour is
+    // only worked out for a step that is drawn, not for each step of a block.
+    bool coloursWhenDrawn = false;
+    // The part is cut into taskCount tasks of taskSteps steps (a whole number of blocks), the
+    // last one shorter, which the threads claim one by one.
+    std::int64_t taskSteps = 0;
+    std::int64_t taskCount = 0;
+
+    // The steps are walked from the last to the first.
+    bool lastFirst() const {
+        return strategy == PartStrategy::LastFirst || strategy == PartStrategy::Numbered;
+    }
+    // Each thread keeps a map of the pixels it has settled.
+    bool settlesPixels() const {
+        return strategy != PartStrategy::Alone && strategy != PartStrategy::InOrder;
+    }
+};
+
+// The strategy for a part. seldomRepeats tells whether few of the part's first steps repeat a
+// shape; it costs a block of points, so it is asked only where the answer matters.
+PartPlan planPart(const PartFacts& facts, const std::function<bool()>& seldomRepeats);
+
+} // namespace vyuneta

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the plot engine does with each pixel of a shape, one writer for each way of drawing a
+// part of a run; the rasterizer calls them for every pixel, so they stay small and inline.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace vyuneta {
+
+// Entries of the list of newly numbered pixels that a thread takes at a time.
+constexpr std::size_t listChunk = 1024;
+constexpr std::uint32_t noPixel = ~std::uint32_t{0};
+
+// red + 256 green + 65536 blue as a pixel of the picture.
+inline std::uint32_t pictureValue(std::uint32_t colour) {
+    return 0xff000000u | ((colour & 0xffu) << 16) | (colour & 0xff00u) | ((colour >> 16) & 0xffu);
+}
+
+// One bit per pixel, of one thread: set where the thread has settled the pixel already, so
+// that it need not look at it again. A map of a full-HD picture takes 260 KB and stays in the
+// core's own cache, where the picture and the step numbers would not.
+struct ThreadSettledPixels {
+    std::uint64_t* words;
+    std::ptrdiff_t rowWords;
+    // True when the bit was set; sets it.
+    bool settle(int i, int j) const {
+        std::uint64_t& word = words[j * rowWords + (i >> 6)];
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        if ((word & bit) != 0)
+            return true;
+        word |= bit;
+        return false;
+    }
+};
+
+// One colour: each pixel of a shape gets the colour, read first so that the cores do not fight
+// over cache lines that already hold it.
+struct UnionPixel {
+    ThreadSettledPixels settled;
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+    std::uint32_t value;
+    void operator()(int i, int j) const {
+        if (settled.settle(i, j))
+            return;
+        std::atomic_ref<std::uint32_t> p(pixels[j * stride + i]);
+        if (p.load(std::memory_order_relaxed) != value)
+            p.store(value, std::memory_order_relaxed);
+    }
+};
+
+// One colour on one thread: nothing to share, so every pixel is simply set.
+struct PlainPixel {
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+    std::uint32_t value;
+    void operator()(int i, int j) const { pixels[j * stride + i] = value; }
+};
+
+// The pixels that got their first step number in a part, listed for the colouring: each thread
+// fills chunks of a list shared by all. Every pixel comes in once at most, so the list never
+// holds more than the picture's pixels and the threads' unfilled chunks.
+struct NewPixels {
+    std::uint32_t* list = nullptr;
+    std::atomic<std::size_t>* used = nullptr;
+    std::uint32_t* at = nullptr;
+    std::uint32_t* end = nullptr;
+
+    void add(std::ptrdiff_t pixel) {
+        if (at == end) {
+            at = list + used->fetch_add(listChunk, std::memory_order_relaxed);
+            end = at + listChunk;
+        }
+        *at++ = static_cast<std::uint32_t>(pixel);
+    }
+    // Marks the rest of the chunk as holding no pixel.
+    void close() {
+        std::fill(at, end, noPixel);
+        at = end = nullptr;
+    }
+};
+
+// Varying colours on one thread: walking the steps from the last to the first, the first step to
+// reach a pixel is the last that covers it, so a pixel the thread has settled stays as it is.
+struct LastCover {
+    ThreadSettledPixels settled;
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+    std::uint32_t value;
+    // Without a branch: whether a pixel is settled comes out either way about as often.
+    void operator()(int i, int j) const {
+        std::uint64_t& word = settled.words[j * settled.rowWords + (i >> 6)];
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        // All ones where the pixel was settled before.
+        const std::uint32_t keep = 0u - static_cast<std::uint32_t>((word & bit) != 0);
+        word |= bit;
+        std::uint32_t& pixel = pixels[j * stride + i];
+        pixel = (pixel & keep) | (value & ~keep);
+    }
+};
+
+// Varying colours: each pixel keeps the highest key, the step number above the colour. A pixel
+// the thread has settled before holds a number at least as high as any the thread meets later.
+struct LatestStep {
+    ThreadSettledPixels settled;
+    std::uint64_t* keys;
+    std::ptrdiff_t width;
+    std::uint64_t key;
+    NewPixels* fresh;
+    void operator()(int i, int j) const {
+        if (settled.settle(i, j))
+            return;
+        const std::ptrdiff_t pixel = j * width + i;
+        std::atomic_ref<std::uint64_t> k(keys[pixel]);
+        std::uint64_t seen = k.load(std::memory_order_relaxed);
+        while (seen < key) {
+            if (k.compare_exchange_weak(seen, key, std::memory_order_relaxed)) {
+                if (seen == 0)
+                    fresh->add(pixel);
+                return;
+            }
+        }
+    }
+};
+
+} // namespace vyuneta

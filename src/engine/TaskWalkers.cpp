@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/TaskWalkers.h"
+
+#include "engine/BlockKeys.h"
+#include "engine/ParameterSum.h"
+#include "engine/PartJob.h"
+#include "engine/Raster.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace vyuneta {
+
+namespace {
+
+// Steps looked up this far ahead have their table slots fetched in advance.
+constexpr std::int64_t lookAhead = 16;
+
+// t of the block's steps, t[0] being t before the first; the points of steps 1..n, and of
+// step 0 too when from is 0, with their pixels; in the varying colours their colours.
+void fillBlock(EngineWorker& w, const PartJob& job, double t, std::int64_t n, int from) {
+    w.points->compute(t, job.step, static_cast<std::size_t>(n), static_cast<std::size_t>(from),
+                      w.t.data(), w.x.data(), w.y.data(), w.ix.data(), w.iy.data());
+    if (from != 0) {
+        w.x[0] = w.y[0] = 0;
+        w.ix[0] = w.iy[0] = 0;
+    }
+    if (job.variations && !job.plan.coloursWhenDrawn)
+        job.colours.compute(w.t.data() + 1, static_cast<std::size_t>(n), w.colours.data() + 1);
+}
+
+// The part's first segment starts at the pen.
+void startAtPen(EngineWorker& w, const PartJob& job) {
+    w.x[0] = job.canvas.penX;
+    w.y[0] = job.canvas.penY;
+    w.ix[0] = pixelOf(w.x[0]);
+    w.iy[0] = pixelOf(w.y[0]);
+}
+
+// Whether step i of the block need not be drawn: the table holds its shape (drawn with a higher
+// number, in varying colours), or, for a shape without a key, the thread's own cache does. A
+// one-pixel dot is quicker to look at than to look up.
+bool skip(EngineWorker& w, PartJob& job, std::int64_t i, std::uint64_t number) {
+    if (!job.cache)
+        return false;
+    if (const std::uint64_t key = w.keys[i]; key != 0)
+        return job.variations ? job.shapes->drawnLater(key, number) : job.shapes->drawnBefore(key);
+    if (job.style == DrawStyle::Lines && job.canvas.penWidth > 1) {
+        if (!w.cache)
+            w.cache = std::make_unique<ThreadShapeCache>();
+        return w.cache->drawnBefore(ThreadShapeCache::Kind::Line, w.x[i - 1], w.y[i - 1], w.x[i],
+                                    w.y[i]);
+    }
+    return false;
+}
+
+// The shape of a step: the segment from (x0, y0) to (x1, y1), or the dot or circle at (x1, y1).
+template <class Plot>
+void drawShape(const PartJob& job, float x0, float y0, float x1, float y1, const Plot& plot) {
+    const EngineCanvas& c = job.canvas;
+    switch (job.style) {
+    case DrawStyle::Lines:
+        if (c.penWidth <= 1)
+            raster::thinLine(x0, y0, x1, y1, c.width, c.height, plot);
+        else
+            raster::wideLine(x0, y0, x1, y1, c.penWidth, c.width, c.height, plot);
+        break;
+    case DrawStyle::Points:
+        raster::dot(x1, y1, c.penWidth, c.width, c.height, plot);
+        break;
+    case DrawStyle::Circles:
+        raster::circle(x1, y1, job.radius, c.penWidth, c.width, c.height, plot);
+        break;
+    }
+}
+
+// Steps first..end - 1 of the part (numbered from 0) in order: in the one colour, or in varying
+// colours each over the steps before.
+void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t end,
+                 const std::function<void()>* heartbeat) {
+    const int from = job.style == DrawStyle::Lines ? 0 : 1;
+    const bool alone = job.plan.strategy == PartStrategy::Alone;
+    const bool inOrder = job.plan.strategy == PartStrategy::InOrder;
+    const UnionPixel shared{w.settledPixels(), job.canvas.pixels, job.canvas.stride, job.pixel};
+    const PlainPixel plain{job.canvas.pixels, job.canvas.stride, job.pixel};
+    double t = advanceParameter(job.t0, job.step, static_cast<std::uint64_t>(first));
+    for (std::int64_t b = first; b < end; b += blockSteps) {
+        const std::int64_t n = std::min(blockSteps, end - b);
+        fillBlock(w, job, t, n, from);
+        t = w.t[n];
+        if (b == 0)
+            startAtPen(w, job);
+        if (inOrder) {
+            // Each step's shape in its colour over those of the steps before, as the plain
+            // routine draws them.
+            for (std::int64_t i = 1; i <= n; ++i) {
+                const PlainPixel plot{job.canvas.pixels, job.canvas.stride,
+                                      pictureValue(w.colours[i])};
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
+            }
+            if (heartbeat)
+                (*heartbeat)();
+            continue;
+        }
+        const std::size_t count = unseenSteps(w, job, n);
+        for (std::size_t e = 0; e < count; ++e) {
+            const std::int64_t i = w.unseen[e];
+            if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
+            if (!skip(w, job, i, 0)) {
+                if (alone)
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plain);
+                else
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+            }
+            noteSeen(w, i);
+        }
+        if (heartbeat)
+            (*heartbeat)();
+        if (job.stopRequested())
+            return;
+    }
+}
+
+// The same steps from the last to the first, in varying colours: straight into the picture on
+// one thread, or noting step numbers.
+void reverseTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t end,
+                 const std::function<void()>* heartbeat) {
+    const int from = job.style == DrawStyle::Lines ? 0 : 1;
+    const bool alone = job.plan.strategy == PartStrategy::LastFirst;
+    w.blockStarts.clear();
+    double t = advanceParameter(job.t0, job.step, static_cast<std::uint64_t>(first));
+    for (std::int64_t b = first; b < end; b += blockSteps) {
+        w.blockStarts.push_back(t);
+        if (b + blockSteps < end)
+            t = advanceParameter(t, job.step, blockSteps);
+    }
+    const auto width = static_cast<std::ptrdiff_t>(job.canvas.width);
+    for (std::size_t block = w.blockStarts.size(); block-- > 0;) {
+        const std::int64_t b = first + static_cast<std::int64_t>(block) * blockSteps;
+        const std::int64_t n = std::min(blockSteps, end - b);
+        fillBlock(w, job, w.blockStarts[block], n, from);
+        if (b == 0)
+            startAtPen(w, job);
+        // A shape the thread met at a later step of the part was drawn with a higher number.
+        const std::size_t count = unseenSteps(w, job, n);
+        for (std::size_t e = count; e-- > 0;) {
+            const std::int64_t i = w.unseen[e];
+            if (e >= lookAhead && w.keys[w.unseen[e - lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e - lookAhead]]);
+            // Step b + i - 1 of the part; numbers start at 1, 0 meaning no step.
+            const auto number = static_cast<std::uint64_t>(b + i);
+            const bool skipped = skip(w, job, i, job.firstNumber + number);
+            noteSeen(w, i);
+            if (skipped)
+                continue;
+            const std::uint32_t colour =
+                job.plan.coloursWhenDrawn ? job.colours.at(w.t[i]) : w.colours[i];
+            if (alone) {
+                const LastCover plot{w.settledPixels(), job.canvas.pixels, job.canvas.stride,
+                                     pictureValue(colour)};
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
+            } else {
+                const LatestStep plot{w.settledPixels(), job.keys, width, (number << 24) | colour,
+                                      &w.fresh};
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
+            }
+        }
+        if (heartbeat)
+            (*heartbeat)();
+        if (job.stopRequested())
+            return;
+    }
+}
+
+} // namespace
+
+void walkTasks(EngineWorker& worker, PartJob& job, const std::function<void()>* heartbeat) {
+    // On the thread itself, so that the threads clear their maps side by side. One thread in one
+    // colour needs no map.
+    if (worker.clearSettled && job.plan.settlesPixels()) {
+        worker.clearSettled = false;
+        worker.rowWords = (job.canvas.width + 63) / 64;
+        worker.settled.assign(static_cast<std::size_t>(worker.rowWords) *
+                                  static_cast<std::size_t>(job.canvas.height),
+                              0);
+    }
+    if (worker.clearSeen) {
+        worker.clearSeen = false;
+        std::fill(worker.threadSeenShapes.begin(), worker.threadSeenShapes.end(), std::uint64_t{0});
+    }
+    if (!worker.points || !worker.points->serves(job.points))
+        worker.points = std::make_unique<StepPointsTable>(job.points);
+    worker.fresh.list = job.newPixels;
+    worker.fresh.used = job.newPixelsUsed;
+    // Varying colours: the tasks are taken from the last, so that each thread meets its steps in
+    // falling order and may skip a pixel it has settled already.
+    const bool reverse = job.plan.lastFirst();
+    for (;;) {
+        const std::int64_t claim = job.nextTask.fetch_add(1, std::memory_order_relaxed);
+        if (claim >= job.plan.taskCount || job.stopRequested())
+            break;
+        const std::int64_t task = reverse ? job.plan.taskCount - 1 - claim : claim;
+        const std::int64_t first = task * job.plan.taskSteps;
+        const std::int64_t end = std::min(first + job.plan.taskSteps, job.count);
+        if (reverse)
+            reverseTask(worker, job, first, end, heartbeat);
+        else
+            forwardTask(worker, job, first, end, heartbeat);
+    }
+    worker.fresh.close();
+}
+
+void colourNewPixels(PartJob& job) {
+    const std::size_t listed = job.newPixelsUsed->load(std::memory_order_relaxed);
+    const EngineCanvas& c = job.canvas;
+    constexpr std::size_t share = 16 * listChunk;
+    for (;;) {
+        const std::size_t first = job.nextColoured.fetch_add(share, std::memory_order_relaxed);
+        if (first >= listed)
+            break;
+        const std::size_t end = std::min(first + share, listed);
+        for (std::size_t e = first; e < end; ++e) {
+            const std::uint32_t pixel = job.newPixels[e];
+            if (pixel == noPixel)
+                continue;
+            std::uint64_t& key = job.keys[pixel];
+            const std::uint32_t j = pixel / static_cast<std::uint32_t>(c.width);
+            const std::uint32_t i = pixel - j * static_cast<std::uint32_t>(c.width);
+            c.pixels[static_cast<std::ptrdiff_t>(j) * c.stride + i] =
+                pictureValue(static_cast<std::uint32_t>(key & 0xffffffu));
+            key = 0;
+        }
+    }
+}
+
+} // namespace vyuneta

@@ -3,6 +3,7 @@
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
 #include "engine/ThreadDistinctShapes.h"
+#include "pictures/PaperLayout.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
 #include "renderer/RenderOptions.h"
@@ -96,16 +97,16 @@ std::vector<bool> drawnPixels(const QImage& image, QRgb background, int threshol
     return drawn;
 }
 
-// The first pixel drawn in a that has no pixel drawn in b within one pixel, or none.
+// The first pixel drawn in a that has no pixel drawn in b within reach pixels, or none.
 std::optional<QPoint> firstUnmatched(const std::vector<bool>& a, const std::vector<bool>& b,
-                                     int width, int height) {
+                                     int width, int height, int reach = 1) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             if (!a[static_cast<std::size_t>(y) * width + x])
                 continue;
             bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) {
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
                     const int i = x + dx, j = y + dy;
                     near = i >= 0 && j >= 0 && i < width && j < height &&
                            b[static_cast<std::size_t>(j) * width + i];
@@ -130,6 +131,8 @@ private slots:
     void vectorRenderingShowsTheBitmap();
     void repeatedCurveMakesASmallFile_data();
     void repeatedCurveMakesASmallFile();
+    void plotterReaderDrawsTheBitmapOfTheHpgl_data();
+    void plotterReaderDrawsTheBitmapOfTheHpgl();
 };
 
 void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop_data() {
@@ -359,6 +362,91 @@ void TestVectorPicture::repeatedCurveMakesASmallFile() {
     QVERIFY2(written.ok, qPrintable(written.error));
     const qint64 size = QFileInfo(path).size();
     QVERIFY2(size > 1000 && size < 100 * 1024, qPrintable(QString::number(size)));
+}
+
+void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl_data() {
+    QTest::addColumn<DrawStyle>("style");
+    QTest::addColumn<ColourMode>("mode");
+    QTest::addColumn<int>("pens");
+    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 0;
+    QTest::newRow("lines, varying colours, three pens")
+        << DrawStyle::Lines << ColourMode::Variations << 3;
+    QTest::newRow("points") << DrawStyle::Points << ColourMode::OneColour << 0;
+    QTest::newRow("circles, varying colours, two pens")
+        << DrawStyle::Circles << ColourMode::Variations << 2;
+}
+
+// A plotter's picture has no colours but its pens' and no pen widths of its own: what a real
+// HPGL reader draws of it lies within a few pixels of the bitmap's curve, both ways, when read
+// at 96 dpi over the page.
+void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl() {
+    QFETCH(DrawStyle, style);
+    QFETCH(ColourMode, mode);
+    QFETCH(int, pens);
+    const QString reader = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
+    if (reader.isEmpty())
+        QSKIP("hp2xx is not installed (Debian package hp2xx)");
+    RenderOptions options;
+    options.width = 240;
+    options.height = 160;
+    options.controls = curve(style, mode);
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(options, {}, {}, &drawing);
+    QVERIFY(drawing);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("curve.plt"));
+    VectorOptions vector;
+    vector.pens = pens;
+    const PictureWriteResult written =
+        writePicture(bitmap, path, {}, drawing.get(), std::nullopt, vector);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const QString png = dir.filePath(QStringLiteral("read.png"));
+    const double mmPerPixel = 25.4 / 96;
+    const auto number = [](double v) { return QString::number(v, 'f', 4); };
+    QProcess p;
+    // The reader's range is the whole page, not the drawing's bounding box.
+    p.start(reader, {QStringLiteral("-q"),
+                     QStringLiteral("-m"),
+                     QStringLiteral("png"),
+                     QStringLiteral("-d"),
+                     QStringLiteral("96"),
+                     QStringLiteral("-x"),
+                     QStringLiteral("0"),
+                     QStringLiteral("-X"),
+                     number(options.width * mmPerPixel * 40),
+                     QStringLiteral("-y"),
+                     QStringLiteral("0"),
+                     QStringLiteral("-Y"),
+                     number(options.height * mmPerPixel * 40),
+                     QStringLiteral("-w"),
+                     number(options.width * mmPerPixel),
+                     QStringLiteral("-h"),
+                     number(options.height * mmPerPixel),
+                     QStringLiteral("-f"),
+                     png,
+                     path});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QImage read = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(std::abs(read.width() - bitmap.width()) <= 4 &&
+                 std::abs(read.height() - bitmap.height()) <= 4,
+             qPrintable(QStringLiteral("%1x%2").arg(read.width()).arg(read.height())));
+    const QImage same = read.copy(0, 0, bitmap.width(), bitmap.height());
+
+    constexpr int reach = 3;
+    const QRgb background = ImageSurface::toQRgb(white);
+    const std::vector<bool> inBitmap = drawnPixels(bitmap, background, 0);
+    const std::vector<bool> inRead = drawnPixels(same, qRgb(255, 255, 255), 0);
+    QVERIFY(std::count(inBitmap.begin(), inBitmap.end(), true) > 200);
+    const auto fail = [](const char* what, QPoint at) {
+        return QStringLiteral("%1 at %2,%3").arg(QLatin1String(what)).arg(at.x()).arg(at.y());
+    };
+    if (const auto at = firstUnmatched(inBitmap, inRead, bitmap.width(), bitmap.height(), reach))
+        QFAIL(qPrintable(
+            fail("a curve pixel of the bitmap missing from the plotter's picture", *at)));
+    if (const auto at = firstUnmatched(inRead, inBitmap, bitmap.width(), bitmap.height(), reach))
+        QFAIL(qPrintable(fail("a pixel of the plotter's picture off the bitmap's curve", *at)));
 }
 
 QTEST_GUILESS_MAIN(TestVectorPicture)

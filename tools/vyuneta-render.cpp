@@ -187,7 +187,7 @@ int run(int argc, char* argv[]) {
                         vyuneta::pictureSettingsText(vyuneta::pictureSettingsOf(options)));
     if (vyuneta::writesToStandardOutput(options)) {
         const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
-            picture, vyuneta::outputFormat(options), options.gif, drawing.get());
+            picture, vyuneta::outputFormat(options), options.gif, drawing.get(), options.vector);
         const std::optional<QString> failure =
             encoded.failure ? encoded.failure
                             : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
@@ -199,7 +199,7 @@ int run(int argc, char* argv[]) {
     } else if (!options.outputPath.isEmpty()) {
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get(),
-                                  vyuneta::outputFormat(options));
+                                  vyuneta::outputFormat(options), options.vector);
         if (!written.ok) {
             complain(written.error);
             return failed;

@@ -57,8 +57,7 @@ public:
     }
     void pixel(PlanPoint at) override {
         moveTo(at);
-        lineTo(at);
-        endLine();
+        dot();
     }
     void circle(PlanPoint centre, float radius) override {
         moveTo(centre);
@@ -74,8 +73,8 @@ public:
                 break;
         }
         if (disc)
-            lineTo(centre);
-        endLine();
+            dot();
+        out_ << '\n';
     }
 
     void finish() {
@@ -84,6 +83,10 @@ public:
     }
 
 private:
+    // Readers draw nothing of a line from a point to itself, but a dot where the pen goes down
+    // without moving.
+    void dot() { out_ << "PD;PU;\n"; }
+
     void endLine() {
         if (points_ > 0)
             out_ << ";\n";

@@ -4,6 +4,7 @@
 #include "curve/PictureSettings.h"
 #include "curve/PlotSettings.h"
 #include "pictures/GifWriter.h"
+#include "pictures/PaperLayout.h"
 #include "pictures/PictureWriter.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ struct RenderOptions {
     // The resolution, in dots per metre across and down, of the picture of --from, which the
     // new picture keeps; none: Qt's default.
     std::optional<std::pair<int, int>> dotsPerMeter;
+    // Pens and paper of a vector picture.
+    VectorOptions vector;
+    bool marginGiven = false;
 };
 
 // What decides the pixels, as a PNG carries it.

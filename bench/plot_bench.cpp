@@ -73,21 +73,22 @@ const char* modeName(ColourMode mode) {
     return mode == ColourMode::OneColour ? "one" : "varying";
 }
 
-PlotControls controlsFor(const Curve& curve, DrawStyle style, ColourMode mode, std::int64_t steps) {
-    PlotControls controls;
-    controls.slider1 = curve.a;
-    controls.slider2 = curve.b;
-    controls.slider3 = curve.c;
-    controls.text4 = "0.5";
-    controls.text5 = "1";
-    controls.text6 = "1";
+CurveSettings settingsFor(const Curve& curve, DrawStyle style, ColourMode mode,
+                          std::int64_t steps) {
+    CurveSettings settings;
+    settings.fixedRadius = curve.a;
+    settings.rollingRadius = curve.b;
+    settings.penDistance = curve.c;
+    settings.paramStep = "0.5";
+    settings.scaleNumerator = "1";
+    settings.scaleDenominator = "1";
     // The step counter runs from 0 to the number in the box inclusive.
-    controls.text8 = QString::number(steps - 1);
-    controls.style = style;
-    controls.picture1 = black;
-    controls.variationMode = mode;
-    controls.hscroll1 = {1, 50, 100};
-    return controls;
+    settings.stepCount = QString::number(steps - 1);
+    settings.drawStyle = style;
+    settings.curveColour = black;
+    settings.variationMode = mode;
+    settings.colourBars = {1, 50, 100};
+    return settings;
 }
 
 // threads 0: the plain routine, the surface drawing step by step.
@@ -102,9 +103,9 @@ void benchRis(benchmark::State& state, Curve curve, DrawStyle style, ColourMode 
     surface.setThreadCount(threads);
     const SteadyClock clock;
     PlotRoutine routine(clock);
-    const PlotControls controls = controlsFor(curve, style, mode, steps);
+    const CurveSettings settings = settingsFor(curve, style, mode, steps);
     for (auto _ : state) {
-        routine.ris(controls, surface);
+        routine.ris(settings, surface);
         benchmark::DoNotOptimize(surface.Image().constBits());
         benchmark::ClobberMemory();
     }

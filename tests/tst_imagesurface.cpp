@@ -117,7 +117,7 @@ using Drawing = std::function<void(ImageSurface&)>;
 Q_DECLARE_METATYPE(Shape)
 Q_DECLARE_METATYPE(Drawing)
 Q_DECLARE_METATYPE(vyuneta::Colour)
-Q_DECLARE_METATYPE(vyuneta::PlotControls)
+Q_DECLARE_METATYPE(vyuneta::CurveSettings)
 
 class TestImageSurface : public QObject {
     Q_OBJECT
@@ -536,7 +536,7 @@ void TestImageSurface::shapeCacheNeverChangesThePicture() {
 }
 
 void TestImageSurface::shapeCacheNeverChangesAPlot_data() {
-    QTest::addColumn<PlotControls>("controls");
+    QTest::addColumn<CurveSettings>("controls");
     QTest::addColumn<int>("penWidth");
     struct Curve {
         const char* name;
@@ -559,25 +559,25 @@ void TestImageSurface::shapeCacheNeverChangesAPlot_data() {
         for (const auto& [style, styleName] : styles)
             for (const auto& [mode, modeName] : modes)
                 for (const int pen : {1, 5}) {
-                    PlotControls controls;
-                    controls.slider1 = curve.a;
-                    controls.slider2 = curve.b;
-                    controls.slider3 = curve.c;
-                    controls.text5 = curve.scaleN;
-                    controls.text6 = curve.scaleD;
-                    controls.text7 = "4";
-                    controls.text8 = "20000";
-                    controls.style = style;
-                    controls.picture1 = Colour::fromRgb(200, 30, 90);
+                    CurveSettings controls;
+                    controls.fixedRadius = curve.a;
+                    controls.rollingRadius = curve.b;
+                    controls.penDistance = curve.c;
+                    controls.scaleNumerator = curve.scaleN;
+                    controls.scaleDenominator = curve.scaleD;
+                    controls.circleRadius = "4";
+                    controls.stepCount = "20000";
+                    controls.drawStyle = style;
+                    controls.curveColour = Colour::fromRgb(200, 30, 90);
                     controls.variationMode = mode;
-                    controls.hscroll1 = {1, 50, 100};
+                    controls.colourBars = {1, 50, 100};
                     QTest::addRow("%s, %s, %s, pen %d", curve.name, styleName, modeName, pen)
                         << controls << pen;
                 }
 }
 
 void TestImageSurface::shapeCacheNeverChangesAPlot() {
-    QFETCH(PlotControls, controls);
+    QFETCH(CurveSettings, controls);
     QFETCH(int, penWidth);
     const SteadyClock clock;
     PlotRoutine routine(clock);

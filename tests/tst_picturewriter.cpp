@@ -1,6 +1,7 @@
+#include "curve/PictureSettings.h"
 #include "pictures/PictureWriter.h"
-#include "support/GifReader.h"
 #include "support/FileNodes.h"
+#include "support/GifReader.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -162,6 +163,8 @@ private slots:
     void imageMagickOpensEveryFormat_data();
     void imageMagickOpensEveryFormat();
     void libwmfDrawsTheMetafile();
+    void onlyAPngCarriesItsSettings_data();
+    void onlyAPngCarriesItsSettings();
 
     // Failures
     void failedOpenLeavesNoFile_data();
@@ -468,6 +471,42 @@ void TestPictureWriter::libwmfDrawsTheMetafile() {
                                      .arg(p, 8, 16)
                                      .arg(q, 8, 16)));
         }
+}
+
+void TestPictureWriter::onlyAPngCarriesItsSettings_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("carries");
+    QTest::newRow("png") << "a.png" << true;
+    QTest::newRow("PNG in capitals") << "a.PNG" << true;
+    QTest::newRow("jpeg, whose writer would keep texts as comments") << "a.jpg" << false;
+    QTest::newRow("gif") << "a.gif" << false;
+    QTest::newRow("metafile") << "a.wmf" << false;
+    QTest::newRow("bitmap") << "a.bmp" << false;
+}
+
+// The settings go into a PNG's text chunk, for drawing the picture again; the other formats'
+// files stay as they are without them.
+void TestPictureWriter::onlyAPngCarriesItsSettings() {
+    QFETCH(QString, name);
+    QFETCH(bool, carries);
+    PictureSettings settings;
+    settings.curve.fixedRadius = 120;
+    settings.curve.paramStep = QStringLiteral("0.37");
+    settings.penWidth = 3;
+    const QString text = pictureSettingsText(settings);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QImage image = pattern();
+    attachPictureSettings(image, pictureFormatFor(path), settings);
+    const PictureWriteResult result = writePicture(image, path);
+    QVERIFY2(result.ok, qPrintable(result.error));
+
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QString read = reader.text(QString::fromLatin1(pictureSettingsKey));
+    QCOMPARE(read, carries ? text : QString());
+    if (!carries)
+        QVERIFY(!contents(path).contains("radii="));
 }
 
 void TestPictureWriter::failedOpenLeavesNoFile_data() {

@@ -81,7 +81,7 @@ struct Picture {
 };
 
 // The plot on a fresh surface; engine null: the plain routine, step by step.
-Picture plot(const PlotControls& controls, int penWidth, QSize size, const EngineSetup* engine,
+Picture plot(const CurveSettings& controls, int penWidth, QSize size, const EngineSetup* engine,
              const Clock& clock = SteadyClock(), bool autoRedraw = true) {
     ImageSurface surface(size.width(), size.height());
     surface.setDrawWidth(penWidth);
@@ -118,19 +118,19 @@ void comparePictures(const QImage& engine, const QImage& plain, const char* setu
     QVERIFY2(engine == plain, qPrintable(QString(setup) + ": " + firstDifference(engine, plain)));
 }
 
-PlotControls curve(int a, int b, int c, const char* step, const char* n, const char* d,
-                   const char* steps) {
-    PlotControls controls;
-    controls.slider1 = a;
-    controls.slider2 = b;
-    controls.slider3 = c;
-    controls.text4 = step;
-    controls.text5 = n;
-    controls.text6 = d;
-    controls.text7 = "6";
-    controls.text8 = steps;
-    controls.picture1 = Colour::fromRgb(200, 30, 90);
-    controls.hscroll1 = {1, 50, 100};
+CurveSettings curve(int a, int b, int c, const char* step, const char* n, const char* d,
+                    const char* steps) {
+    CurveSettings controls;
+    controls.fixedRadius = a;
+    controls.rollingRadius = b;
+    controls.penDistance = c;
+    controls.paramStep = step;
+    controls.scaleNumerator = n;
+    controls.scaleDenominator = d;
+    controls.circleRadius = "6";
+    controls.stepCount = steps;
+    controls.curveColour = Colour::fromRgb(200, 30, 90);
+    controls.colourBars = {1, 50, 100};
     return controls;
 }
 
@@ -140,7 +140,7 @@ std::uint64_t bits(double v) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(vyuneta::PlotControls)
+Q_DECLARE_METATYPE(vyuneta::CurveSettings)
 
 class TestPlotEngine : public QObject {
     Q_OBJECT
@@ -169,12 +169,12 @@ private slots:
 };
 
 void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
-    QTest::addColumn<PlotControls>("controls");
+    QTest::addColumn<CurveSettings>("controls");
     QTest::addColumn<int>("penWidth");
     QTest::addColumn<QSize>("size");
     struct Curve {
         const char* name;
-        PlotControls controls;
+        CurveSettings controls;
     };
     // Short segments repeated over and over; long ones leaving the surface; a mirroring
     // negative scale off the pixel grid with a negative step; a curve mostly outside.
@@ -194,14 +194,14 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
         for (const auto& [style, styleName] : styles)
             for (const auto& [mode, modeName] : modes)
                 for (const int pen : {1, 5}) {
-                    PlotControls controls = c.controls;
-                    controls.style = style;
+                    CurveSettings controls = c.controls;
+                    controls.drawStyle = style;
                     controls.variationMode = mode;
                     QTest::addRow("%s, %s, %s, pen %d", c.name, styleName, modeName, pen)
                         << controls << pen << size;
                 }
 
-    PlotControls onePoint = curve(1, 0, 0, "0.5", "1", "1", "20000");
+    CurveSettings onePoint = curve(1, 0, 0, "0.5", "1", "1", "20000");
     onePoint.variationMode = ColourMode::Variations;
     QTest::newRow("one point drawn over and over, variations") << onePoint << 1 << size;
     QTest::newRow("zero step: every step at the start point")
@@ -210,14 +210,14 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
     QTest::newRow("one step") << curve(50, 50, 50, "0.5", "1", "1", "0") << 1 << size;
     QTest::newRow("steps not a multiple of the blocks")
         << curve(70, 20, 90, "0.3", "1", "1", "12345.7") << 1 << size;
-    PlotControls fast = curve(90, 13, 120, "2.9", "2", "3", "40000");
+    CurveSettings fast = curve(90, 13, 120, "2.9", "2", "3", "40000");
     fast.variationMode = ColourMode::Variations;
     QTest::newRow("large step, colours changing every step") << fast << 1 << size;
     // Long enough that two threads would share its pixels, seldom repeating a segment: drawn
     // in order on one thread.
     for (const auto& [mode, modeName] :
          {std::pair{ColourMode::OneColour, "one colour"}, {ColourMode::Variations, "variations"}}) {
-        PlotControls seldom = curve(120, 37, 200, "0.5", "1", "1", "99999");
+        CurveSettings seldom = curve(120, 37, 200, "0.5", "1", "1", "99999");
         seldom.variationMode = mode;
         QTest::addRow("100000 steps seldom repeating a segment, %s", modeName)
             << seldom << 1 << QSize(640, 480);
@@ -229,7 +229,7 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
 }
 
 void TestPlotEngine::engineDrawsThePlainRoutinesPixels() {
-    QFETCH(PlotControls, controls);
+    QFETCH(CurveSettings, controls);
     QFETCH(int, penWidth);
     QFETCH(QSize, size);
     const Picture plain = plot(controls, penWidth, size, nullptr);
@@ -243,24 +243,24 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels() {
 void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels_data() {
     // A clock that moves on by half the engine's check interval or more at every reading keeps
     // it to one pass per reading, as the plain routine does.
-    QTest::addColumn<PlotControls>("controls");
+    QTest::addColumn<CurveSettings>("controls");
     QTest::addColumn<double>("tick");
-    PlotControls lines = curve(120, 37, 200, "0.5", "1", "1", "abc");
-    lines.check1 = true;
-    lines.text2 = "0";
+    CurveSettings lines = curve(120, 37, 200, "0.5", "1", "1", "abc");
+    lines.timed = true;
+    lines.timedSeconds = "0";
     QTest::newRow("lines, one colour") << lines << PlotRoutine::checkInterval;
-    PlotControls variations = lines;
+    CurveSettings variations = lines;
     variations.variationMode = ColourMode::Variations;
     QTest::newRow("lines, variations") << variations << 0.75 * PlotRoutine::checkInterval;
-    PlotControls circles = variations;
-    circles.style = DrawStyle::Circles;
-    circles.text2 = "1";
+    CurveSettings circles = variations;
+    circles.drawStyle = DrawStyle::Circles;
+    circles.timedSeconds = "1";
     QTest::newRow("circles, variations, until two seconds")
         << circles << 3 * PlotRoutine::checkInterval;
 }
 
 void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels() {
-    QFETCH(PlotControls, controls);
+    QFETCH(CurveSettings, controls);
     QFETCH(double, tick);
     const QSize size(301, 201);
     const Picture plain = plot(controls, 1, size, nullptr, TickingClock(tick));
@@ -276,10 +276,10 @@ void TestPlotEngine::timedPlotDrawsManyPassesBetweenClockChecks() {
     // While the clock hardly moves the engine draws ever more passes between its looks at it,
     // and fewer again once it moves on; the picture is that of the plain routine drawing as many
     // steps, and the progress is still shown.
-    PlotControls controls = curve(120, 37, 200, "0.5", "1", "1", "abc");
+    CurveSettings controls = curve(120, 37, 200, "0.5", "1", "1", "abc");
     controls.variationMode = ColourMode::Variations;
-    controls.check1 = true;
-    controls.text2 = "0";
+    controls.timed = true;
+    controls.timedSeconds = "0";
     const QSize size(301, 201);
     ImageSurface surface(size.width(), size.height());
     surface.setBackColor(background);
@@ -294,9 +294,9 @@ void TestPlotEngine::timedPlotDrawsManyPassesBetweenClockChecks() {
              qPrintable(QString::number(routine.stepsDrawn())));
     QVERIFY2(shown >= 15, qPrintable(QString::number(shown)));
 
-    PlotControls untimed = controls;
-    untimed.check1 = false;
-    untimed.text8 = QString::number(routine.stepsDrawn() - 1);
+    CurveSettings untimed = controls;
+    untimed.timed = false;
+    untimed.stepCount = QString::number(routine.stepsDrawn() - 1);
     const Picture plain = plot(untimed, 1, size, nullptr);
     QCOMPARE(plain.steps, routine.stepsDrawn());
     comparePictures(surface.Image(), plain.image, "timed engine");
@@ -625,9 +625,9 @@ void TestPlotEngine::busyHandlerBracketsALongPlot() {
     QFETCH(double, delay);
     QFETCH(bool, timed);
     QFETCH(QList<bool>, calls);
-    PlotControls controls = curve(50, 50, 50, "0.5", "1", "1", "20000");
-    controls.check1 = timed;
-    controls.text2 = "0";
+    CurveSettings controls = curve(50, 50, 50, "0.5", "1", "1", "20000");
+    controls.timed = timed;
+    controls.timedSeconds = "0";
     ImageSurface surface(301, 201);
     surface.setBusyDelay(delay);
     QList<bool> seen;

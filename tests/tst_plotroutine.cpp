@@ -78,30 +78,30 @@ private:
     }
 };
 
-PlotControls curve(int a, int b, int c, const QString& step, const QString& steps) {
-    PlotControls controls;
-    controls.slider1 = a;
-    controls.slider2 = b;
-    controls.slider3 = c;
-    controls.text4 = step;
-    controls.text8 = steps;
+CurveSettings curve(int a, int b, int c, const QString& step, const QString& steps) {
+    CurveSettings controls;
+    controls.fixedRadius = a;
+    controls.rollingRadius = b;
+    controls.penDistance = c;
+    controls.paramStep = step;
+    controls.stepCount = steps;
     return controls;
 }
 
-SurfacePoint expectedPoint(const PlotControls& c, double t, double scale, float w, float h) {
-    return surfacePoint(curveOffset(c.slider1, c.slider2, c.slider3, t), scale, w, h);
+SurfacePoint expectedPoint(const CurveSettings& c, double t, double scale, float w, float h) {
+    return surfacePoint(curveOffset(c.fixedRadius, c.rollingRadius, c.penDistance, t), scale, w, h);
 }
 
-RecordingSurface plot(const PlotControls& controls, const Clock& clock = SteadyClock()) {
+RecordingSurface plot(const CurveSettings& controls, const Clock& clock = SteadyClock()) {
     RecordingSurface surface;
     PlotRoutine(clock).ris(controls, surface);
     return surface;
 }
 
 // Runs a timed plot in which every drawing takes the given clock time.
-RecordingSurface timedPlot(PlotControls controls, const QString& seconds, double perDrawing) {
-    controls.check1 = true;
-    controls.text2 = seconds;
+RecordingSurface timedPlot(CurveSettings controls, const QString& seconds, double perDrawing) {
+    controls.timed = true;
+    controls.timedSeconds = seconds;
     FakeClock clock;
     RecordingSurface surface;
     surface.clock = &clock;
@@ -177,7 +177,7 @@ private slots:
 };
 
 void TestPlotRoutine::initialValuesDrawOnePointRightOfTheCentre() {
-    const RecordingSurface s = plot(PlotControls{});
+    const RecordingSurface s = plot(CurveSettings{});
     QCOMPARE(s.calls.size(), std::size_t(2 + 201));
     QVERIFY(s.calls[0].kind == Kind::Cls);
     QVERIFY(s.calls[1].kind == Kind::PSet);
@@ -195,7 +195,7 @@ void TestPlotRoutine::initialValuesDrawOnePointRightOfTheCentre() {
 void TestPlotRoutine::stepsFollowTInOrder() {
     // A circle of radius 100 through the centre, moving some 25 pixels a step, so every step's
     // t shows in its point. The step is exact in binary, so step k has t = k * 0.25 exactly.
-    const PlotControls c = curve(100, 0, 100, "0.25", "200");
+    const CurveSettings c = curve(100, 0, 100, "0.25", "200");
     const RecordingSurface s = plot(c);
     const std::vector<Drawn> steps = s.steps();
     QCOMPARE(steps.size(), std::size_t(201));
@@ -210,7 +210,7 @@ void TestPlotRoutine::stepsFollowTInOrder() {
 void TestPlotRoutine::tIsARunningSumOfTheStep() {
     // t grows by adding the step, so its rounding errors pile up: after 106123 steps of 0.1 it
     // is about 2e-8 above 106123 * 0.1, enough to move that step's point by a pixel.
-    const PlotControls c = curve(50, 50, 50, "0.1", "106122");
+    const CurveSettings c = curve(50, 50, 50, "0.1", "106122");
     const int count = 106123;
     double t = 0;
     for (int k = 0; k < count; ++k)
@@ -246,8 +246,8 @@ void TestPlotRoutine::stepCount() {
 }
 
 void TestPlotRoutine::pointsStyleWithZeroSteps() {
-    PlotControls c = curve(50, 50, 50, "0.5", "0");
-    c.style = DrawStyle::Points;
+    CurveSettings c = curve(50, 50, 50, "0.5", "0");
+    c.drawStyle = DrawStyle::Points;
     const RecordingSurface s = plot(c);
     QCOMPARE(s.calls.size(), std::size_t(3));
     QVERIFY(s.calls[1].kind == Kind::PSet);
@@ -267,9 +267,9 @@ void TestPlotRoutine::circlesStyle_data() {
 void TestPlotRoutine::circlesStyle() {
     QFETCH(QString, text7);
     QFETCH(float, radius);
-    PlotControls c = curve(50, 50, 50, "0.5", "3");
-    c.style = DrawStyle::Circles;
-    c.text7 = text7;
+    CurveSettings c = curve(50, 50, 50, "0.5", "3");
+    c.drawStyle = DrawStyle::Circles;
+    c.circleRadius = text7;
     const RecordingSurface s = plot(c);
     // The start point is a dot, not a circle.
     QVERIFY(s.calls[1].kind == Kind::PSet);
@@ -284,12 +284,12 @@ void TestPlotRoutine::circlesStyle() {
 }
 
 void TestPlotRoutine::variationsColourEveryStepButTheStart() {
-    PlotControls c = curve(120, 37, 80, "20", "30");
+    CurveSettings c = curve(120, 37, 80, "20", "30");
     c.variationMode = ColourMode::Variations;
-    c.hscroll1 = {1, 50, 100};
-    c.picture1 = Colour::fromRgb(10, 200, 30);
+    c.colourBars = {1, 50, 100};
+    c.curveColour = Colour::fromRgb(10, 200, 30);
     const RecordingSurface s = plot(c);
-    QCOMPARE(s.calls[1].colour, c.picture1);
+    QCOMPARE(s.calls[1].colour, c.curveColour);
     const std::vector<Drawn> steps = s.steps();
     QCOMPARE(steps.size(), std::size_t(31));
     for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -306,14 +306,14 @@ void TestPlotRoutine::variationsColourEveryStepButTheStart() {
 }
 
 void TestPlotRoutine::oneColourModeIgnoresTheBars() {
-    PlotControls c = curve(120, 37, 80, "20", "30");
+    CurveSettings c = curve(120, 37, 80, "20", "30");
     c.variationMode = ColourMode::OneColour;
-    c.hscroll1 = {37, 80, 100};
-    c.picture1 = Colour::fromRgb(200, 10, 10);
+    c.colourBars = {37, 80, 100};
+    c.curveColour = Colour::fromRgb(200, 10, 10);
     const RecordingSurface s = plot(c);
     QCOMPARE(s.calls.size(), std::size_t(2 + 31));
     for (std::size_t k = 1; k < s.calls.size(); ++k)
-        QCOMPARE(s.calls[k].colour, c.picture1);
+        QCOMPARE(s.calls[k].colour, c.curveColour);
 }
 
 void TestPlotRoutine::timedPlotLength_data() {
@@ -340,7 +340,7 @@ void TestPlotRoutine::timedPlotLength() {
 
 void TestPlotRoutine::timedPlotKeepsFollowingTheCurve() {
     // t grows on across the passes instead of starting again at each.
-    const PlotControls c = curve(100, 0, 100, "0.25", "200");
+    const CurveSettings c = curve(100, 0, 100, "0.25", "200");
     const RecordingSurface s = timedPlot(c, "1", 0.125);
     const std::vector<Drawn> steps = s.steps();
     QCOMPARE(steps.size(), std::size_t(8 * 2 + 2));
@@ -355,7 +355,7 @@ void TestPlotRoutine::timedPlotShowsProgress() {
     // A pass takes 2/256 s; what is drawn must be shown at least every progressInterval,
     // give or take the pass under way.
     const double perDrawing = 1.0 / 256;
-    const RecordingSurface s = timedPlot(PlotControls{}, "1", perDrawing);
+    const RecordingSurface s = timedPlot(CurveSettings{}, "1", perDrawing);
     QVERIFY(!s.progressTimes.empty());
     const double bound = PlotRoutine::progressInterval + 2 * perDrawing + 1e-12;
     const double end = double(s.calls.size() - 1) * perDrawing; // every call but Cls took time
@@ -387,9 +387,9 @@ void TestPlotRoutine::stopFlagEndsAPlotThatWouldNotEnd_data() {
 
 void TestPlotRoutine::stopFlagEndsAPlotThatWouldNotEnd() {
     QFETCH(bool, timed);
-    PlotControls controls = curve(100, 37, 60, "0.1", "9e999");
-    controls.check1 = timed;
-    controls.text2 = QStringLiteral("999");
+    CurveSettings controls = curve(100, 37, 60, "0.1", "9e999");
+    controls.timed = timed;
+    controls.timedSeconds = QStringLiteral("999");
     const FakeClock clock; // stands still
     constexpr std::int64_t after = 100000;
     StoppingSurface surface(after);
@@ -420,11 +420,11 @@ void TestPlotRoutine::centreFollowsSurfaceSize() {
     const SteadyClock clock;
     PlotRoutine routine(clock);
     RecordingSurface first;
-    routine.ris(PlotControls{}, first);
+    routine.ris(CurveSettings{}, first);
     RecordingSurface s;
     s.width = width;
     s.height = height;
-    routine.ris(PlotControls{}, s);
+    routine.ris(CurveSettings{}, s);
     QCOMPARE(s.calls.size(), std::size_t(2 + 201));
     QVERIFY(s.calls[0].kind == Kind::Cls);
     for (std::size_t k = 1; k < s.calls.size(); ++k) {
@@ -456,9 +456,9 @@ void TestPlotRoutine::scaleBoxes() {
     QFETCH(QString, text5);
     QFETCH(QString, text6);
     QFETCH(float, x);
-    PlotControls c = curve(10, 0, 0, "0.5", "5");
-    c.text5 = text5;
-    c.text6 = text6;
+    CurveSettings c = curve(10, 0, 0, "0.5", "5");
+    c.scaleNumerator = text5;
+    c.scaleDenominator = text6;
     const RecordingSurface s = plot(c);
     QCOMPARE(s.calls.size(), std::size_t(2 + 6));
     for (std::size_t k = 1; k < s.calls.size(); ++k) {
@@ -468,9 +468,9 @@ void TestPlotRoutine::scaleBoxes() {
 }
 
 void TestPlotRoutine::scaleThreeToTwoPutsPointsOnAGridOfOneAndAHalf() {
-    PlotControls c = curve(50, 50, 50, "0.5", "100");
-    c.text5 = "3";
-    c.text6 = "2";
+    CurveSettings c = curve(50, 50, 50, "0.5", "100");
+    c.scaleNumerator = "3";
+    c.scaleDenominator = "2";
     const RecordingSurface s = plot(c);
     QCOMPARE(s.calls[1].x, 400.0f + 1.5f * 50);
     bool offGridStep = false; // a grid of 1.5 has points that are not whole pixels

@@ -23,7 +23,7 @@
 using namespace vyuneta;
 
 Q_DECLARE_METATYPE(vyuneta::Colour)
-Q_DECLARE_METATYPE(vyuneta::PlotControls)
+Q_DECLARE_METATYPE(vyuneta::CurveSettings)
 
 namespace {
 
@@ -167,24 +167,24 @@ void TestRender::optionsReachTheControls() {
     const RenderOptions& o = *result.options;
     QCOMPARE(o.width, 801);
     QCOMPARE(o.height, 300);
-    QCOMPARE(o.controls.slider1, 500);
-    QCOMPARE(o.controls.slider2, 0);
-    QCOMPARE(o.controls.slider3, 500);
+    QCOMPARE(o.curve.fixedRadius, 500);
+    QCOMPARE(o.curve.rollingRadius, 0);
+    QCOMPARE(o.curve.penDistance, 500);
     // Texts reach the boxes as typed; the plot reads them itself.
-    QCOMPARE(o.controls.text4, QStringLiteral("-2.5e-1"));
-    QCOMPARE(o.controls.text5, QStringLiteral("3"));
-    QCOMPARE(o.controls.text6, QStringLiteral("0"));
-    QCOMPARE(o.controls.text8, QStringLiteral("10.5"));
-    QCOMPARE(o.controls.text7, QStringLiteral("4"));
-    QCOMPARE(o.controls.style, DrawStyle::Circles);
+    QCOMPARE(o.curve.paramStep, QStringLiteral("-2.5e-1"));
+    QCOMPARE(o.curve.scaleNumerator, QStringLiteral("3"));
+    QCOMPARE(o.curve.scaleDenominator, QStringLiteral("0"));
+    QCOMPARE(o.curve.stepCount, QStringLiteral("10.5"));
+    QCOMPARE(o.curve.circleRadius, QStringLiteral("4"));
+    QCOMPARE(o.curve.drawStyle, DrawStyle::Circles);
     QCOMPARE(o.penWidth, 9);
-    QCOMPARE(o.controls.picture1, Colour::fromRgb(0xff, 0x80, 0x01));
+    QCOMPARE(o.curve.curveColour, Colour::fromRgb(0xff, 0x80, 0x01));
     QCOMPARE(o.background, Colour::fromRgb(0x10, 0x20, 0x30));
-    QCOMPARE(o.controls.variationMode, ColourMode::Variations);
-    QCOMPARE(o.controls.hscroll1, (std::array<int, 3>{1, 50, 100}));
+    QCOMPARE(o.curve.variationMode, ColourMode::Variations);
+    QCOMPARE(o.curve.colourBars, (std::array<int, 3>{1, 50, 100}));
     QVERIFY(o.printPoints);
     QCOMPARE(o.outputPath, QStringLiteral("out.JPG"));
-    QVERIFY(!o.controls.check1);
+    QVERIFY(!o.curve.timed);
     QVERIFY(o.transparentBackground);
     QCOMPARE(o.gif.transparentIndex, std::optional<int>(7));
     QVERIFY(o.gif.interlaced);
@@ -198,62 +198,62 @@ void TestRender::defaultsAreTheWindowsInitialValues() {
     QCOMPARE(o.height, 429);
     QCOMPARE(o.penWidth, 1);
     QCOMPARE(o.background, white);
-    QCOMPARE(o.controls.picture1, black);
-    QCOMPARE(o.controls.variationMode, ColourMode::OneColour);
+    QCOMPARE(o.curve.curveColour, black);
+    QCOMPARE(o.curve.variationMode, ColourMode::OneColour);
     QVERIFY(o.outputPath.isEmpty());
     QVERIFY(!o.transparentBackground);
     QVERIFY(!o.gif.transparentIndex);
     QVERIFY(!o.gif.interlaced);
-    const PlotControls window;
-    QCOMPARE(o.controls.slider1, window.slider1);
-    QCOMPARE(o.controls.text4, window.text4);
-    QCOMPARE(o.controls.text8, window.text8);
-    QCOMPARE(o.controls.style, window.style);
+    const CurveSettings window;
+    QCOMPARE(o.curve.fixedRadius, window.fixedRadius);
+    QCOMPARE(o.curve.paramStep, window.paramStep);
+    QCOMPARE(o.curve.stepCount, window.stepCount);
+    QCOMPARE(o.curve.drawStyle, window.drawStyle);
 }
 
 void TestRender::printedPointsAreWhatThePlotDraws_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<PlotControls>("controls");
+    QTest::addColumn<CurveSettings>("controls");
     QTest::addColumn<int>("pen");
     QTest::addColumn<Colour>("background");
 
     QTest::newRow("window's initial values")
-        << words("--print-points") << QSize(632, 429) << PlotControls{} << 1 << white;
+        << words("--print-points") << QSize(632, 429) << CurveSettings{} << 1 << white;
 
-    PlotControls cardioid;
-    cardioid.slider1 = cardioid.slider2 = cardioid.slider3 = 50;
-    cardioid.text8 = QStringLiteral("1000");
+    CurveSettings cardioid;
+    cardioid.fixedRadius = cardioid.rollingRadius = cardioid.penDistance = 50;
+    cardioid.stepCount = QStringLiteral("1000");
     QTest::newRow("cardioid, 1000 steps") << words("--print-points --radii 50,50,50 --steps 1000")
                                           << QSize(632, 429) << cardioid << 1 << white;
 
-    PlotControls points;
-    points.slider1 = 120;
-    points.slider2 = 37;
-    points.slider3 = 200;
-    points.text4 = QStringLiteral("0.3");
-    points.text5 = QStringLiteral("3");
-    points.text6 = QStringLiteral("2");
-    points.text8 = QStringLiteral("300");
-    points.style = DrawStyle::Points;
-    points.picture1 = Colour::fromRgb(0, 0x80, 0xff);
+    CurveSettings points;
+    points.fixedRadius = 120;
+    points.rollingRadius = 37;
+    points.penDistance = 200;
+    points.paramStep = QStringLiteral("0.3");
+    points.scaleNumerator = QStringLiteral("3");
+    points.scaleDenominator = QStringLiteral("2");
+    points.stepCount = QStringLiteral("300");
+    points.drawStyle = DrawStyle::Points;
+    points.curveColour = Colour::fromRgb(0, 0x80, 0xff);
     QTest::newRow("points, scale 3:2, odd width puts the centre on a half pixel")
         << words("--print-points --size 801x601 --radii 120,37,200 --step 0.3 --scale 3:2 "
                  "--steps 300 --style points --colour 0080ff --pen 3 --background 101010")
         << QSize(801, 601) << points << 3 << Colour::fromRgb(0x10, 0x10, 0x10);
 
-    PlotControls circles;
-    circles.slider1 = 77;
-    circles.slider2 = 11;
-    circles.slider3 = 90;
-    circles.text4 = QStringLiteral("-1.7");
-    circles.text5 = QStringLiteral("-1");
-    circles.text6 = QStringLiteral("3");
-    circles.text7 = QStringLiteral("2.5");
-    circles.text8 = QStringLiteral("150");
-    circles.style = DrawStyle::Circles;
+    CurveSettings circles;
+    circles.fixedRadius = 77;
+    circles.rollingRadius = 11;
+    circles.penDistance = 90;
+    circles.paramStep = QStringLiteral("-1.7");
+    circles.scaleNumerator = QStringLiteral("-1");
+    circles.scaleDenominator = QStringLiteral("3");
+    circles.circleRadius = QStringLiteral("2.5");
+    circles.stepCount = QStringLiteral("150");
+    circles.drawStyle = DrawStyle::Circles;
     circles.variationMode = ColourMode::Variations;
-    circles.hscroll1 = {100, 7, 55};
+    circles.colourBars = {100, 7, 55};
     QTest::newRow("circles, negative step and scale, variations")
         << words("--print-points --size 300x200 --radii 77,11,90 --step -1.7 --scale -1:3 "
                  "--steps 150 --style circles --circle-radius 2.5 --variations 100,7,55 "
@@ -264,7 +264,7 @@ void TestRender::printedPointsAreWhatThePlotDraws_data() {
 void TestRender::printedPointsAreWhatThePlotDraws() {
     QFETCH(QStringList, arguments);
     QFETCH(QSize, size);
-    QFETCH(PlotControls, controls);
+    QFETCH(CurveSettings, controls);
     QFETCH(int, pen);
     QFETCH(Colour, background);
 
@@ -284,7 +284,7 @@ void TestRender::printedPointsAreWhatThePlotDraws() {
 
     const std::vector<SurfacePoint> readBack = readPoints(printed);
     QCOMPARE(readBack.size(), recorder.points.size());
-    QCOMPARE(readBack.size(), static_cast<std::size_t>(controls.text8.toInt() + 2));
+    QCOMPARE(readBack.size(), static_cast<std::size_t>(controls.stepCount.toInt() + 2));
     for (std::size_t i = 0; i < readBack.size(); ++i) {
         // Exact: the printed form must read back as the very floats that were drawn.
         if (readBack[i].x != recorder.points[i].x || readBack[i].y != recorder.points[i].y)

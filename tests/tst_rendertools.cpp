@@ -3,6 +3,7 @@
 
 #include "curve/Clock.h"
 #include "curve/PictureSettings.h"
+#include "curve/PlotRoutine.h"
 #include "models/ModelFileFormat.h"
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
@@ -470,7 +471,7 @@ void TestRenderTools::animationFramesAreThePicturesAtTheirSteps() {
     const RenderOptions parsed = *parseRenderOptions(words(options) << "-o"
                                                                     << "x.png")
                                       .options;
-    const std::int64_t steps = plotStepCount(parsed.controls);
+    const std::int64_t steps = untimedStepCount(parsed.curve);
     for (int k = 1; k <= frames; ++k) {
         const std::int64_t m = frameStep(k, frames, steps);
         // The plot of m - 1 more steps than the start point's draws m steps.

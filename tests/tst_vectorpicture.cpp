@@ -71,18 +71,18 @@ QStringList described(const std::vector<VectorShape>& shapes) {
     return list;
 }
 
-PlotControls curve(DrawStyle style, ColourMode mode) {
-    PlotControls c;
-    c.slider1 = 30;
-    c.slider2 = 17;
-    c.slider3 = 25;
-    c.text4 = QStringLiteral("0.37");
-    c.text8 = QStringLiteral("3000");
-    c.text7 = QStringLiteral("6");
-    c.style = style;
+CurveSettings curve(DrawStyle style, ColourMode mode) {
+    CurveSettings c;
+    c.fixedRadius = 30;
+    c.rollingRadius = 17;
+    c.penDistance = 25;
+    c.paramStep = QStringLiteral("0.37");
+    c.stepCount = QStringLiteral("3000");
+    c.circleRadius = QStringLiteral("6");
+    c.drawStyle = style;
     c.variationMode = mode;
-    c.hscroll1 = {3, 7, 11};
-    c.picture1 = Colour::fromRgb(20, 40, 160);
+    c.colourBars = {3, 7, 11};
+    c.curveColour = Colour::fromRgb(20, 40, 160);
     return c;
 }
 
@@ -301,10 +301,10 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
     QFETCH(int, pen);
     QFETCH(bool, timed);
     QFETCH(QString, steps);
-    PlotControls controls = curve(style, mode);
-    controls.text8 = steps;
-    controls.check1 = timed;
-    controls.text2 = QStringLiteral("3");
+    CurveSettings controls = curve(style, mode);
+    controls.stepCount = steps;
+    controls.timed = timed;
+    controls.timedSeconds = QStringLiteral("3");
     std::vector<std::vector<VectorShape>> drawn, written;
     for (const bool engine : {true, false}) {
         ImageSurface surface;
@@ -388,7 +388,7 @@ void TestVectorPicture::vectorRenderingShowsTheBitmap() {
     options.height = 160;
     options.penWidth = pen;
     options.background = Colour::fromRgb(255, 250, 235);
-    options.controls = curve(style, mode);
+    options.curve = curve(style, mode);
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QVERIFY(drawing);
@@ -443,12 +443,12 @@ void TestVectorPicture::repeatedCurveMakesASmallFile() {
     QFETCH(QString, name);
     QFETCH(ColourMode, mode);
     RenderOptions options;
-    options.controls.slider1 = 50;
-    options.controls.slider2 = 50;
-    options.controls.slider3 = 50;
-    options.controls.text8 = QStringLiteral("1000000");
-    options.controls.variationMode = mode;
-    options.controls.hscroll1 = {10, 20, 30};
+    options.curve.fixedRadius = 50;
+    options.curve.rollingRadius = 50;
+    options.curve.penDistance = 50;
+    options.curve.stepCount = QStringLiteral("1000000");
+    options.curve.variationMode = mode;
+    options.curve.colourBars = {10, 20, 30};
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QTemporaryDir dir;

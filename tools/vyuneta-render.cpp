@@ -2,6 +2,7 @@
 // writes the picture to a file and, on request, the drawn points to the standard output.
 
 #include "curve/Clock.h"
+#include "curve/PlotRoutine.h"
 #include "engine/PlotRecording.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
@@ -151,7 +152,7 @@ int run(int argc, char* argv[]) {
     }
     vyuneta::StepMarks marks;
     if (progress) {
-        const std::int64_t steps = vyuneta::plotStepCount(options.controls);
+        const std::int64_t steps = vyuneta::untimedStepCount(options.curve);
         const std::int64_t part = std::max<std::int64_t>(steps / 200, 1);
         marks.reached = [&progress, steps, part](std::int64_t done, const QImage&) {
             progress->update(static_cast<double>(done) / static_cast<double>(steps));
@@ -181,10 +182,9 @@ int run(int argc, char* argv[]) {
         picture.setDotsPerMeterY(options.dotsPerMeter->second);
     }
     // A PNG carries the settings that drew it, for --from.
-    if (!options.outputPath.isEmpty() &&
-        vyuneta::outputFormat(options) == vyuneta::PictureFormat::Png)
-        picture.setText(QString::fromLatin1(vyuneta::pictureSettingsKey),
-                        vyuneta::pictureSettingsText(vyuneta::pictureSettingsOf(options)));
+    if (!options.outputPath.isEmpty())
+        vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
+                                       vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
         const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
             picture, vyuneta::outputFormat(options), options.gif, drawing.get(), options.vector);

@@ -1,5 +1,7 @@
 #include "curve/PictureSettings.h"
 
+#include "curve/SettingRanges.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -34,9 +36,10 @@ std::optional<Colour> colourFrom(const QString& text) {
                            static_cast<int>((rgb >> 8) & 0xffu), static_cast<int>(rgb & 0xffu));
 }
 
-// Whole numbers separated by commas, each within [low, high].
+// Whole numbers separated by commas, each within its range.
 template <std::size_t N>
-std::optional<std::array<int, N>> numbers(const QString& text, int low, int high) {
+std::optional<std::array<int, N>> numbers(const QString& text,
+                                          const std::array<SettingRange, N>& ranges) {
     const QStringList parts = text.split(u',');
     if (parts.size() != static_cast<qsizetype>(N))
         return std::nullopt;
@@ -44,7 +47,7 @@ std::optional<std::array<int, N>> numbers(const QString& text, int low, int high
     for (std::size_t i = 0; i < N; ++i) {
         bool ok = false;
         values[i] = parts[static_cast<qsizetype>(i)].toInt(&ok);
-        if (!ok || values[i] < low || values[i] > high)
+        if (!ok || !ranges[i].contains(values[i]))
             return std::nullopt;
     }
     return values;
@@ -52,32 +55,33 @@ std::optional<std::array<int, N>> numbers(const QString& text, int low, int high
 
 // Reads one line into the settings; false when its value cannot be read.
 bool readLine(const QString& key, const QString& value, PictureSettings& s) {
-    PlotControls& c = s.controls;
+    CurveSettings& c = s.curve;
     if (key == u"radii") {
-        const auto abc = numbers<3>(value, 0, 500);
-        if (!abc || (*abc)[0] < 1)
+        const auto abc =
+            numbers<3>(value, {fixedRadiusRange, rollingRadiusRange, penDistanceRange});
+        if (!abc)
             return false;
-        c.slider1 = (*abc)[0];
-        c.slider2 = (*abc)[1];
-        c.slider3 = (*abc)[2];
+        c.fixedRadius = (*abc)[0];
+        c.rollingRadius = (*abc)[1];
+        c.penDistance = (*abc)[2];
     } else if (key == u"step") {
-        c.text4 = value;
+        c.paramStep = value;
     } else if (key == u"scale-numerator") {
-        c.text5 = value;
+        c.scaleNumerator = value;
     } else if (key == u"scale-denominator") {
-        c.text6 = value;
+        c.scaleDenominator = value;
     } else if (key == u"steps") {
-        c.text8 = value;
+        c.stepCount = value;
     } else if (key == u"circle-radius") {
-        c.text7 = value;
+        c.circleRadius = value;
     } else if (key == u"style") {
         const auto it = std::find_if(styleNames.begin(), styleNames.end(),
                                      [&](const auto& entry) { return entry.second == value; });
         if (it == styleNames.end())
             return false;
-        c.style = it->first;
+        c.drawStyle = it->first;
     } else if (key == u"pen") {
-        const auto pen = numbers<1>(value, 1, 9);
+        const auto pen = numbers<1>(value, {penWidthRange});
         if (!pen)
             return false;
         s.penWidth = (*pen)[0];
@@ -85,16 +89,16 @@ bool readLine(const QString& key, const QString& value, PictureSettings& s) {
         const std::optional<Colour> colour = colourFrom(value);
         if (!colour)
             return false;
-        (key == u"colour" ? c.picture1 : s.background) = *colour;
+        (key == u"colour" ? c.curveColour : s.background) = *colour;
     } else if (key == u"colours") {
         if (value != u"one" && value != u"variations")
             return false;
         c.variationMode = value == u"one" ? ColourMode::OneColour : ColourMode::Variations;
     } else if (key == u"variations") {
-        const auto bars = numbers<3>(value, 1, 100);
+        const auto bars = numbers<3>(value, {colourBarRange, colourBarRange, colourBarRange});
         if (!bars)
             return false;
-        c.hscroll1 = *bars;
+        c.colourBars = *bars;
     } else if (key == u"transparent") {
         if (value != u"yes" && value != u"no")
             return false;
@@ -106,28 +110,28 @@ bool readLine(const QString& key, const QString& value, PictureSettings& s) {
 } // namespace
 
 QString pictureSettingsText(const PictureSettings& s) {
-    const PlotControls& c = s.controls;
+    const CurveSettings& c = s.curve;
     QString style;
     for (const auto& [value, name] : styleNames)
-        if (value == c.style)
+        if (value == c.drawStyle)
             style = name;
     QList<std::pair<QString, QString>> fields{
         {QStringLiteral("radii"),
-         QStringLiteral("%1,%2,%3").arg(c.slider1).arg(c.slider2).arg(c.slider3)},
-        {QStringLiteral("step"), c.text4},
-        {QStringLiteral("scale-numerator"), c.text5},
-        {QStringLiteral("scale-denominator"), c.text6},
-        {QStringLiteral("steps"), c.text8},
+         QStringLiteral("%1,%2,%3").arg(c.fixedRadius).arg(c.rollingRadius).arg(c.penDistance)},
+        {QStringLiteral("step"), c.paramStep},
+        {QStringLiteral("scale-numerator"), c.scaleNumerator},
+        {QStringLiteral("scale-denominator"), c.scaleDenominator},
+        {QStringLiteral("steps"), c.stepCount},
         {QStringLiteral("style"), style},
-        {QStringLiteral("circle-radius"), c.text7},
+        {QStringLiteral("circle-radius"), c.circleRadius},
         {QStringLiteral("pen"), QString::number(s.penWidth)},
-        {QStringLiteral("colour"), colourText(c.picture1)},
+        {QStringLiteral("colour"), colourText(c.curveColour)},
         {QStringLiteral("background"), colourText(s.background)},
         {QStringLiteral("colours"), c.variationMode == ColourMode::Variations
                                         ? QStringLiteral("variations")
                                         : QStringLiteral("one")},
         {QStringLiteral("variations"),
-         QStringLiteral("%1,%2,%3").arg(c.hscroll1[0]).arg(c.hscroll1[1]).arg(c.hscroll1[2])},
+         QStringLiteral("%1,%2,%3").arg(c.colourBars[0]).arg(c.colourBars[1]).arg(c.colourBars[2])},
     };
     if (s.transparentBackground)
         fields.append({QStringLiteral("transparent"), QStringLiteral("yes")});

@@ -8,10 +8,10 @@
 
 namespace vyuneta {
 
-// Everything that decides the pixels of a drawn picture besides its size: the controls the plot
+// Everything that decides the pixels of a drawn picture besides its size: the settings the plot
 // reads, the pen width and the background colour.
 struct PictureSettings {
-    PlotControls controls;
+    CurveSettings curve;
     int penWidth = 1;
     Colour background = white;
     // The background pixels are see-through (a choice of the renderer only).

@@ -4,11 +4,11 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/DrawingSurface.h"
-#include "curve/NumberText.h"
 #include "curve/StepRun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vyuneta {
 
@@ -21,38 +21,35 @@ constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
 constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
-SurfacePoint pointAt(const PlotSettings& s, double t, const DrawingSurface& surface) {
-    const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
-    return surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
-}
+// What the steps of a pass draw on the surface, one call a step.
+class SurfaceSteps {
+public:
+    explicit SurfaceSteps(DrawingSurface& surface) : surface_(surface) {}
 
-// One pass of the step counter, each step drawn by its own call; false when it was stopped.
-bool drawPass(const PlotSettings& s, const PlotControls& controls, std::int64_t last, double& t,
-              Colour& drawColour, DrawingSurface& surface, const std::atomic<bool>* stop) {
-    const bool variations = controls.variationMode == ColourMode::Variations;
-    const float circleRadius = static_cast<float>(s.circleRadius);
-    for (std::int64_t k = 0; k <= last; ++k) {
-        if (k % stepsPerStopCheck == stepsPerStopCheck - 1 && stop &&
-            stop->load(std::memory_order_relaxed))
+    std::pair<float, float> scaleSize() const {
+        return {surface_.ScaleWidth(), surface_.ScaleHeight()};
+    }
+    void line(SurfacePoint to, Colour colour) { surface_.Line(to.x, to.y, colour); }
+    void dot(SurfacePoint at, Colour colour) { surface_.PSet(at.x, at.y, colour); }
+    void circle(SurfacePoint centre, float radius, Colour colour) {
+        surface_.Circle(centre.x, centre.y, radius, colour);
+    }
+
+private:
+    DrawingSurface& surface_;
+};
+
+// One pass of the step counter, each step drawn by its own call, from the pass's t and drawing
+// colour on; false when it was stopped.
+bool drawPass(StepRun& pass, std::int64_t last, DrawingSurface& surface) {
+    SurfaceSteps steps(surface);
+    for (std::int64_t k = 0; k <= last; k += pass.count) {
+        if (k % stepsPerStopCheck == stepsPerStopCheck - 1 && pass.stopRequested())
             return false;
-        t += s.paramStep;
-        if (variations) {
-            drawColour = variationColour(channelLevel(t, controls.hscroll1[0]),
-                                         channelLevel(t, controls.hscroll1[1]),
-                                         channelLevel(t, controls.hscroll1[2]));
-        }
-        const SurfacePoint p = pointAt(s, t, surface);
-        switch (s.drawStyle) {
-        case DrawStyle::Lines:
-            surface.Line(p.x, p.y, drawColour);
-            break;
-        case DrawStyle::Points:
-            surface.PSet(p.x, p.y, drawColour);
-            break;
-        case DrawStyle::Circles:
-            surface.Circle(p.x, p.y, circleRadius, drawColour);
-            break;
-        }
+        // The steps up to the next one before which the stop flag is looked at.
+        const std::int64_t nextCheck = ((k + 1) / stepsPerStopCheck + 1) * stepsPerStopCheck - 1;
+        pass.count = std::min(nextCheck, last + 1) - k;
+        forEachStep(pass, steps);
     }
     return true;
 }
@@ -65,8 +62,16 @@ std::int64_t lastCounterValue(double stepCount) {
     return static_cast<std::int64_t>(std::floor(std::min(stepCount, counterLimit)));
 }
 
+std::int64_t untimedStepCount(const CurveSettings& settings) {
+    CurveSettings untimed = settings;
+    untimed.timed = false;
+    PlotSettings read;
+    readPlotSettings(untimed, read);
+    return lastCounterValue(read.stepCount) + 1;
+}
+
 // The passes of a plot, from the clock reading on.
-void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPass,
+void PlotRoutine::drawPasses(const CurveSettings& settings, double t, bool lastPass,
                              DrawingSurface& surface) {
     const PlotSettings& s = settings_;
     const std::int64_t last = lastCounterValue(s.stepCount);
@@ -74,14 +79,14 @@ void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPa
     const double startTime = clock_.seconds();
     double lastProgress = startTime;
     double lastCheck = startTime;
-    // The seconds box cannot change while the plot runs, so it is read once.
-    const double seconds = numberFromText(controls.text2);
+    // The seconds cannot change while the plot runs, so they are read once.
+    const double seconds = timedPlotSeconds(settings);
 
     // Handed to the surface until it declines to draw runs of steps.
     StepRun run;
     run.settings = s;
-    run.colourMode = controls.variationMode;
-    run.bars = controls.hscroll1;
+    run.colourMode = settings.variationMode;
+    run.bars = settings.colourBars;
     run.opensPlot = true;
     run.stop = stop_;
     bool runs = last >= 0;
@@ -127,44 +132,36 @@ void PlotRoutine::drawPasses(const PlotControls& controls, double t, bool lastPa
             }
             runs = false;
         }
-        for (std::int64_t pass = 0; pass < passes; ++pass) {
-            if (!drawPass(s, controls, last, t, drawColour, surface, stop_))
+        StepRun pass = run;
+        pass.t = t;
+        pass.drawColour = drawColour;
+        for (std::int64_t p = 0; p < passes; ++p) {
+            if (!drawPass(pass, last, surface))
                 return;
             stepsDrawn_ += last + 1;
         }
+        t = pass.t;
+        drawColour = pass.drawColour;
     } while (!lastPass);
 }
 
-void PlotRoutine::ris(const PlotControls& controls, DrawingSurface& surface) {
+void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
     surface.Cls();
     double t = 0;
     stepsDrawn_ = 0;
 
     PlotSettings& s = settings_;
-    s.fixedRadius = static_cast<std::int16_t>(controls.slider1);
-    s.rollingRadius = static_cast<std::int16_t>(controls.slider2);
-    s.penDistance = static_cast<std::int16_t>(controls.slider3);
-    s.paramStep = numberFromText(controls.text4);
-    s.scaleFactor = plotScale(numberFromText(controls.text5), numberFromText(controls.text6));
-    s.drawStyle = controls.style;
-    if (s.drawStyle == DrawStyle::Circles)
-        s.circleRadius = numberFromText(controls.text7);
-    s.curveColour = controls.picture1;
+    readPlotSettings(settings, s);
 
     // The start point is a dot in the curve colour in every style and mode; it also leaves the
     // pen where the first segment begins.
-    const SurfacePoint start = pointAt(s, t, surface);
+    const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
+    const SurfacePoint start =
+        surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
     surface.PSet(start.x, start.y, s.curveColour);
 
-    bool lastPass = false;
-    if (!controls.check1) {
-        s.stepCount = numberFromText(controls.text8);
-        lastPass = true;
-    } else {
-        s.stepCount = 1;
-    }
-
-    drawPasses(controls, t, lastPass, surface);
+    // An untimed plot is one pass.
+    drawPasses(settings, t, !settings.timed, surface);
 }
 
 } // namespace vyuneta

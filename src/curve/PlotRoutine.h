@@ -11,13 +11,12 @@ class Clock;
 class DrawingSurface;
 
 // The plot routine of the main window: clears the surface and draws the whole curve of the
-// controls' current values from t = 0, untimed or, with the timed box ticked, until the given
-// number of seconds has passed.
+// settings from t = 0, untimed or, in a timed plot, until the given number of seconds has passed.
 class PlotRoutine {
 public:
     explicit PlotRoutine(const Clock& clock) : clock_(clock) {}
 
-    void ris(const PlotControls& controls, DrawingSurface& surface);
+    void ris(const CurveSettings& settings, DrawingSurface& surface);
 
     // A flag that ends a running plot within a fraction of a second once it is set, with what
     // was drawn so far; set from a signal handler when the program is asked to end. Lock-free,
@@ -36,7 +35,8 @@ public:
     static constexpr double checkInterval = 0.01;
 
 private:
-    void drawPasses(const PlotControls& controls, double t, bool lastPass, DrawingSurface& surface);
+    void drawPasses(const CurveSettings& settings, double t, bool lastPass,
+                    DrawingSurface& surface);
 
     bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
@@ -50,5 +50,8 @@ private:
 // stepCount; -1 when it takes no value. A count beyond 2^53 (an infinite one, from "9e999") stops
 // at 2^53, some three centuries at a billion steps a second, so that the counter stays finite.
 std::int64_t lastCounterValue(double stepCount);
+
+// How many steps after its start point an untimed plot of the settings draws.
+std::int64_t untimedStepCount(const CurveSettings& settings);
 
 } // namespace vyuneta

@@ -12,26 +12,30 @@ namespace vyuneta {
 
 enum class DrawStyle { Lines = 1, Points = 2, Circles = 3 };
 
-// What the plot routine reads from the window's controls: scroll bar values, the texts of the
-// boxes as typed, the selected options, the curve swatch and the colour-mode flag.
-struct PlotControls {
-    int slider1 = 1;       // radius A of the fixed circle
-    int slider2 = 0;       // radius B of the rolling circle
-    int slider3 = 0;       // pen distance C
-    QString text4 = "0.5"; // step of the curve parameter
-    QString text5 = "1";   // scale numerator
-    QString text6 = "1";   // scale denominator
-    QString text7 = "1";   // circle radius
-    QString text8 = "200"; // number of steps
-    QString text2 = "5";   // seconds of a timed plot
-    DrawStyle style = DrawStyle::Lines;
-    Colour picture1 = black; // curve colour
-    bool check1 = false;     // timed plot
+// Everything a plot is drawn from, as the user set it: the three radii, the texts of the number
+// boxes exactly as typed (a plot reads their numbers when it starts), the style, the colours and
+// whether the plot is timed. The window fills it from its controls in one place; models, picture
+// files and the renderer's options map onto it.
+struct CurveSettings {
+    int fixedRadius = 1;   // A
+    int rollingRadius = 0; // B
+    int penDistance = 0;   // C
+    QString paramStep = QStringLiteral("0.5");
+    QString scaleNumerator = QStringLiteral("1");
+    QString scaleDenominator = QStringLiteral("1");
+    QString circleRadius = QStringLiteral("1");
+    QString stepCount = QStringLiteral("200");
+    DrawStyle drawStyle = DrawStyle::Lines;
+    Colour curveColour = black;
     ColourMode variationMode = ColourMode::OneColour;
-    std::array<int, 3> hscroll1{1, 1, 1}; // red, green and blue colour bars
+    std::array<int, 3> colourBars{1, 1, 1}; // red, green and blue
+    bool timed = false;
+    QString timedSeconds = QStringLiteral("5");
+
+    friend bool operator==(const CurveSettings&, const CurveSettings&) = default;
 };
 
-// The values a plot reads at its start.
+// The numbers a plot reads from its settings at its start.
 struct PlotSettings {
     std::int16_t fixedRadius = 0;
     std::int16_t rollingRadius = 0;
@@ -43,5 +47,13 @@ struct PlotSettings {
     Colour curveColour = black;
     double stepCount = 0;
 };
+
+// Reads the numbers as a plot does at its start, into the settings of the last plot: every field
+// is overwritten but the circle radius, which is read in the circles style only; a timed plot
+// counts 1 step a pass, in passes of two steps.
+void readPlotSettings(const CurveSettings& settings, PlotSettings& read);
+
+// The seconds a timed plot runs, as read from their text.
+double timedPlotSeconds(const CurveSettings& settings);
 
 } // namespace vyuneta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curve/ColourVariation.h"
+#include "curve/CurveGeometry.h"
 #include "curve/PlotSettings.h"
 
 #include <array>
@@ -10,10 +11,7 @@
 namespace vyuneta {
 
 // Consecutive steps of one plot, handed to a surface that can draw many steps in one call. The
-// surface must draw exactly what the steps would draw one after another: each step adds
-// paramStep to t, takes its point from curveOffset and surfacePoint, in the variations mode its
-// colour from the colour rule, and draws by drawStyle, a segment from the pen position, a dot or
-// a circle.
+// surface must draw exactly what forEachStep draws of them.
 struct StepRun {
     PlotSettings settings;
     ColourMode colourMode = ColourMode::OneColour;
@@ -31,5 +29,43 @@ struct StepRun {
 
     bool stopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
+
+// The rule of the steps, which decides what each step draws: t grows by paramStep; in the
+// variations mode the colour follows t through the three bars; the point comes from curveOffset
+// and surfacePoint, centred in the size the drawing reports at that moment; the style draws a
+// segment from the pen position (which moves to the point), a dot or a circle there. Draws the
+// run's count steps from its t and drawing colour and leaves both as they are after the last.
+// The drawing has scaleSize(), giving {width, height}, and line(to, colour), dot(at, colour) and
+// circle(centre, radius, colour).
+template <class Drawing> void forEachStep(StepRun& run, Drawing& drawing) {
+    const PlotSettings& s = run.settings;
+    const bool variations = run.colourMode == ColourMode::Variations;
+    const float circleRadius = static_cast<float>(s.circleRadius);
+    double t = run.t;
+    Colour colour = run.drawColour;
+    for (std::int64_t k = 0; k < run.count; ++k) {
+        t += s.paramStep;
+        if (variations) {
+            colour = variationColour(channelLevel(t, run.bars[0]), channelLevel(t, run.bars[1]),
+                                     channelLevel(t, run.bars[2]));
+        }
+        const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
+        const auto [width, height] = drawing.scaleSize();
+        const SurfacePoint p = surfacePoint(offset, s.scaleFactor, width, height);
+        switch (s.drawStyle) {
+        case DrawStyle::Lines:
+            drawing.line(p, colour);
+            break;
+        case DrawStyle::Points:
+            drawing.dot(p, colour);
+            break;
+        case DrawStyle::Circles:
+            drawing.circle(p, circleRadius, colour);
+            break;
+        }
+    }
+    run.t = t;
+    run.drawColour = colour;
+}
 
 } // namespace vyuneta

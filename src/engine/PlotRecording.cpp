@@ -1,6 +1,5 @@
 #include "engine/PlotRecording.h"
 
-#include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace vyuneta {
 
@@ -96,42 +96,42 @@ void PlotRecording::replay(const Call& call, const ShapeSink& sink) const {
 // the pen from the step before it.
 void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t count,
                            const NumberedSink& sink) const {
-    const StepRun& run = steps.run;
+    StepRun run = steps.run;
     const PlotSettings& s = run.settings;
-    const bool variations = run.colourMode == ColourMode::Variations;
-    const float circleRadius = static_cast<float>(s.circleRadius);
-    const auto pointAt = [&](double t) {
-        const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
-        return surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
-    };
-    double t = advanceParameter(run.t, s.paramStep, static_cast<std::uint64_t>(first));
-    Colour colour = run.drawColour;
-    SurfacePoint pen{steps.penX, steps.penY};
-    if (first > 0 && s.drawStyle == DrawStyle::Lines)
-        pen = pointAt(t);
-    for (std::int64_t k = first; k < first + count; ++k) {
-        t += s.paramStep;
-        if (variations) {
-            colour = variationColour(channelLevel(t, run.bars[0]), channelLevel(t, run.bars[1]),
-                                     channelLevel(t, run.bars[2]));
+    run.t = advanceParameter(steps.run.t, s.paramStep, static_cast<std::uint64_t>(first));
+    run.count = count;
+
+    // The shapes of the steps, as the surface draws them.
+    struct Outlines {
+        const Steps& steps;
+        const NumberedSink& sink;
+        int width, height;
+        SurfacePoint pen;
+        std::int64_t k;
+
+        std::pair<float, float> scaleSize() const { return {steps.scaleWidth, steps.scaleHeight}; }
+        void take(const std::optional<VectorShape>& shape) {
+            if (shape)
+                sink(*shape, k);
+            ++k;
         }
-        const SurfacePoint p = pointAt(t);
-        std::optional<VectorShape> shape;
-        switch (s.drawStyle) {
-        case DrawStyle::Lines:
-            shape = lineOutline(pen.x, pen.y, p.x, p.y, steps.penWidth, colour, width_, height_);
-            pen = p;
-            break;
-        case DrawStyle::Points:
-            shape = dotOutline(p.x, p.y, steps.penWidth, colour, width_, height_);
-            break;
-        case DrawStyle::Circles:
-            shape = circleOutline(p.x, p.y, circleRadius, steps.penWidth, colour, width_, height_);
-            break;
+        void line(SurfacePoint to, Colour colour) {
+            take(lineOutline(pen.x, pen.y, to.x, to.y, steps.penWidth, colour, width, height));
+            pen = to;
         }
-        if (shape)
-            sink(*shape, k);
+        void dot(SurfacePoint at, Colour colour) {
+            take(dotOutline(at.x, at.y, steps.penWidth, colour, width, height));
+        }
+        void circle(SurfacePoint centre, float radius, Colour colour) {
+            take(circleOutline(centre.x, centre.y, radius, steps.penWidth, colour, width, height));
+        }
+    } outlines{steps, sink, width_, height_, {steps.penX, steps.penY}, first};
+    if (first > 0 && s.drawStyle == DrawStyle::Lines) {
+        const CurveOffset offset =
+            curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, run.t);
+        outlines.pen = surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
     }
+    forEachStep(run, outlines);
 }
 
 bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {

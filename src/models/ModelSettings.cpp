@@ -9,21 +9,34 @@
 
 namespace vyuneta {
 
-int scrollValueFromText(const QString& text, ScrollRange range) {
+int scrollValueFromText(const QString& text, SettingRange range) {
     const double value = roundHalfEven(numberFromText(text));
     if (std::isnan(value))
         return range.minimum;
     return static_cast<int>(std::clamp(value, double(range.minimum), double(range.maximum)));
 }
 
-void applyModel(const ModelRow& model, PlotControls& controls) {
-    controls.slider1 = scrollValueFromText(model.radiusA, fixedRadiusRange);
-    controls.slider2 = scrollValueFromText(model.radiusB, rollingRadiusRange);
-    controls.slider3 = scrollValueFromText(model.distanceC, penDistanceRange);
-    controls.text4 = model.step;
-    controls.text5 = model.scaleNumerator;
-    controls.text6 = model.scaleDenominator;
-    controls.text8 = model.cycleCount;
+void applyModel(const ModelRow& model, CurveSettings& settings) {
+    settings.fixedRadius = scrollValueFromText(model.radiusA, fixedRadiusRange);
+    settings.rollingRadius = scrollValueFromText(model.radiusB, rollingRadiusRange);
+    settings.penDistance = scrollValueFromText(model.distanceC, penDistanceRange);
+    settings.paramStep = model.step;
+    settings.scaleNumerator = model.scaleNumerator;
+    settings.scaleDenominator = model.scaleDenominator;
+    settings.stepCount = model.cycleCount;
+}
+
+ModelRow modelOf(const QString& name, const CurveSettings& settings) {
+    ModelRow model;
+    model.modelName = name;
+    model.radiusA = QString::number(settings.fixedRadius);
+    model.radiusB = QString::number(settings.rollingRadius);
+    model.distanceC = QString::number(settings.penDistance);
+    model.step = settings.paramStep;
+    model.scaleNumerator = settings.scaleNumerator;
+    model.scaleDenominator = settings.scaleDenominator;
+    model.cycleCount = settings.stepCount;
+    return model;
 }
 
 } // namespace vyuneta

@@ -1,5 +1,6 @@
 #include "pictures/PictureWriter.h"
 
+#include "curve/PictureSettings.h"
 #include "files/SafeFile.h"
 #include "pictures/HpglWriter.h"
 #include "pictures/PdfWriter.h"
@@ -71,6 +72,11 @@ PictureFormat pictureFormatFor(const QString& path) {
 bool isVectorFormat(PictureFormat format) {
     return format == PictureFormat::Svg || format == PictureFormat::Pdf ||
            format == PictureFormat::Hpgl;
+}
+
+void attachPictureSettings(QImage& picture, PictureFormat format, const PictureSettings& settings) {
+    if (format == PictureFormat::Png)
+        picture.setText(QString::fromLatin1(pictureSettingsKey), pictureSettingsText(settings));
 }
 
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif,

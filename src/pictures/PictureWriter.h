@@ -13,6 +13,7 @@ class QImage;
 namespace vyuneta {
 
 class VectorDrawing;
+struct PictureSettings;
 
 enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf, Hpgl };
 
@@ -23,6 +24,10 @@ PictureFormat pictureFormatFor(const QString& path);
 
 // SVG, PDF and HPGL draw the picture's shapes rather than its pixels.
 bool isVectorFormat(PictureFormat format);
+
+// Gives a picture to be written as a PNG the settings that drew it, in its text chunk
+// (pictureSettingsKey), so that it can be drawn again; in any other format it stays as it is.
+void attachPictureSettings(QImage& picture, PictureFormat format, const PictureSettings& settings);
 
 struct PictureWriteResult {
     bool ok = false;

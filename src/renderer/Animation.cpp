@@ -1,5 +1,6 @@
 #include "renderer/Animation.h"
 
+#include "curve/PlotRoutine.h"
 #include "pictures/AnimatedGifWriter.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
@@ -32,7 +33,7 @@ std::optional<QString> writeAnimation(const RenderOptions& options, Progress* pr
     file.open(QIODevice::WriteOnly);
     AnimatedGifWriter writer(file, QSize(options.width, options.height), options.frameDelay);
 
-    const std::int64_t steps = std::max<std::int64_t>(plotStepCount(options.controls), 0);
+    const std::int64_t steps = std::max<std::int64_t>(untimedStepCount(options.curve), 0);
     const std::int64_t progressStep = std::max<std::int64_t>(steps / progressParts, 1);
     const int frames = options.animationFrames;
     int frame = 1;

@@ -1,7 +1,6 @@
 #include "renderer/CurveRender.h"
 
 #include "curve/Clock.h"
-#include "curve/NumberText.h"
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
@@ -12,10 +11,6 @@
 #include <charconv>
 
 namespace vyuneta {
-
-std::int64_t plotStepCount(const PlotControls& controls) {
-    return lastCounterValue(numberFromText(controls.text8)) + 1;
-}
 
 QImage renderCurve(const RenderOptions& options, const std::function<void(SurfacePoint)>& pointSink,
                    const StepMarks& marks, std::unique_ptr<PlotRecording>* drawing) {
@@ -31,12 +26,12 @@ QImage renderCurve(const RenderOptions& options, const std::function<void(Surfac
     PlotRoutine routine(clock);
     const auto plot = [&](DrawingSurface& target) {
         if (!marks.reached) {
-            routine.ris(options.controls, target);
+            routine.ris(options.curve, target);
             return;
         }
         StepWatch watch(target, marks.first,
                         [&](std::int64_t done) { return marks.reached(done, surface.Image()); });
-        routine.ris(options.controls, watch);
+        routine.ris(options.curve, watch);
     };
     if (pointSink) {
         PointTap tap(surface, pointSink);

@@ -11,7 +11,6 @@
 
 namespace vyuneta {
 
-struct PlotControls;
 class PlotRecording;
 struct RenderOptions;
 
@@ -21,9 +20,6 @@ struct StepMarks {
     std::int64_t first = 0;
     std::function<std::int64_t(std::int64_t stepsDone, const QImage& picture)> reached;
 };
-
-// How many steps after its start point an untimed plot of the controls draws.
-std::int64_t plotStepCount(const PlotControls& controls);
 
 // Plots the curve of the options with the window's plot routine on a surface in memory of the
 // options' size, pen and background, and returns the picture. A given point sink receives the

@@ -198,9 +198,7 @@ std::optional<QString> writeGallery(const QStringList& arguments, const RenderOp
                 .arg(one.width)
                 .arg(one.height);
         const QString path = dir.filePath(files[row]);
-        if (pictureFormatFor(path) == PictureFormat::Png)
-            picture.setText(QString::fromLatin1(pictureSettingsKey),
-                            pictureSettingsText(pictureSettingsOf(one)));
+        attachPictureSettings(picture, pictureFormatFor(path), pictureSettingsOf(one));
         const PictureWriteResult written = writePicture(picture, path, one.gif);
         if (!written.ok)
             return written.error;

@@ -1,6 +1,7 @@
 #include "renderer/RenderOptions.h"
 
 #include "curve/NumberText.h"
+#include "curve/SettingRanges.h"
 #include "models/ModelSettings.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/ModelSource.h"
@@ -17,12 +18,6 @@ namespace vyuneta {
 
 namespace {
 
-// The window's ranges: the scroll bars and the width box.
-constexpr int maxRadius = 500;
-constexpr int minBar = 1;
-constexpr int maxBar = 100;
-constexpr int minPen = 1;
-constexpr int maxPen = 9;
 constexpr int maxFrames = 10000;
 constexpr int maxPens = 16;
 // The columns of --help: where the texts start, and how wide they run.
@@ -54,6 +49,11 @@ int wholeNumber(const QString& option, const QString& text, int low, int high,
                            .arg(high)
                            .arg(quoted(text)));
     return value;
+}
+
+int wholeNumber(const QString& option, const QString& text, SettingRange range,
+                const QString& what) {
+    return wholeNumber(option, text, range.minimum, range.maximum, what);
 }
 
 // Text for a box that the plot reads as a number. It goes to the plot as it is, so it must be
@@ -99,16 +99,16 @@ void setSize(RenderOptions& o, const QString& option, const QString& text) {
 void setRadii(RenderOptions& o, const QString& option, const QString& text) {
     const QStringList abc =
         parts(option, text, u',', 3, QStringLiteral("три целых числа A,B,C через запятую"));
-    o.controls.slider1 = wholeNumber(option, abc[0], 1, maxRadius, QStringLiteral("A"));
-    o.controls.slider2 = wholeNumber(option, abc[1], 0, maxRadius, QStringLiteral("B"));
-    o.controls.slider3 = wholeNumber(option, abc[2], 0, maxRadius, QStringLiteral("C"));
+    o.curve.fixedRadius = wholeNumber(option, abc[0], fixedRadiusRange, QStringLiteral("A"));
+    o.curve.rollingRadius = wholeNumber(option, abc[1], rollingRadiusRange, QStringLiteral("B"));
+    o.curve.penDistance = wholeNumber(option, abc[2], penDistanceRange, QStringLiteral("C"));
 }
 
 void setScale(RenderOptions& o, const QString& option, const QString& text) {
     const QStringList nd =
         parts(option, text, u':', 2, QStringLiteral("два числа N:D, например 3:2"));
-    o.controls.text5 = numberText(option, nd[0]);
-    o.controls.text6 = numberText(option, nd[1]);
+    o.curve.scaleNumerator = numberText(option, nd[0]);
+    o.curve.scaleDenominator = numberText(option, nd[1]);
 }
 
 void setStyle(RenderOptions& o, const QString& option, const QString& text) {
@@ -120,7 +120,7 @@ void setStyle(RenderOptions& o, const QString& option, const QString& text) {
     if (it == styles.end())
         reject(option, QStringLiteral("%1: ожидается lines, points или circles, а не %2")
                            .arg(option, quoted(text)));
-    o.controls.style = it->second;
+    o.curve.drawStyle = it->second;
 }
 
 void setVariations(RenderOptions& o, const QString& option, const QString& text) {
@@ -129,9 +129,9 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
     const QString names[] = {QStringLiteral("красная полоса"), QStringLiteral("зелёная полоса"),
                              QStringLiteral("синяя полоса")};
     for (int i = 0; i < 3; ++i)
-        o.controls.hscroll1[static_cast<std::size_t>(i)] =
-            wholeNumber(option, rgb[i], minBar, maxBar, names[i]);
-    o.controls.variationMode = ColourMode::Variations;
+        o.curve.colourBars[static_cast<std::size_t>(i)] =
+            wholeNumber(option, rgb[i], colourBarRange, names[i]);
+    o.curve.variationMode = ColourMode::Variations;
 }
 
 void setFormat(RenderOptions& o, const QString& option, const QString& text) {
@@ -191,7 +191,7 @@ struct OptionEntry {
 };
 
 void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
-    o.controls = s.controls;
+    o.curve = s.curve;
     o.penWidth = s.penWidth;
     o.background = s.background;
     o.transparentBackground = s.transparentBackground;
@@ -205,7 +205,7 @@ void loadModel(RenderOptions& o, const QString& option, const QString& name, con
         reject(option, QStringLiteral("%1: %2").arg(option, list.error));
     for (const ModelRow& model : list.models) {
         if (model.modelName == name) {
-            applyModel(model, o.controls);
+            applyModel(model, o.curve);
             return;
         }
     }
@@ -223,7 +223,7 @@ void loadGallery(RenderOptions& o, const QString& option, const QString& dir,
     if (!list.error.isEmpty())
         reject(option, QStringLiteral("%1: %2").arg(option, list.error));
     if (context.galleryModel->row < list.models.size())
-        applyModel(list.models[context.galleryModel->row], o.controls);
+        applyModel(list.models[context.galleryModel->row], o.curve);
 }
 
 void loadPicture(RenderOptions& o, const QString& option, const QString& path,
@@ -259,17 +259,22 @@ const std::vector<OptionEntry>& optionEntries() {
                         "размер не принимается (632x429)"),
          setSize},
         {QStringLiteral("--radii"), QStringLiteral("A,B,C"),
-         QStringLiteral("радиусы: A от 1 до 500, B и C от 0 до 500 (1,0,0)"), setRadii},
+         QStringLiteral("радиусы: A от %1 до %2, B и C от %3 до %4 (1,0,0)")
+             .arg(fixedRadiusRange.minimum)
+             .arg(fixedRadiusRange.maximum)
+             .arg(rollingRadiusRange.minimum)
+             .arg(rollingRadiusRange.maximum),
+         setRadii},
         {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.text4 = numberText(opt, v);
+             o.curve.paramStep = numberText(opt, v);
          }},
         {QStringLiteral("--scale"), QStringLiteral("N:D"), QStringLiteral("масштаб (1:1)"),
          setScale},
         {QStringLiteral("--steps"), QStringLiteral("K"),
          QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов (200)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.text8 = numberText(opt, v);
+             o.curve.stepCount = numberText(opt, v);
          }},
         {QStringLiteral("--style"), QStringLiteral("СТИЛЬ"),
          QStringLiteral("lines, points или circles: линии, точки или окружности (lines)"),
@@ -277,17 +282,19 @@ const std::vector<OptionEntry>& optionEntries() {
         {QStringLiteral("--circle-radius"), QStringLiteral("R"),
          QStringLiteral("радиус окружностей в стиле circles (1)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.text7 = numberText(opt, v);
+             o.curve.circleRadius = numberText(opt, v);
          }},
         {QStringLiteral("--pen"), QStringLiteral("W"),
-         QStringLiteral("толщина линии, от 1 до 9 (1)"),
+         QStringLiteral("толщина линии, от %1 до %2 (1)")
+             .arg(penWidthRange.minimum)
+             .arg(penWidthRange.maximum),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.penWidth = wholeNumber(opt, v, minPen, maxPen, QStringLiteral("толщина"));
+             o.penWidth = wholeNumber(opt, v, penWidthRange, QStringLiteral("толщина"));
          }},
         {QStringLiteral("--colour"), QStringLiteral("RRGGBB"),
          QStringLiteral("цвет кривой (000000)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             o.controls.picture1 = colourValue(opt, v);
+             o.curve.curveColour = colourValue(opt, v);
          }},
         {QStringLiteral("--background"), QStringLiteral("RRGGBB"),
          QStringLiteral("цвет фона (ffffff)"),
@@ -312,7 +319,9 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("GIF с чередованием строк"),
          [](RenderOptions& o, const QString&, const QString&) { o.gif.interlaced = true; }},
         {QStringLiteral("--variations"), QStringLiteral("R,G,B"),
-         QStringLiteral("переливы цвета; положения красной, зелёной и синей полос, от 1 до 100"),
+         QStringLiteral("переливы цвета; положения красной, зелёной и синей полос, от %1 до %2")
+             .arg(colourBarRange.minimum)
+             .arg(colourBarRange.maximum),
          setVariations},
         {QStringLiteral("--print-points"),
          {},
@@ -529,7 +538,7 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
 } // namespace
 
 PictureSettings pictureSettingsOf(const RenderOptions& options) {
-    return {options.controls, options.penWidth, options.background, options.transparentBackground};
+    return {options.curve, options.penWidth, options.background, options.transparentBackground};
 }
 
 RenderOptionsResult parseRenderOptions(const QStringList& arguments,

@@ -15,11 +15,11 @@
 namespace vyuneta {
 
 // What one run of the renderer draws and where the result goes. The curve settings are held as
-// the window's controls hold them, so that the renderer plots exactly what the window would.
+// the window holds them, texts as typed, so that the renderer plots exactly what the window would.
 struct RenderOptions {
     int width = 632;
     int height = 429;
-    PlotControls controls;
+    CurveSettings curve;
     int penWidth = 1;
     Colour background = white;
     // The pixels of the background colour become transparent (in a PNG or GIF).

@@ -2,6 +2,7 @@
 
 #include "curve/ColourVariation.h"
 #include "curve/PlotSettings.h"
+#include "curve/SettingRanges.h"
 #include "ui/ColourSwatch.h"
 #include "ui/Frame.h"
 #include "ui/Twips.h"
@@ -113,10 +114,10 @@ void setTextColour(QWidget* widget, QColor colour) {
     widget->setPalette(p);
 }
 
-QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, int minimum, int maximum) {
+QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, SettingRange range) {
     auto* bar = new QScrollBar(orientation, parent);
-    bar->setRange(minimum, maximum);
-    bar->setValue(minimum);
+    bar->setRange(range.minimum, range.maximum);
+    bar->setValue(range.minimum);
     bar->setSingleStep(1);
     bar->setPageStep(1); // a click in the track moves by 1, as an arrow click does
     bar->setFocusPolicy(Qt::StrongFocus);
@@ -176,12 +177,14 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
     Form1Controls c;
     Builder b(twips);
 
-    c.Slider1 =
-        b.tab(b.place(scrollBar(window, Qt::Vertical, 1, 500), "Slider1", 0, 0, 255, 6375), 25);
-    c.Slider2 =
-        b.tab(b.place(scrollBar(window, Qt::Vertical, 0, 500), "Slider2", 270, 0, 255, 6375), 26);
-    c.Slider3 =
-        b.tab(b.place(scrollBar(window, Qt::Vertical, 0, 500), "Slider3", 540, 0, 255, 6375), 27);
+    c.Slider1 = b.tab(
+        b.place(scrollBar(window, Qt::Vertical, fixedRadiusRange), "Slider1", 0, 0, 255, 6375), 25);
+    c.Slider2 = b.tab(
+        b.place(scrollBar(window, Qt::Vertical, rollingRadiusRange), "Slider2", 270, 0, 255, 6375),
+        26);
+    c.Slider3 = b.tab(
+        b.place(scrollBar(window, Qt::Vertical, penDistanceRange), "Slider3", 540, 0, 255, 6375),
+        27);
 
     const char* barNames[] = {"HScroll1(0)", "HScroll1(1)", "HScroll1(2)"};
     const char* labelNames[] = {"Label2(0)", "Label2(1)", "Label2(2)"};
@@ -190,7 +193,7 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
     const QColor labelColours[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 192)};
     const int barLefts[] = {840, 3240, 5640};
     for (int i = 0; i < 3; ++i) {
-        QScrollBar* bar = scrollBar(window, Qt::Horizontal, 1, 100);
+        QScrollBar* bar = scrollBar(window, Qt::Horizontal, colourBarRange);
         c.HScroll1[i] = b.tab(b.place(bar, barNames[i], barLefts[i], 0, 2415, 255), 33 + i);
         bar->hide();
         QLabel* l = label(window, labelTexts[i]);

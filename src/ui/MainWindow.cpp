@@ -2,6 +2,7 @@
 
 #include "curve/ColourVariation.h"
 #include "curve/NumberText.h"
+#include "curve/SettingRanges.h"
 #include "services/Dialogs.h"
 #include "ui/AboutDialog.h"
 #include "ui/Canvas.h"
@@ -81,8 +82,9 @@ void MainWindow::connectReactions() {
     connect(c_.Picture1, &ColourSwatch::clicked, this, &MainWindow::picture1Click);
     connect(c_.Picture2, &ColourSwatch::clicked, this, &MainWindow::picture2Click);
     connect(c_.Text1, &QLineEdit::textChanged, this, &MainWindow::text1Change);
-    models_ =
-        std::make_unique<ModelCommands>(c_, services_.dialogs, services_.files, [this] { ris(); });
+    models_ = std::make_unique<ModelCommands>(
+        c_, services_.dialogs, services_.files, [this] { return curveSettings(); },
+        [this] { ris(); });
     connect(c_.Command2, &QPushButton::clicked, this, [this] { models_->command2Click(); });
     // Only the user's pick applies a model, not a selection the program makes.
     connect(c_.Combo1, &QComboBox::activated, this,
@@ -138,33 +140,34 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-PlotControls MainWindow::plotControls() const {
-    PlotControls p;
-    p.slider1 = c_.Slider1->value();
-    p.slider2 = c_.Slider2->value();
-    p.slider3 = c_.Slider3->value();
-    p.text4 = c_.Text4->text();
-    p.text5 = c_.Text5->text();
-    p.text6 = c_.Text6->text();
-    p.text7 = c_.Text7->text();
-    p.text8 = c_.Text8->text();
-    p.text2 = c_.Text2->text();
-    p.style = static_cast<DrawStyle>(c_.styleGroup->checkedId());
-    p.picture1 = c_.Picture1->colour();
-    p.check1 = c_.Check1->isChecked();
-    p.variationMode = variationMode_;
+// The one place where the controls become settings.
+CurveSettings MainWindow::curveSettings() const {
+    CurveSettings s;
+    s.fixedRadius = c_.Slider1->value();
+    s.rollingRadius = c_.Slider2->value();
+    s.penDistance = c_.Slider3->value();
+    s.paramStep = c_.Text4->text();
+    s.scaleNumerator = c_.Text5->text();
+    s.scaleDenominator = c_.Text6->text();
+    s.circleRadius = c_.Text7->text();
+    s.stepCount = c_.Text8->text();
+    s.timedSeconds = c_.Text2->text();
+    s.drawStyle = static_cast<DrawStyle>(c_.styleGroup->checkedId());
+    s.curveColour = c_.Picture1->colour();
+    s.timed = c_.Check1->isChecked();
+    s.variationMode = variationMode_;
     for (int i = 0; i < 3; ++i)
-        p.hscroll1[i] = c_.HScroll1[i]->value();
-    return p;
+        s.colourBars[i] = c_.HScroll1[i]->value();
+    return s;
 }
 
 void MainWindow::ris() {
-    const PlotControls controls = plotControls();
-    plot_.ris(controls, canvas_->surface());
-    drawnWith_ = {controls, surface().DrawWidth(), surface().BackColor()};
-    if (controls.check1) {
-        drawnWith_.controls.check1 = false;
-        drawnWith_.controls.text8 = QString::number(plot_.stepsDrawn() - 1);
+    const CurveSettings settings = curveSettings();
+    plot_.ris(settings, canvas_->surface());
+    drawnWith_ = {settings, surface().DrawWidth(), surface().BackColor()};
+    if (settings.timed) {
+        drawnWith_.curve.timed = false;
+        drawnWith_.curve.stepCount = QString::number(plot_.stepsDrawn() - 1);
     }
     canvas_->update();
     emit plotted();
@@ -223,7 +226,7 @@ void MainWindow::text1Change() {
         return;
     // Only the digits 1 to 9 make a pen width; any other character keeps the current one.
     const double width = roundHalfEven(numberFromText(text));
-    if (width >= 1.0 && width <= 9.0)
+    if (width >= penWidthRange.minimum && width <= penWidthRange.maximum)
         surface().setDrawWidth(static_cast<int>(width));
 }
 

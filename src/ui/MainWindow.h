@@ -29,12 +29,14 @@ public:
     ImageSurface& surface();
     ColourMode variationMode() const { return variationMode_; }
     const PlotSettings& plotSettings() const { return plot_.settings(); }
+    // The settings of the controls as they stand: what the next plot draws.
+    CurveSettings curveSettings() const;
     // The settings that drew the picture on the surface: those of the last plot, a timed one
     // as the untimed plot of as many steps.
     const PictureSettings& drawnWith() const { return drawnWith_; }
     const ModelTable& modelTable() const;
 
-    // The plot routine: clears the surface and draws the curve of the controls' values.
+    // The plot routine: clears the surface and draws the curve of the controls' settings.
     void ris();
     // Plots end early once the flag is set (see PlotRoutine::setStopFlag).
     void setPlotStopFlag(const std::atomic<bool>* stop) { plot_.setStopFlag(stop); }
@@ -54,7 +56,6 @@ protected:
 private:
     void connectReactions();
     void layoutSideColumns();
-    PlotControls plotControls() const;
 
     // Control reactions.
     void scrollBarValueChanged(const class QScrollBar* bar);

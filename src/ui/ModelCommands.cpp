@@ -33,8 +33,9 @@ QString problemText(const TextCheck& check) {
 } // namespace
 
 ModelCommands::ModelCommands(const Form1Controls& controls, Dialogs& dialogs, FileAccess& files,
-                             std::function<void()> ris)
-    : c_(controls), dialogs_(dialogs), file_(files), ris_(std::move(ris)) {}
+                             std::function<CurveSettings()> settings, std::function<void()> ris)
+    : c_(controls), dialogs_(dialogs), file_(files), settings_(std::move(settings)),
+      ris_(std::move(ris)) {}
 
 void ModelCommands::loadModelFile() {
     c_.Combo1->clear();
@@ -61,16 +62,16 @@ void ModelCommands::writeModelFile() {
     }
 }
 
-std::optional<QString> ModelCommands::refusalOfTexts(const QString& name) const {
+std::optional<QString> ModelCommands::refusalOfTexts(const ModelRow& model) const {
     const struct {
         QString text;
         QString what;
     } texts[] = {
-        {name, QStringLiteral("Название модели")},
-        {c_.Text4->text(), QStringLiteral("Шаг")},
-        {c_.Text5->text(), QStringLiteral("Числитель масштаба")},
-        {c_.Text6->text(), QStringLiteral("Знаменатель масштаба")},
-        {c_.Text8->text(), QStringLiteral("Число циклов")},
+        {model.modelName, QStringLiteral("Название модели")},
+        {model.step, QStringLiteral("Шаг")},
+        {model.scaleNumerator, QStringLiteral("Числитель масштаба")},
+        {model.scaleDenominator, QStringLiteral("Знаменатель масштаба")},
+        {model.cycleCount, QStringLiteral("Число циклов")},
     };
     for (const auto& t : texts) {
         const TextCheck check = checkModelText(t.text);
@@ -94,19 +95,12 @@ void ModelCommands::command2Click() {
                            saveTitle);
         return;
     }
-    if (const auto refusal = refusalOfTexts(name)) {
+    // The name exactly as typed: not trimmed, duplicates allowed.
+    const ModelRow model = modelOf(name, settings_());
+    if (const auto refusal = refusalOfTexts(model)) {
         dialogs_.showError(*refusal, saveTitle);
         return;
     }
-    ModelRow model;
-    model.modelName = name; // exactly as typed: not trimmed, duplicates allowed
-    model.radiusA = QString::number(c_.Slider1->value());
-    model.radiusB = QString::number(c_.Slider2->value());
-    model.distanceC = QString::number(c_.Slider3->value());
-    model.step = c_.Text4->text();
-    model.scaleNumerator = c_.Text5->text();
-    model.scaleDenominator = c_.Text6->text();
-    model.cycleCount = c_.Text8->text();
     table_.appendModel(model);
     // Appending to an empty list would select the new entry; the selection stays as it was.
     const int selected = c_.Combo1->currentIndex();
@@ -119,16 +113,16 @@ void ModelCommands::combo1Click(int index) {
         return;
     const ModelRow& model = table_.row(index);
     // The renderer applies a model through the same mapping, so both draw the same curve.
-    PlotControls applied;
+    CurveSettings applied = settings_();
     applyModel(model, applied);
     // Values set from here are no thumb drag, so the window neither redraws nor unticks Check1.
-    c_.Slider1->setValue(applied.slider1);
-    c_.Slider2->setValue(applied.slider2);
-    c_.Slider3->setValue(applied.slider3);
-    c_.Text4->setText(applied.text4);
-    c_.Text5->setText(applied.text5);
-    c_.Text6->setText(applied.text6);
-    c_.Text8->setText(applied.text8);
+    c_.Slider1->setValue(applied.fixedRadius);
+    c_.Slider2->setValue(applied.rollingRadius);
+    c_.Slider3->setValue(applied.penDistance);
+    c_.Text4->setText(applied.paramStep);
+    c_.Text5->setText(applied.scaleNumerator);
+    c_.Text6->setText(applied.scaleDenominator);
+    c_.Text8->setText(applied.stepCount);
     c_.Combo1->setToolTip(model.modelName);
     ris_();
 }

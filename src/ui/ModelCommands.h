@@ -1,5 +1,6 @@
 #pragma once
 
+#include "curve/PlotSettings.h"
 #include "models/ModelFile.h"
 #include "models/ModelTable.h"
 
@@ -19,8 +20,9 @@ struct Form1Controls;
 // delete button Command3.
 class ModelCommands final {
 public:
+    // `settings` gives the settings of the window's controls as they stand.
     ModelCommands(const Form1Controls& controls, Dialogs& dialogs, FileAccess& files,
-                  std::function<void()> ris);
+                  std::function<CurveSettings()> settings, std::function<void()> ris);
 
     // The window's load reaction.
     void loadModelFile();
@@ -39,11 +41,12 @@ public:
 
 private:
     // The first text of the new model that the data file cannot hold, with a message saying why.
-    std::optional<QString> refusalOfTexts(const QString& name) const;
+    std::optional<QString> refusalOfTexts(const ModelRow& model) const;
 
     const Form1Controls& c_;
     Dialogs& dialogs_;
     ModelFile file_;
+    std::function<CurveSettings()> settings_;
     std::function<void()> ris_;
     ModelTable table_;
     LoadResult loadResult_;

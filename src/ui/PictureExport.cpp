@@ -57,9 +57,8 @@ void PictureExport::command5Click() {
     // type was selected in the chooser, and none is added. SVG and PDF draw the record of the
     // plots in the picture.
     QImage image = picture();
-    // Only a PNG gets the settings: other formats stay as they were.
-    if (drawnWith_ && pictureFormatFor(path) == PictureFormat::Png)
-        image.setText(QString::fromLatin1(pictureSettingsKey), pictureSettingsText(drawnWith_()));
+    if (drawnWith_)
+        attachPictureSettings(image, pictureFormatFor(path), drawnWith_());
     const PictureWriteResult written = writePicture(image, path, {}, surface_.recording());
     if (!written.ok)
         dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));

@@ -478,11 +478,11 @@ void TestVectorPicture::plotterFileHasTheFewestStrokesAndLittleTravel() {
     QFETCH(QString, steps);
     QFETCH(DrawStyle, style);
     RenderOptions options;
-    options.controls.slider1 = radii[0];
-    options.controls.slider2 = radii[1];
-    options.controls.slider3 = radii[2];
-    options.controls.text8 = steps;
-    options.controls.style = style;
+    options.curve.fixedRadius = radii[0];
+    options.curve.rollingRadius = radii[1];
+    options.curve.penDistance = radii[2];
+    options.curve.stepCount = steps;
+    options.curve.drawStyle = style;
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QVERIFY(drawing);
@@ -506,7 +506,7 @@ void TestVectorPicture::plotterFileHasTheFewestStrokesAndLittleTravel() {
 // paper's size and the HPGL within the page.
 void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     RenderOptions options;
-    options.controls = curve(DrawStyle::Lines, ColourMode::Variations);
+    options.curve = curve(DrawStyle::Lines, ColourMode::Variations);
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QVERIFY(drawing);
@@ -588,7 +588,7 @@ void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl() {
     RenderOptions options;
     options.width = 240;
     options.height = 160;
-    options.controls = curve(style, mode);
+    options.curve = curve(style, mode);
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QVERIFY(drawing);

@@ -5,6 +5,7 @@
 #include "pictures/TravelOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace vyuneta {
@@ -17,7 +18,47 @@ bool isLine(Kind kind) {
     return kind == Kind::PixelLine || kind == Kind::Segment;
 }
 
+// The lines of the group as drawn, one stroke for each stretch where a segment begins at the end
+// of the one before.
+Trails drawingOrder(const std::vector<VectorShape>& shapes, Kind kind, int width) {
+    Trails t;
+    const VectorShape* last = nullptr;
+    for (const VectorShape& s : shapes) {
+        if (s.kind != kind || s.penWidth != width)
+            continue;
+        if (!last || last->x1 != s.x0 || last->y1 != s.y0) {
+            t.strokes.push_back({static_cast<std::uint32_t>(t.points.size()), 1});
+            t.points.push_back({s.x0, s.y0});
+        }
+        t.points.push_back({s.x1, s.y1});
+        ++t.strokes.back().count;
+        last = &s;
+    }
+    return t;
+}
+
 } // namespace
+
+// A stretch of a varying plot is most often a piece of the curve that the drawing order already
+// draws in as few strokes, and the next stretch goes on from where it ends: that order is kept
+// unless the plan's is shorter with the way on to the next stretch counted in.
+void StrokePlanner::keepDrawingOrderIfShorter(const std::vector<VectorShape>& shapes, Kind kind,
+                                              int width, std::optional<PlanPoint> next,
+                                              OrderedStrokes& ordered) const {
+    Trails drawn = drawingOrder(shapes, kind, width);
+    if (drawn.strokes.size() != ordered.strokes.strokes.size())
+        return;
+    const auto way = [&](const Trails& t) {
+        double length = travelLength(t, pen_);
+        if (next && !t.strokes.empty()) {
+            const PlanPoint end = t.points[t.strokes.back().first + t.strokes.back().count - 1];
+            length += std::hypot(double{end.x} - next->x, double{end.y} - next->y);
+        }
+        return length;
+    };
+    if (way(drawn) <= way(ordered.strokes))
+        ordered.strokes = std::move(drawn);
+}
 
 PlanPoint strokePoint(const VectorShape& shape) {
     return {shape.x0, shape.y0};
@@ -25,7 +66,7 @@ PlanPoint strokePoint(const VectorShape& shape) {
 
 void StrokePlanner::add(const VectorShape& shape) {
     if (pens_ <= 0 && !shapes_.empty() && !(shapes_.back().colour == shape.colour))
-        plan(shapes_, shapes_.back().colour, 0);
+        plan(shapes_, shapes_.back().colour, 0, strokePoint(shape));
     shapes_.push_back(shape);
 }
 
@@ -72,7 +113,8 @@ void StrokePlanner::finish() {
     }
 }
 
-void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pen) {
+void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pen,
+                         std::optional<PlanPoint> next) {
     StrokeBatch batch;
     batch.colour = colour;
     batch.pen = pen;
@@ -103,7 +145,9 @@ void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pe
                     singles.push_back(s);
                 }
         }
-        const OrderedStrokes ordered = orderForTravel(strokes, pen_);
+        OrderedStrokes ordered = orderForTravel(strokes, pen_);
+        if (pen == 0 && isLine(kind) && groups.size() == 1)
+            keepDrawingOrderIfShorter(shapes, kind, width, next, ordered);
         const auto offset = static_cast<std::uint32_t>(batch.points.size());
         batch.points.insert(batch.points.end(), ordered.strokes.points.begin(),
                             ordered.strokes.points.end());

@@ -3,9 +3,11 @@
 
 #include "engine/VectorShape.h"
 #include "pictures/StrokeTrails.h"
+#include "pictures/TravelOrder.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vyuneta {
@@ -43,7 +45,12 @@ public:
     void finish();
 
 private:
-    void plan(std::vector<VectorShape>& shapes, Colour colour, int pen);
+    // The next stretch's first point, where it is known.
+    void plan(std::vector<VectorShape>& shapes, Colour colour, int pen,
+              std::optional<PlanPoint> next = std::nullopt);
+    void keepDrawingOrderIfShorter(const std::vector<VectorShape>& shapes, VectorShape::Kind kind,
+                                   int width, std::optional<PlanPoint> next,
+                                   OrderedStrokes& ordered) const;
 
     int pens_ = 0;
     BatchSink sink_;

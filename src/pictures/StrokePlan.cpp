@@ -14,6 +14,10 @@ namespace {
 
 using Kind = VectorShape::Kind;
 
+double distance(PlanPoint a, PlanPoint b) {
+    return std::hypot(double{a.x} - b.x, double{a.y} - b.y);
+}
+
 bool isLine(Kind kind) {
     return kind == Kind::PixelLine || kind == Kind::Segment;
 }
@@ -52,7 +56,7 @@ void StrokePlanner::keepDrawingOrderIfShorter(const std::vector<VectorShape>& sh
         double length = travelLength(t, pen_);
         if (next && !t.strokes.empty()) {
             const PlanPoint end = t.points[t.strokes.back().first + t.strokes.back().count - 1];
-            length += std::hypot(double{end.x} - next->x, double{end.y} - next->y);
+            length += distance(end, *next);
         }
         return length;
     };
@@ -115,9 +119,34 @@ void StrokePlanner::finish() {
 
 void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pen,
                          std::optional<PlanPoint> next) {
-    StrokeBatch batch;
+    StrokeBatch& batch = batch_;
     batch.colour = colour;
     batch.pen = pen;
+    batch.strokes.clear();
+    batch.points.clear();
+    if (shapes.size() == 1) {
+        // Most stretches of a varying plot are one shape: nothing to join or order.
+        const VectorShape& s = shapes.front();
+        if (isLine(s.kind)) {
+            // Drawn the way that, with the way on to the next stretch, is shorter.
+            PlanPoint from{s.x0, s.y0}, to{s.x1, s.y1};
+            const auto way = [&](PlanPoint a, PlanPoint b) {
+                return distance(pen_, a) + (next ? distance(b, *next) : 0.0);
+            };
+            if (way(to, from) < way(from, to))
+                std::swap(from, to);
+            batch.points = {from, to};
+            batch.strokes.push_back({s, 0, 2});
+            pen_ = to;
+        } else {
+            batch.points = {strokePoint(s)};
+            batch.strokes.push_back({s, 0, 1});
+            pen_ = strokePoint(s);
+        }
+        shapes.clear();
+        sink_(batch);
+        return;
+    }
     // The shapes of one kind and pen width go together, the groups in the order they first
     // appear.
     std::vector<std::pair<Kind, int>> groups;

@@ -56,6 +56,7 @@ private:
     BatchSink sink_;
     std::vector<VectorShape> shapes_; // of the stretch so far, or all of them with pens
     PlanPoint pen_;                   // where the pen lifted last; it starts at the top left
+    StrokeBatch batch_;               // kept for its room
 };
 
 // Where a shape's stroke begins, for the order of the strokes.

@@ -4,6 +4,7 @@
 #include "pictures/StrokePlan.h"
 #include "pictures/StrokeTrails.h"
 #include "pictures/TravelOrder.h"
+#include "pictures/VectorPaths.h"
 
 #include <QTest>
 
@@ -62,6 +63,53 @@ VectorShape line(float x0, float y0, float x1, float y1, Colour colour) {
     return {Kind::PixelLine, x0, y0, x1, y1, 0, 1, colour};
 }
 
+// A drawing of the shapes given, in that order.
+class ShapeList final : public VectorDrawing {
+public:
+    explicit ShapeList(std::vector<VectorShape> shapes) : shapes_(std::move(shapes)) {}
+    int width() const override { return 100; }
+    int height() const override { return 100; }
+    Colour background() const override { return white; }
+    bool forEachShape(const ShapeSink& sink) const override {
+        for (const VectorShape& s : shapes_)
+            sink(s);
+        return true;
+    }
+
+private:
+    std::vector<VectorShape> shapes_;
+};
+
+// What a format is told, as text.
+class CallLog final : public PathFormat {
+public:
+    explicit CallLog(std::size_t maxCalls) : maxCalls_(maxCalls) {}
+    void beginPen(int number, Colour c) override {
+        log_ << QStringLiteral("pen %1 %2").arg(number).arg(c.value, 6, 16, QLatin1Char('0'));
+    }
+    void endPen() override { log_ << QStringLiteral("/pen"); }
+    void beginGroup(Kind kind, int width) override {
+        log_ << QStringLiteral("group %1 %2").arg(int(kind)).arg(width);
+    }
+    void endGroup() override { log_ << QStringLiteral("/group"); }
+    void beginPath(Kind, Colour c) override {
+        log_ << QStringLiteral("path %1").arg(c.value, 6, 16, QLatin1Char('0'));
+    }
+    void endPath(Kind) override { log_ << QStringLiteral("/path"); }
+    void moveTo(PlanPoint at) override { log_ << QStringLiteral("M%1,%2").arg(at.x).arg(at.y); }
+    void lineTo(PlanPoint at) override { log_ << QStringLiteral("L%1,%2").arg(at.x).arg(at.y); }
+    void pixel(PlanPoint at) override { log_ << QStringLiteral("P%1,%2").arg(at.x).arg(at.y); }
+    void circle(PlanPoint at, float r) override {
+        log_ << QStringLiteral("C%1,%2r%3").arg(at.x).arg(at.y).arg(r);
+    }
+    std::size_t maxCallsInPath() const override { return maxCalls_; }
+    QString text() const { return log_.join(u' '); }
+
+private:
+    std::size_t maxCalls_;
+    QStringList log_;
+};
+
 const Colour red = Colour::fromRgb(220, 0, 0);
 const Colour blue = Colour::fromRgb(0, 0, 220);
 
@@ -82,6 +130,8 @@ private slots:
     void pensStandForTheirColours();
     void exactPlanKeepsTheOrderOfColours();
     void pensComeInTheOrderOfTheirLastUse();
+    void walkNestsPensGroupsAndPaths_data();
+    void walkNestsPensGroupsAndPaths();
     void drawingIsFittedOnThePaper_data();
     void drawingIsFittedOnThePaper();
 };
@@ -259,6 +309,42 @@ void TestStrokePlan::pensComeInTheOrderOfTheirLastUse() {
     // All of a pen's segments in one stroke each here: they touch.
     QCOMPARE(batches[0].strokes.size(), std::size_t{1});
     QCOMPARE(batches[1].strokes.size(), std::size_t{1});
+}
+
+void TestStrokePlan::walkNestsPensGroupsAndPaths_data() {
+    QTest::addColumn<int>("pens");
+    QTest::addColumn<int>("maxCalls");
+    QTest::addColumn<QString>("expected");
+    // A red line of three segments, a blue pixel, a red line again apart from the first.
+    QTest::newRow("as drawn: a group and a path for each change")
+        << 0 << 100
+        << "group 1 1 path 0000dc M0,0 L1,0 L2,0 L3,0 /path /group group 0 1 path dc0000 P5,5 "
+           "/path /group group 1 1 path 0000dc M8,8 L9,9 /path /group";
+    QTest::newRow("a long stroke goes on in the next path from where it stopped")
+        << 0 << 2
+        << "group 1 1 path 0000dc M0,0 L1,0 /path path 0000dc M1,0 L2,0 /path path 0000dc M2,0 "
+           "L3,0 /path /group group 0 1 path dc0000 P5,5 /path /group group 1 1 path 0000dc "
+           "M8,8 L9,9 /path /group";
+    // From the pixel, the nearer red stroke first, then the other from its nearer end.
+    QTest::newRow("two pens: each a layer, the red in one path, in the order of last use")
+        << 2 << 100
+        << "pen 1 dc0000 group 0 1 path dc0000 P5,5 /path /group /pen pen 2 0000dc group 1 1 "
+           "path 0000dc M8,8 L9,9 M3,0 L2,0 L1,0 L0,0 /path /group /pen";
+}
+
+// The one walk that the SVG, PDF and HPGL writers share.
+void TestStrokePlan::walkNestsPensGroupsAndPaths() {
+    QFETCH(int, pens);
+    QFETCH(int, maxCalls);
+    QFETCH(QString, expected);
+    const ShapeList drawing({line(0, 0, 1, 0, red),
+                             line(1, 0, 2, 0, red),
+                             line(2, 0, 3, 0, red),
+                             {Kind::Pixel, 5, 5, 5, 5, 0, 1, blue},
+                             line(8, 8, 9, 9, red)});
+    CallLog log(static_cast<std::size_t>(maxCalls));
+    QVERIFY(drawStrokes(drawing, pens, log));
+    QCOMPARE(log.text(), expected);
 }
 
 void TestStrokePlan::drawingIsFittedOnThePaper_data() {

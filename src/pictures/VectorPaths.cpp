@@ -39,7 +39,9 @@ public:
                 for (std::uint32_t k = 0; k < stroke.count; ++k) {
                     const PlanPoint at = batch.points[stroke.first + k];
                     if (k == 0) {
-                        full();
+                        // A path that cannot take the whole stroke ends before it.
+                        if (calls_ > 0 && calls_ + stroke.count > format_.maxCallsInPath())
+                            openPath(colour_);
                         format_.moveTo(at);
                     } else {
                         if (calls_ >= format_.maxCallsInPath()) {

@@ -478,6 +478,9 @@ void TestVectorPicture::plotterFileHasTheFewestStrokesAndLittleTravel() {
     QFETCH(QString, steps);
     QFETCH(DrawStyle, style);
     RenderOptions options;
+    // Wholly on the picture: nothing is cut at its edges.
+    options.width = 800;
+    options.height = 800;
     options.curve.fixedRadius = radii[0];
     options.curve.rollingRadius = radii[1];
     options.curve.penDistance = radii[2];

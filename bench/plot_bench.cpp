@@ -57,6 +57,20 @@ constexpr std::int64_t naiveStepLimit = 1'000'000;
 constexpr DrawStyle styles[] = {DrawStyle::Lines, DrawStyle::Points};
 constexpr ColourMode modes[] = {ColourMode::OneColour, ColourMode::Variations};
 
+// Curves whose angles grow fast or huge, for the table arithmetic alone: each should cost at most
+// twice the default curve's time per step, at any step count.
+struct StepCurve {
+    const char* name;
+    int a, b, c;
+    double step;
+};
+constexpr StepCurve tableCurves[] = {{"huge-step", 50, 50, 50, 1e6},
+                                     {"fast-turn", 7, 500, 3, 2.1},
+                                     {"large-radii", 1, 500, 500, 0.5},
+                                     {"100-30-60", 100, 30, 60, 0.7},
+                                     {"slow-turn", 500, 1, 500, 0.013}};
+constexpr std::int64_t tableCurveSteps[] = {100'000'000, 1'000'000'000};
+
 struct Settings {
     std::vector<int> threads{8, 2};
     bool billionSteps = true;
@@ -173,7 +187,8 @@ void benchVectorArithmetic(benchmark::State& state, Curve curve, std::int64_t st
 }
 
 // The engine's table arithmetic alone on one core, in its blocks: what its points cost now.
-void benchTableArithmetic(benchmark::State& state, Curve curve, std::int64_t steps) {
+void benchTableArithmetic(benchmark::State& state, Curve curve, std::int64_t steps,
+                          double step = paramStep) {
     const StepPoints points(curve.a, curve.b, curve.c, 1.0, surfaceWidth, surfaceHeight,
                             Arithmetic::Vector);
     constexpr std::size_t block = StepPointsTable::maxSteps;
@@ -187,7 +202,7 @@ void benchTableArithmetic(benchmark::State& state, Curve curve, std::int64_t ste
         for (std::int64_t k = 0; k < steps; k += static_cast<std::int64_t>(block)) {
             const auto n = static_cast<std::size_t>(
                 std::min<std::int64_t>(static_cast<std::int64_t>(block), steps - k));
-            table.compute(tk, paramStep, n, 1, t.data(), x.data(), y.data(), ix.data(), iy.data());
+            table.compute(tk, step, n, 1, t.data(), x.data(), y.data(), ix.data(), iy.data());
             tk = t[n];
             benchmark::DoNotOptimize(x.data());
             benchmark::DoNotOptimize(y.data());
@@ -252,8 +267,24 @@ void registerAll(const Settings& settings) {
                        steps, steps * 10e-9);
             if (vectorArithmeticSupported())
                 finish(benchmark::RegisterBenchmark(plainName("table", curve, steps).c_str(),
-                                                    benchTableArithmetic, curve, steps),
+                                                    benchTableArithmetic, curve, steps, paramStep),
                        steps, steps * 2e-9);
+        }
+    }
+    if (!vectorArithmeticSupported())
+        return;
+    for (const std::int64_t steps : tableCurveSteps) {
+        if (steps >= billion && !settings.billionSteps)
+            continue;
+        if (std::find(std::begin(stepCounts), std::end(stepCounts), steps) == std::end(stepCounts))
+            finish(benchmark::RegisterBenchmark(plainName("table", curves[0], steps).c_str(),
+                                                benchTableArithmetic, curves[0], steps, paramStep),
+                   steps, steps * 2e-9);
+        for (const StepCurve& c : tableCurves) {
+            const Curve curve{c.name, c.a, c.b, c.c};
+            finish(benchmark::RegisterBenchmark(plainName("table", curve, steps).c_str(),
+                                                benchTableArithmetic, curve, steps, c.step),
+                   steps, steps * 4e-9);
         }
     }
 }
@@ -416,6 +447,19 @@ void printSummary(const CollectingReporter& r, const Settings& settings) {
                       ratio(plot("engine1", curve, ColourMode::OneColour, billion),
                             r.milliseconds(plainName("table", curve, billion))),
                       Goal::AtMost, &curve == &def ? 3 : 1e9);
+        }
+    }
+    for (const std::int64_t steps : tableCurveSteps) {
+        for (const StepCurve& c : tableCurves) {
+            const Curve curve{c.name, c.a, c.b, c.c};
+            char what[120];
+            std::snprintf(what, sizeof what,
+                          "%d,%d,%d step %g, %.0e steps: table / the default curve's, at most 2",
+                          c.a, c.b, c.c, c.step, static_cast<double>(steps));
+            printGoal(what,
+                      ratio(r.milliseconds(plainName("table", curve, steps)),
+                            r.milliseconds(plainName("table", def, steps))),
+                      Goal::AtMost, 2);
         }
     }
     // No plot on the engine slower than the plain routine: the least of plain / engine over

@@ -6,8 +6,8 @@
 //   vyuneta-point-hash [--steps N] [--threads T] [--guard off] A,B,C,STEP ...
 //
 // Prints for each curve the two hashes, the points that differ, and how many steps the table
-// computed and left to the exact way. --guard off takes every floor as it comes, to show that
-// without the bound the points do differ.
+// computed, left to its finer check and left to the exact way. --guard off takes every floor as it
+// comes, to show that without the bound the points do differ.
 
 #include "curve/CurveGeometry.h"
 #include "engine/ParameterSum.h"
@@ -61,6 +61,7 @@ struct Part {
     std::uint64_t tableHash = 0;
     std::uint64_t mismatches = 0;
     std::uint64_t tabled = 0;
+    std::uint64_t refined = 0;
     std::uint64_t recomputed = 0;
 };
 
@@ -96,6 +97,7 @@ Part comparePart(const Curve& curve, std::int64_t first, std::int64_t end, bool 
     part.plainHash = plainHash.h;
     part.tableHash = tableHash.h;
     part.tabled = table.tabled();
+    part.refined = table.refined();
     part.recomputed = table.recomputed();
     return part;
 }
@@ -167,23 +169,25 @@ int main(int argc, char** argv) {
             tableHash.add(part.tableHash);
             total.mismatches += part.mismatches;
             total.tabled += part.tabled;
+            total.refined += part.refined;
             total.recomputed += part.recomputed;
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("curve %d,%d,%d step %g, %lld steps, guard %s: plain %016llx table %016llx, "
-                    "%llu points differ; tabled %llu, recomputed %llu (%.2g); %.1f s on %d "
-                    "threads\n",
-                    curve.a, curve.b, curve.c, curve.step, static_cast<long long>(steps),
-                    guard ? "on" : "off", static_cast<unsigned long long>(plainHash.h),
-                    static_cast<unsigned long long>(tableHash.h),
-                    static_cast<unsigned long long>(total.mismatches),
-                    static_cast<unsigned long long>(total.tabled),
-                    static_cast<unsigned long long>(total.recomputed),
-                    total.tabled
-                        ? static_cast<double>(total.recomputed) / static_cast<double>(total.tabled)
-                        : 0.0,
-                    seconds, threads);
+        std::printf(
+            "curve %d,%d,%d step %g, %lld steps, guard %s: plain %016llx table %016llx, "
+            "%llu points differ; tabled %llu, refined %llu, recomputed %llu (%.2g); %.1f s on %d "
+            "threads\n",
+            curve.a, curve.b, curve.c, curve.step, static_cast<long long>(steps),
+            guard ? "on" : "off", static_cast<unsigned long long>(plainHash.h),
+            static_cast<unsigned long long>(tableHash.h),
+            static_cast<unsigned long long>(total.mismatches),
+            static_cast<unsigned long long>(total.tabled),
+            static_cast<unsigned long long>(total.refined),
+            static_cast<unsigned long long>(total.recomputed),
+            total.tabled ? static_cast<double>(total.recomputed) / static_cast<double>(total.tabled)
+                         : 0.0,
+            seconds, threads);
         std::fflush(stdout);
         allEqual = allEqual && total.mismatches == 0;
     }

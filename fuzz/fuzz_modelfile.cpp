@@ -1,5 +1,6 @@
 // Arbitrary bytes as the model file: the reader alone, then the whole run of the program's file,
-// load into the table, rewrite at exit, load again in the next run, through the real ModelFile
+// load into the table, a run without changes, rewrite at exit, load again in the next run, two
+// windows on one file, through the real ModelFile
 // with the files in memory. The same bytes also lay out a hand-edited file whose records are
 // known, which the reader must read to exactly those records. Any broken promise aborts, so that
 // libFuzzer keeps the input.
@@ -10,6 +11,7 @@
 #include "models/ModelTable.h"
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +63,16 @@ ModelRecords checkReader(const QByteArray& bytes) {
     return read;
 }
 
-// One run of the program on a file holding the bytes, and the run after it.
+bool holdsModel(const QList<ModelRow>& rows, const ModelRow& model) {
+    return std::any_of(rows.begin(), rows.end(), [&](const ModelRow& row) {
+        ModelRow withSpare = model;
+        withSpare.spare = row.spare;
+        return row == withSpare;
+    });
+}
+
+// A run of the program on a file holding the bytes that changes nothing, one that changes the
+// table, and the run after it.
 void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
     FakeFiles files = FakeFiles::holding(dataFile, bytes);
     ModelTable table;
@@ -73,10 +84,24 @@ void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
         require(table.models() == read.rows, "the table holds exactly the records read");
         require(loaded.failure.isEmpty(), "a file that was read reports no file failure");
         require(files.writes.empty(), "a file that is there is only read at start");
-
-        require(file.rewrite(table) == std::nullopt, "the rewrite of a loaded table succeeds");
+        require(file.rewrite(table) == std::nullopt, "the end of a run without changes succeeds");
+        require(files.writes.empty() && files.files.value(dataFile) == bytes,
+                "a run without changes leaves the file byte for byte");
+    }
+    {
+        // One model more, or one less where the table is full.
+        ModelFile file(files);
+        table = ModelTable{};
+        file.load(table);
+        if (table.isFull())
+            table.remove(0);
+        else
+            table.appendModel(
+                ModelRow{QStringLiteral("фаззер"), "1", "2", "3", "0.5", "1", "1", "10", {}});
+        require(file.rewrite(table) == std::nullopt, "the rewrite of a changed table succeeds");
         require(files.files.value(dataFile) == writeModelRecords(table.models()),
-                "what was loaded is what is rewritten");
+                "what the run holds is what is rewritten");
+        require(file.unwritten().isEmpty(), "a single window's models all fit");
         // A file that may hold unread models, was read as UTF-8, or held text but no model is
         // kept whole before the rewrite changes it; any other is not.
         const bool kept =
@@ -101,12 +126,37 @@ void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
     require(files.files.value(backupFile) == backup, "a complete load leaves the backup alone");
 }
 
+// Two windows on the file: each saves a model, deletes the first where its table is full; A
+// closes, then B. Neither's new model is lost.
+void checkTwoWindows(const QByteArray& bytes) {
+    FakeFiles files = FakeFiles::holding(dataFile, bytes);
+    ModelFile a(files), b(files);
+    ModelTable tableA, tableB;
+    a.load(tableA);
+    b.load(tableB);
+    const ModelRow modelA{QStringLiteral("окно А"), "1", "2", "3", "0.5", "1", "1", "10", {}};
+    const ModelRow modelB{QStringLiteral("окно Б"), "4", "5", "6", "0.5", "1", "1", "10", {}};
+    for (auto [table, model] : {std::pair{&tableA, modelA}, std::pair{&tableB, modelB}}) {
+        if (table->isFull())
+            table->remove(0);
+        table->appendModel(model);
+    }
+    require(a.rewrite(tableA) == std::nullopt, "the first window's close succeeds");
+    require(a.unwritten().isEmpty(), "the first window's models fit");
+    require(b.rewrite(tableB) == std::nullopt, "the second window's close succeeds");
+    const QList<ModelRow> kept =
+        readModelRecords(files.files.value(dataFile), ModelTable::rowCount).rows + b.unwritten();
+    require(holdsModel(kept, modelA) && holdsModel(kept, modelB),
+            "both windows' new models are in the file or kept aside");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const ModelRecords read = checkReader(bytes);
     checkCycle(bytes, read);
+    checkTwoWindows(bytes);
 
     const LaidOutFile laidOut = fuzz::layOutFile(data, size);
     const ModelRecords readLaidOut = checkReader(laidOut.bytes);

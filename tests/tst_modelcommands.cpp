@@ -1,38 +1,42 @@
 #include "engine/ImageSurface.h"
+#include "files/QtFileAccess.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
 #include "support/Fakes.h"
+#include "support/FileNodes.h"
+#include "support/TestFiles.h"
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
+#include <optional>
 
 using namespace vyuneta;
 using test::FakeClock;
 using test::FakeDialogs;
 using test::FakeFiles;
 using test::FakePrinter;
+using test::fixture;
 
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
 const QString savePrompt = QStringLiteral("Введите название этого вьюнета");
 const QString deleteQuestion = QStringLiteral("Вы уверены что хотите удалить этот вьюнет?");
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 QByteArray fileOf(const QList<ModelRow>& rows) {
     return *writeModelRecords(rows);
@@ -83,6 +87,9 @@ private slots:
 
     void failedRewriteOffersToTryAgain();
     void failedRewriteGivenUpStillCloses();
+    void closeThatCannotWriteKeepsTheModelsInARescueFile_data();
+    void closeThatCannotWriteKeepsTheModelsInARescueFile();
+    void overflowOfAMergeGoesToTheRescueFile();
 
 private:
     void start(FakeFiles files);
@@ -162,9 +169,12 @@ void TestModelCommands::tooManyRecordsAreKeptInTheBackup() {
         rows << ModelRow{QString::number(i), "1", "2", "3", "0.5", "1", "1", "200", "x"};
     start(FakeFiles::holding(dataFile, fileOf(rows)));
     QCOMPARE(window_->controls().Combo1->count(), 201);
+    pick(0);
+    dialogs_.yesNo.push_back(true);
+    window_->controls().Command3->click();
     QVERIFY(window_->close());
     QCOMPARE(files_.files.value(QStringLiteral("Vyunet.dat.bak")), fileOf(rows));
-    QCOMPARE(files_.files.value(dataFile), fileOf(rows.first(201)));
+    QCOMPARE(files_.files.value(dataFile), fileOf(rows.mid(1, 200)));
     QVERIFY(dialogs_.retries.empty());
 }
 
@@ -437,6 +447,119 @@ void TestModelCommands::failedRewriteGivenUpStillCloses() {
     window_->close();
     QCOMPARE(dialogs_.retries.size(), std::size_t{2});
     QCOMPARE(files_.writes.size(), std::size_t{2});
+}
+
+void TestModelCommands::closeThatCannotWriteKeepsTheModelsInARescueFile_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason"); // in the box
+    QTest::newRow("full disk (a tmpfs of the test's own)") << "full"
+                                                           << "не хватает места";
+    QTest::newRow("read-only file (chmod 444)") << "readonly"
+                                                << "только для чтения";
+    QTest::newRow("file with a second hard link: not parted from it") << "linked"
+                                                                      << "жёсткие ссылки";
+    QTest::newRow("folder deleted while the window ran: the box names it") << "deleted"
+                                                                           << "нет папки «";
+}
+
+void TestModelCommands::closeThatCannotWriteKeepsTheModelsInARescueFile() {
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("work")));
+    std::optional<test::TinyDisk> disk;
+    if (cause == u"full") {
+        disk.emplace(work, 64);
+        if (!disk->mounted())
+            QSKIP("mounting a tmpfs of the test's own needs root");
+    }
+    const QByteArray original = fixture("three-records.dat");
+    const QString file = work + QStringLiteral("/Vyunet.dat");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work));
+    QtFileAccess files;
+    std::optional<MainWindow> window;
+    window.emplace(Services{dialogs_, clock_, printer_, files});
+    dialogs_.texts.push_back(QStringLiteral("новая"));
+    window->controls().Command2->click();
+    QCOMPARE(window->modelTable().modelCount(), 4);
+    const QByteArray models = fileOf(window->modelTable().models());
+
+    if (cause == u"full") {
+        QFile filler(work + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    } else if (cause == u"readonly") {
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+    } else if (cause == u"linked") {
+        QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("elsewhere.lnk"))));
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(dir.filePath(QStringLiteral("other.dat"))).constData()) ==
+                0);
+    } else if (cause == u"deleted") {
+        QVERIFY(QDir(work).removeRecursively());
+    }
+    window->close();
+    QDir::setCurrent(previous);
+    if (previousData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previousData);
+
+    QCOMPARE(dialogs_.retries.size(), std::size_t{1});
+    const QString box = dialogs_.retries[0].text;
+    QVERIFY2(box.contains(reason), qPrintable(box));
+    if (cause == u"deleted")
+        QVERIFY2(box.contains(QStringLiteral("«%1»").arg(work)), qPrintable(box));
+    else
+        QCOMPARE(QFileInfo(file).size(), original.size()); // the old file whole
+    const QStringList rescued =
+        QDir(data + QStringLiteral("/vyuneta")).entryList({QStringLiteral("Vyunet-unsaved-*.dat")});
+    QCOMPARE(rescued.size(), 1);
+    const QString rescue = data + QStringLiteral("/vyuneta/") + rescued[0];
+    QVERIFY2(box.contains(rescue), qPrintable(box));
+    QFile kept(rescue);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), models);
+    if (cause == u"linked") {
+        QFile other(dir.filePath(QStringLiteral("other.dat")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), original);
+    }
+}
+
+// Two windows that each filled the table: the second to close cannot fit its new model.
+void TestModelCommands::overflowOfAMergeGoesToTheRescueFile() {
+    QList<ModelRow> rows;
+    for (int i = 0; i < 200; ++i)
+        rows << ModelRow{QString::number(i), "1", "2", "3", "0.5", "1", "1", "200", {}};
+    start(FakeFiles::holding(dataFile, fileOf(rows)));
+    // The other window saved "другая" and closed.
+    const QByteArray other = fileOf(
+        rows + QList<ModelRow>{{QStringLiteral("другая"), "1", "1", "1", "1", "1", "1", "1", {}}});
+    files_.files.insert(dataFile, other);
+    dialogs_.texts.push_back(QStringLiteral("эта"));
+    window_->controls().Command2->click();
+    QVERIFY(window_->close());
+    QCOMPARE(files_.files.value(dataFile), other);
+    QCOMPARE(files_.creates.size(), std::size_t{1});
+    const QString rescue = files_.creates[0];
+    QVERIFY2(rescue.startsWith(QStringLiteral("/data/vyuneta/Vyunet-unsaved-")),
+             qPrintable(rescue));
+    QCOMPARE(files_.files.value(rescue), fileOf({window_->modelTable().row(200)}));
+    QCOMPARE(dialogs_.errors.size(), std::size_t{1});
+    QVERIFY2(dialogs_.errors[0].text.contains(rescue), qPrintable(dialogs_.errors[0].text));
 }
 
 QTEST_MAIN(TestModelCommands)

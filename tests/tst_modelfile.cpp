@@ -1,9 +1,10 @@
+#include "files/QtFileAccess.h"
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
-#include "files/QtFileAccess.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,23 +16,20 @@
 #include <atomic>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::contents;
+using test::entries;
 using test::FakeFiles;
+using test::fixture;
 
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
 const QString backupFile = QStringLiteral("Vyunet.dat.bak");
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 QByteArray records(int count) {
     QByteArray bytes;
@@ -43,11 +41,6 @@ QByteArray records(int count) {
 
 ModelRow newModel() {
     return ModelRow{QStringLiteral("Новая"), "10", "20", "30", "0.1", "2", "3", "400", {}};
-}
-
-QByteArray readDisk(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 void writeDisk(const QString& path, const QByteArray& bytes) {
@@ -62,9 +55,6 @@ public:
     CurrentFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
     ~CurrentFolder() { QDir::setCurrent(previous_); }
     QString path() const { return dir_.path(); }
-    QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    }
 
 private:
     QTemporaryDir dir_;
@@ -99,6 +89,10 @@ private slots:
     void specialFileIsNotReadAndNeverReplaced();
     void danglingLinkCreatesItsTarget();
     void readStopsAtItsBound();
+
+    void closeMergesWithTheFileOnDisk_data();
+    void closeMergesWithTheFileOnDisk();
+    void leftoversOfEndedRunsAreRemovedAtStart();
 };
 
 void TestModelFile::defaultRecordOutlastsTheFirstRun() {
@@ -182,6 +176,12 @@ void TestModelFile::unreadableFileIsNeverReplaced() {
     QCOMPARE(result.outcome, LoadOutcome::ReadFailed);
     QCOMPARE(result.failure, QStringLiteral("ошибка чтения"));
     QVERIFY(result.endedEarly());
+    // Said at start, not only when the close cannot keep the file.
+    const auto notice = file.loadNotice(result);
+    QVERIFY(notice);
+    QVERIFY2(notice->contains(QStringLiteral("/somewhere/Vyunet.dat")) &&
+                 notice->contains(QStringLiteral("ошибка чтения")),
+             qPrintable(*notice));
     table.appendModel(newModel());
     const auto failure = file.rewrite(table);
     QVERIFY(failure);
@@ -231,16 +231,17 @@ void TestModelFile::diskFirstRunAndBackup() {
         ModelFile file(disk);
         ModelTable table;
         QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
-        QCOMPARE(readDisk(folder.path() + u'/' + dataFile), fixture("default.dat"));
+        QCOMPARE(contents(folder.path() + u'/' + dataFile), fixture("default.dat"));
     }
     writeDisk(dataFile, records(202));
     ModelFile file(disk);
     ModelTable table;
     QCOMPARE(file.load(table).outcome, LoadOutcome::TableFull);
+    table.remove(200);
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(readDisk(backupFile), records(202));
-    QCOMPARE(readDisk(dataFile), records(201));
-    QCOMPARE(folder.entries(), (QStringList{dataFile, backupFile}));
+    QCOMPARE(contents(backupFile), records(202));
+    QCOMPARE(contents(dataFile), records(200));
+    QCOMPARE(entries(folder.path()), (QStringList{dataFile, backupFile}));
 }
 
 void TestModelFile::diskFailureLeavesTheOldFileWhole_data() {
@@ -294,10 +295,10 @@ void TestModelFile::diskFailureLeavesTheOldFileWhole() {
     QVERIFY2(failure->contains(where), qPrintable(*failure));
     if (cause == QLatin1String("folder")) {
         QVERIFY(QFileInfo(dataFile).isDir());
-        QCOMPARE(folder.entries(), QStringList{dataFile});
+        QCOMPARE(entries(folder.path()), QStringList{dataFile});
     } else {
-        QCOMPARE(readDisk(dataFile), original);
-        QCOMPARE(folder.entries(), QStringList{dataFile}); // no half-written file left behind
+        QCOMPARE(contents(dataFile), original);
+        QCOMPARE(entries(folder.path()), QStringList{dataFile}); // no half-written file left behind
     }
 }
 
@@ -325,13 +326,18 @@ void TestModelFile::utf8FileWithByteOrderMarkIsRead() {
     ModelTable table;
     file.load(table);
     QCOMPARE(table.models(), expected.first(loaded));
+    // Unchanged, it stays as the editor saved it; with a new model it is rewritten.
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(files.files.value(dataFile), *writeModelRecords(expected.first(loaded)));
+    QCOMPARE(files.files.value(dataFile), original);
+    table.appendModel(newModel());
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile),
+             *writeModelRecords(expected.first(loaded) + QList<ModelRow>{newModel()}));
     QCOMPARE(files.files.value(backupFile), original);
 }
 
-// Each run loads a different damaged file: every one is kept, the oldest dropped after three,
-// and the same file twice is kept once.
+// Each run loads a different damaged file and saves a model: every file is kept, the oldest
+// dropped after three, and the same file twice is kept once.
 void TestModelFile::keptCopiesOfDifferentFilesAreNotOverwritten() {
     FakeFiles files;
     const auto run = [&files](const QByteArray& damaged) {
@@ -339,6 +345,7 @@ void TestModelFile::keptCopiesOfDifferentFilesAreNotOverwritten() {
         ModelFile file(files);
         ModelTable table;
         QVERIFY(file.load(table).endedEarly());
+        table.appendModel(newModel());
         QCOMPARE(file.rewrite(table), std::nullopt);
     };
     const QByteArray a = records(2) + "\"cut", b = records(3) + "\"cut", c = records(4) + "\"cut",
@@ -375,8 +382,9 @@ void TestModelFile::fileWithoutModelsIsKeptBeforeItIsEmptied() {
     ModelTable table;
     file.load(table);
     QCOMPARE(table.modelCount(), 0);
+    table.appendModel(newModel());
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(files.files.value(dataFile), QByteArray());
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords({newModel()}));
     QCOMPARE(files.files.value(backupFile), original);
 }
 
@@ -431,13 +439,14 @@ void TestModelFile::specialFileIsNotReadAndNeverReplaced() {
     QCOMPARE(table.row(0).modelName, QStringLiteral("Простой"));
 
     table.appendModel(newModel());
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    const auto failure = file.rewrite(table);
+    QVERIFY(failure);
+    QVERIFY2(failure->contains(QStringLiteral("не обычный файл")), qPrintable(*failure));
+    QCOMPARE(file.unwritten(), table.models()); // for the rescue file
     QVERIFY(pipe ? test::isFifo(node) : test::isCharDevice(node));
     if (linked)
         QVERIFY(QFileInfo(dataFile).isSymLink());
-    const QStringList left =
-        QDir(folder.path())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left = entries(folder.path());
     QCOMPARE(left.size(), linked ? 2 : 1);
 }
 
@@ -458,12 +467,14 @@ void TestModelFile::danglingLinkCreatesItsTarget() {
     ModelFile file(disk);
     QCOMPARE(file.load(again).outcome, LoadOutcome::Complete);
     QCOMPARE(again.modelCount(), 2);
-    QCOMPARE(readDisk(QStringLiteral("models/mine.dat")), readDisk(dataFile));
-    QCOMPARE(QDir(folder.path() + QStringLiteral("/models")).entryList(QDir::Files),
+    QCOMPARE(contents(QStringLiteral("models/mine.dat")), contents(dataFile));
+    QCOMPARE(entries(folder.path() + QStringLiteral("/models")),
              QStringList{QStringLiteral("mine.dat")});
 }
 
-// A file past the bound counts as one not read to its end, and is never replaced.
+// A file past the bound counts as one not read to its end: said at start, left alone by a run
+// that changes nothing, and kept whole, copied a piece at a time, before a run with changes
+// replaces it.
 void TestModelFile::readStopsAtItsBound() {
     CurrentFolder folder;
     const QByteArray original = records(3) + QByteArray(2000, ' ') + records(1);
@@ -475,10 +486,139 @@ void TestModelFile::readStopsAtItsBound() {
     QVERIFY2(read.failure.contains(QStringLiteral("не до конца")), qPrintable(read.failure));
     ModelFile file(disk);
     ModelTable table;
-    QCOMPARE(file.load(table).outcome, LoadOutcome::ReadFailed);
+    const LoadResult result = file.load(table);
+    QCOMPARE(result.outcome, LoadOutcome::ReadFailed);
+    const auto notice = file.loadNotice(result);
+    QVERIFY(notice);
+    QVERIFY2(notice->contains(QStringLiteral("не до конца")), qPrintable(*notice));
     QCOMPARE(table.modelCount(), 3);
-    QVERIFY(file.rewrite(table));
-    QCOMPARE(readDisk(dataFile), original);
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(contents(dataFile), original);
+    table.appendModel(newModel());
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(contents(backupFile), original);
+    QCOMPARE(contents(dataFile), *writeModelRecords(table.models()));
+}
+
+namespace {
+
+// Models named in a line: "One Two=7" is One with radius A 1 and Two with radius A 7;
+// "m*3" is m1, m2, m3.
+QList<ModelRow> named(const QString& line) {
+    QList<ModelRow> models;
+    for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+        const QString name = word.section(u'=', 0, 0), value = word.section(u'=', 1, 1);
+        const auto model = [&](const QString& n) {
+            return ModelRow{
+                n, value.isEmpty() ? QStringLiteral("1") : value, "2", "3", "0.5", "1", "1", "200",
+                {}};
+        };
+        if (name.contains(u'*')) {
+            for (int i = 1; i <= name.section(u'*', 1).toInt(); ++i)
+                models.append(model(name.section(u'*', 0, 0) + QString::number(i)));
+        } else {
+            models.append(model(name));
+        }
+    }
+    return models;
+}
+
+} // namespace
+
+// Window A loads "One Two Three"; before A closes, another window (or an editor) writes the file
+// on disk; A's close then merges.
+void TestModelFile::closeMergesWithTheFileOnDisk_data() {
+    QTest::addColumn<QString>("disk");     // the file when A closes
+    QTest::addColumn<QString>("deletes");  // A's deletes
+    QTest::addColumn<QString>("saves");    // then A's saves
+    QTest::addColumn<QString>("expected"); // the file after A's close
+    QTest::addColumn<QString>("overflow"); // what did not fit
+    QTest::newRow("add/add: both new models stay") << "One Two Three Beta"
+                                                   << ""
+                                                   << "Alpha"
+                                                   << "One Two Three Beta Alpha"
+                                                   << "";
+    QTest::newRow("delete/add: the other's new model stays") << "One Two Three Beta"
+                                                             << "Two"
+                                                             << ""
+                                                             << "One Three Beta"
+                                                             << "";
+    QTest::newRow("the other deleted: A does not bring it back") << "One Three"
+                                                                 << ""
+                                                                 << "Alpha"
+                                                                 << "One Three Alpha"
+                                                                 << "";
+    QTest::newRow("same name saved in both: the last to close wins, in place")
+        << "One Two Three Star=8 Beta"
+        << ""
+        << "Star=9"
+        << "One Two Three Star=9 Beta"
+        << "";
+    QTest::newRow("a second model of a name A had is a duplicate A kept")
+        << "One Two Three Beta"
+        << ""
+        << "Two=5"
+        << "One Two Three Beta Two=5"
+        << "";
+    QTest::newRow("the other changed a model A deleted: the change stays") << "One Two=6 Three"
+                                                                           << "Two"
+                                                                           << ""
+                                                                           << "One Two=6 Three"
+                                                                           << "";
+    QTest::newRow("both deleted the same model") << "One Three"
+                                                 << "Two"
+                                                 << ""
+                                                 << "One Three"
+                                                 << "";
+    QTest::newRow("201 reached: what does not fit is kept aside") << "One Two Three b*197"
+                                                                  << ""
+                                                                  << "Alpha Beta Gamma"
+                                                                  << "One Two Three b*197 Alpha"
+                                                                  << "Beta Gamma";
+}
+
+void TestModelFile::closeMergesWithTheFileOnDisk() {
+    QFETCH(QString, disk);
+    QFETCH(QString, deletes);
+    QFETCH(QString, saves);
+    QFETCH(QString, expected);
+    QFETCH(QString, overflow);
+    FakeFiles files = FakeFiles::holding(dataFile, *writeModelRecords(named("One Two Three")));
+    ModelFile file(files);
+    ModelTable table;
+    file.load(table);
+    files.files.insert(dataFile, *writeModelRecords(named(disk)));
+    for (const ModelRow& gone : named(deletes)) {
+        const QList<ModelRow> now = table.models();
+        table.remove(static_cast<int>(now.indexOf(gone)));
+    }
+    for (const ModelRow& model : named(saves))
+        table.appendModel(model);
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords(named(expected)));
+    QCOMPARE(file.unwritten(), named(overflow));
+}
+
+void TestModelFile::leftoversOfEndedRunsAreRemovedAtStart() {
+    CurrentFolder folder;
+    writeDisk(dataFile, records(1));
+    // The temporary of a rewrite killed before its rename, by a run that has ended, and one of a
+    // copy that still runs (this test).
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    QVERIFY(ended > 0 && ::waitpid(ended, nullptr, 0) == ended);
+    const QString leftover = QStringLiteral(".vyuneta-%1-a1b2c3.tmp").arg(ended);
+    const QString running = QStringLiteral(".vyuneta-%1-a1b2c3.tmp").arg(::getppid());
+    writeDisk(leftover, records(3));
+    writeDisk(running, records(3));
+    writeDisk(QStringLiteral(".Vyunet.dat.notours"), "an editor's");
+    QtFileAccess disk;
+    ModelFile file(disk);
+    ModelTable table;
+    QCOMPARE(file.load(table).outcome, LoadOutcome::Complete);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral(".Vyunet.dat.notours"), running, dataFile}));
 }
 
 QTEST_GUILESS_MAIN(TestModelFile)

@@ -1,19 +1,14 @@
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace vyuneta;
+using test::fixture;
 
 namespace {
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 // An ASCII record of nine quoted fields named after its number, line end included.
 QByteArray record(int number, const QByteArray& lineEnd = "\r\n") {

@@ -60,8 +60,12 @@ void TestPartPlan::strategyFollowsTheRun_data() {
         << shortRun << true << L << 1 << true << 8 << true << PartStrategy::InOrder << 1 << false;
     QTest::newRow("colours, wide lines: colours by block")
         << longRun << true << L << 3 << true << 8 << false << PartStrategy::Numbered << 8 << false;
-    QTest::newRow("colours, one-pixel dots: colours by block")
-        << longRun << true << P << 1 << true << 8 << false << PartStrategy::Numbered << 8 << false;
+    QTest::newRow("colours, one-pixel dots: colours when drawn")
+        << longRun << true << P << 1 << true << 8 << false << PartStrategy::Numbered << 8 << true;
+    QTest::newRow("colours, one-pixel dots without the shape cache: colours when drawn")
+        << longRun << true << P << 1 << false << 8 << false << PartStrategy::Numbered << 8 << true;
+    QTest::newRow("colours, short run of one-pixel dots seldom repeating: in order, by block")
+        << shortRun << true << P << 1 << true << 8 << true << PartStrategy::InOrder << 1 << false;
     QTest::newRow("colours, wide dots: colours when drawn")
         << longRun << true << P << 4 << true << 8 << false << PartStrategy::Numbered << 8 << true;
     QTest::newRow("colours, circles: colours when drawn")

@@ -1,5 +1,6 @@
 #include "engine/ImageSurface.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureExport.h"
 
@@ -15,17 +16,10 @@
 #include <memory>
 
 using namespace vyuneta;
+using test::contents;
+using test::entries;
 
 namespace {
-
-QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What the file holds, judged by its bytes: Qt's name of the format, or "wmf".
 QByteArray formatOf(const QString& path) {

@@ -2,6 +2,7 @@
 #include "pictures/PictureWriter.h"
 #include "support/FileNodes.h"
 #include "support/GifReader.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::contents;
+using test::entries;
 
 namespace {
 
@@ -60,15 +63,6 @@ QImage blocks() {
 
 QImage picture(Kind kind) {
     return kind == Kind::FewColours ? pattern() : gradient();
-}
-
-QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct Metafile {
@@ -628,7 +622,7 @@ void TestPictureWriter::fullDiskKeepsTheOldPictureByteForByte() {
     QVERIFY2(result.error.contains(QStringLiteral("не хватает места на диске")),
              qPrintable(result.error));
     QCOMPARE(contents(path), old);
-    QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    QCOMPARE(entries(diskFolder), QStringList{name});
 }
 
 void TestPictureWriter::specialFileIsWrittenIntoNotReplaced_data() {
@@ -663,9 +657,7 @@ void TestPictureWriter::specialFileIsWrittenIntoNotReplaced() {
         if (kind == u"link")
             QVERIFY(QFileInfo(path).isSymLink());
     }
-    const QStringList left =
-        QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left = entries(dir.path());
     QCOMPARE(left.size(), kind == u"link" ? 2 : 1);
 }
 

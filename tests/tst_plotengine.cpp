@@ -7,6 +7,7 @@
 #include "engine/ParameterSum.h"
 #include "engine/StepPoints.h"
 #include "engine/StepPointsTable.h"
+#include "support/FakeClock.h"
 
 #include <QImage>
 #include <QTest>
@@ -20,44 +21,11 @@
 #include <sched.h>
 
 using namespace vyuneta;
+using test::FakeClock;
 
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
-
-// A clock that moves on by a fixed tick at every reading.
-class TickingClock final : public Clock {
-public:
-    explicit TickingClock(double tick) : tick_(tick) {}
-    double seconds() const override {
-        const double reading = now_;
-        now_ += tick_;
-        return reading;
-    }
-
-private:
-    double tick_;
-    mutable double now_ = 0;
-};
-
-// A clock that hardly moves for its first readings, then moves on quickly.
-class TwoPaceClock final : public Clock {
-public:
-    TwoPaceClock(int slowReadings, double slowTick, double fastTick)
-        : slowReadings_(slowReadings), slowTick_(slowTick), fastTick_(fastTick) {}
-    double seconds() const override {
-        const double reading = now_;
-        now_ += readings_++ < slowReadings_ ? slowTick_ : fastTick_;
-        return reading;
-    }
-
-private:
-    int slowReadings_;
-    double slowTick_;
-    double fastTick_;
-    mutable int readings_ = 0;
-    mutable double now_ = 0;
-};
 
 // How the engine is set up for one comparison.
 struct EngineSetup {
@@ -160,7 +128,10 @@ private slots:
     void tablePointsEqualPlainPoints_data();
     void tablePointsEqualPlainPoints();
     void tableWithoutItsBoundMissesFloors();
+    void tableKeepsItsSpeedAtHugeAngles_data();
+    void tableKeepsItsSpeedAtHugeAngles();
     void threadsFollowTheAffinityMask();
+    void switchTurnsTheVectorCodeOff();
 
     void busyHandlerBracketsALongPlot_data();
     void busyHandlerBracketsALongPlot();
@@ -222,6 +193,27 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
         QTest::addRow("100000 steps seldom repeating a segment, %s", modeName)
             << seldom << 1 << QSize(640, 480);
     }
+    // Angles past 2^45 within the first steps, where the plain formula's own roundings of the
+    // angles are far larger than the table's first bound: the table's finer check decides.
+    for (const auto& [style, styleName] :
+         {std::pair{DrawStyle::Points, "points"}, {DrawStyle::Lines, "lines"}}) {
+        CurveSettings huge = curve(50, 50, 50, "1e12", "1", "1", "30000");
+        huge.drawStyle = style;
+        QTest::addRow("step 1e12, huge angles at once, %s", styleName) << huge << 1 << size;
+        CurveSettings turning = curve(7, 500, 3, "3e9", "1", "1", "30000");
+        turning.drawStyle = style;
+        turning.variationMode = ColourMode::Variations;
+        QTest::addRow("7, 500, 3 step 3e9, variations, %s", styleName) << turning << 1 << size;
+    }
+    // One-pixel dots over many tasks of every thread, each thread's dots partly on pixels that
+    // others set (or numbered) before.
+    for (const auto& [mode, modeName] :
+         {std::pair{ColourMode::OneColour, "one colour"}, {ColourMode::Variations, "variations"}}) {
+        CurveSettings dots = curve(120, 37, 200, "0.5", "1", "1", "400000");
+        dots.drawStyle = DrawStyle::Points;
+        dots.variationMode = mode;
+        QTest::addRow("400000 dots, %s", modeName) << dots << 1 << size;
+    }
     QTest::newRow("full-size surface")
         << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);
     QTest::newRow("empty surface")
@@ -263,10 +255,10 @@ void TestPlotEngine::timedPlotDrawsThePlainRoutinesPixels() {
     QFETCH(CurveSettings, controls);
     QFETCH(double, tick);
     const QSize size(301, 201);
-    const Picture plain = plot(controls, 1, size, nullptr, TickingClock(tick));
+    const Picture plain = plot(controls, 1, size, nullptr, FakeClock(tick));
     QVERIFY(plain.steps > 20);
     for (const EngineSetup& setup : setups) {
-        const Picture engine = plot(controls, 1, size, &setup, TickingClock(tick));
+        const Picture engine = plot(controls, 1, size, &setup, FakeClock(tick));
         QCOMPARE(engine.steps, plain.steps);
         comparePictures(engine.image, plain.image, setup.name);
     }
@@ -286,7 +278,9 @@ void TestPlotEngine::timedPlotDrawsManyPassesBetweenClockChecks() {
     surface.setAutoRedraw(false);
     int shown = 0;
     surface.setProgressHandler([&shown] { ++shown; });
-    const TwoPaceClock clock(14, 1e-4, 0.05);
+    // Hardly moving for its first readings, then quickly.
+    FakeClock clock(1e-4);
+    clock.changeTickAt(14, 0.05);
     PlotRoutine routine(clock);
     routine.ris(controls, surface);
     // At most about 40 readings in all, 2 steps a pass: many passes per reading.
@@ -590,7 +584,47 @@ void TestPlotEngine::tableWithoutItsBoundMissesFloors() {
     StepPointsTable guarded(vector);
     const QString differences = tableAgainstPlain(guarded, plain, 0, 2.1, 1'000'000);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
-    QVERIFY(guarded.recomputed() > 0);
+    QVERIFY(guarded.refined() + guarded.recomputed() > 0);
+}
+
+void TestPlotEngine::tableKeepsItsSpeedAtHugeAngles_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("steps"); // before the window
+    // Where the plain formula's roundings of the angles grew past what the table's bound took:
+    // beyond angles of 2^45, beyond the step counts where the bound used to outgrow its limit,
+    // and so far along that the roundings reach whole radians.
+    QTest::newRow("step 1e6 beyond angles of 2^45") << 50 << 50 << 50 << 1e6 << 1e8;
+    QTest::newRow("step 1e6 at 1e9 steps") << 50 << 50 << 50 << 1e6 << 1e9;
+    QTest::newRow("7, 500, 3 step 2.1 beyond 147,581,952 steps") << 7 << 500 << 3 << 2.1 << 2e8;
+    QTest::newRow("7, 500, 3 step 2.1 at 1e9 steps") << 7 << 500 << 3 << 2.1 << 1e9;
+    QTest::newRow("1, 500, 500 step 0.5 beyond 59,909,120 steps") << 1 << 500 << 500 << 0.5 << 7e7;
+    QTest::newRow("1, 500, 500 step 0.5 at 2^50 steps")
+        << 1 << 500 << 500 << 0.5 << std::ldexp(1.0, 50);
+    QTest::newRow("default curve at 2^51 steps") << 50 << 50 << 50 << 0.5 << std::ldexp(1.0, 51);
+}
+
+void TestPlotEngine::tableKeepsItsSpeedAtHugeAngles() {
+    if (!vectorArithmeticSupported())
+        QSKIP("the processor has no AVX2 with FMA");
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(double, step);
+    QFETCH(double, steps);
+    const StepPoints plain(a, b, c, 1, 1920, 1080, Arithmetic::Scalar);
+    const StepPoints vector(a, b, c, 1, 1920, 1080, Arithmetic::Vector);
+    StepPointsTable table(vector);
+    const double t0 = advanceParameter(0, step, static_cast<std::uint64_t>(steps));
+    constexpr std::int64_t window = 50000;
+    const QString differences = tableAgainstPlain(table, plain, t0, step, window);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    // The table computed nearly all of them (blocks of one or two steps go the plain way), and
+    // the plain formula had to decide hardly any.
+    QVERIFY2(table.tabled() > window * 9 / 10, qPrintable(QString::number(table.tabled())));
+    QVERIFY2(table.recomputed() < window / 100, qPrintable(QString::number(table.recomputed())));
 }
 
 void TestPlotEngine::threadsFollowTheAffinityMask() {
@@ -608,6 +642,16 @@ void TestPlotEngine::threadsFollowTheAffinityMask() {
     const int cores = availableCores();
     QCOMPARE(sched_setaffinity(0, sizeof(before), &before), 0);
     QCOMPARE(cores, 1);
+}
+
+void TestPlotEngine::switchTurnsTheVectorCodeOff() {
+    // The engine's and the pictures' tests run a second time with the switch: they must then
+    // take the scalar paths, whatever the processor.
+    if (qgetenv("VYUNETA_SIMD") != "off")
+        QSKIP("run without VYUNETA_SIMD=off");
+    QVERIFY(!vectorArithmeticSupported());
+    const StepPoints points(50, 50, 50, 1, 640, 480, Arithmetic::Vector);
+    QVERIFY(!points.vectorized());
 }
 
 void TestPlotEngine::busyHandlerBracketsALongPlot_data() {
@@ -632,7 +676,7 @@ void TestPlotEngine::busyHandlerBracketsALongPlot() {
     surface.setBusyDelay(delay);
     QList<bool> seen;
     surface.setBusyHandler([&seen](bool busy) { seen.append(busy); });
-    const TickingClock clock(1.0 / 64);
+    const FakeClock clock(1.0 / 64);
     PlotRoutine(clock).ris(controls, surface);
     QCOMPARE(seen, calls);
 }

@@ -3,6 +3,7 @@
 #include "curve/CurveGeometry.h"
 #include "curve/DrawingSurface.h"
 #include "curve/PlotRoutine.h"
+#include "support/FakeClock.h"
 
 #include <QTest>
 
@@ -12,26 +13,9 @@
 #include <vector>
 
 using namespace vyuneta;
+using test::FakeClock;
 
 namespace {
-
-// A clock under the test's control. It moves on by a fixed tick at every reading and, through
-// advance(), by whatever the drawing takes.
-class FakeClock final : public Clock {
-public:
-    explicit FakeClock(double tickPerReading = 0) : tick_(tickPerReading) {}
-    double seconds() const override {
-        const double reading = now_;
-        now_ += tick_;
-        return reading;
-    }
-    void advance(double seconds) { now_ += seconds; }
-    double now() const { return now_; }
-
-private:
-    double tick_ = 0;
-    mutable double now_ = 0;
-};
 
 enum class Kind { Cls, PSet, Line, Circle };
 
@@ -102,7 +86,7 @@ RecordingSurface plot(const CurveSettings& controls, const Clock& clock = Steady
 RecordingSurface timedPlot(CurveSettings controls, const QString& seconds, double perDrawing) {
     controls.timed = true;
     controls.timedSeconds = seconds;
-    FakeClock clock;
+    FakeClock clock(0);
     RecordingSurface surface;
     surface.clock = &clock;
     surface.secondsPerDrawing = perDrawing;
@@ -390,7 +374,7 @@ void TestPlotRoutine::stopFlagEndsAPlotThatWouldNotEnd() {
     CurveSettings controls = curve(100, 37, 60, "0.1", "9e999");
     controls.timed = timed;
     controls.timedSeconds = QStringLiteral("999");
-    const FakeClock clock; // stands still
+    const FakeClock clock(0); // stands still
     constexpr std::int64_t after = 100000;
     StoppingSurface surface(after);
     PlotRoutine routine(clock);

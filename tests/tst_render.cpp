@@ -6,6 +6,7 @@
 #include "renderer/RenderOptions.h"
 #include "support/FileNodes.h"
 #include "support/GifReader.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 
 using namespace vyuneta;
+using test::entries;
 
 Q_DECLARE_METATYPE(vyuneta::Colour)
 Q_DECLARE_METATYPE(vyuneta::CurveSettings)
@@ -73,10 +75,6 @@ std::vector<SurfacePoint> readPoints(const QByteArray& text) {
 
 QStringList words(const char* text) {
     return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
-}
-
-QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace

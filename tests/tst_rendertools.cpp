@@ -11,8 +11,10 @@
 #include "renderer/ManPage.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderOptions.h"
+#include "support/FakeClock.h"
 #include "support/FileNodes.h"
 #include "support/GifReader.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,9 @@
 #include <sched.h>
 
 using namespace vyuneta;
+using test::contents;
+using test::entries;
+using test::FakeClock;
 
 namespace {
 
@@ -39,11 +44,6 @@ QList<ModelRow> models() {
         ModelRow{QStringLiteral("Астра/вторая"), "120", "30", "80", "0.31", "3", "2", "700", ""},
         ModelRow{QStringLiteral("con"), "100", "7", "33", "0.31", "2", "3", "2000", ""},
         ModelRow{QStringLiteral("CON"), "60", "20", "10", "0.2", "1", "1", "400", "x"}};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -154,12 +154,6 @@ int firstProcessor() {
     return -1;
 }
 
-class SteppingClock final : public Clock {
-public:
-    double seconds() const override { return now; }
-    double now = 0;
-};
-
 } // namespace
 
 class TestRenderTools : public QObject {
@@ -241,7 +235,7 @@ void TestRenderTools::badOptionsNameTheOption() {
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("vyuneta-render: ") + option),
              run.err.constData());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    QCOMPARE(entries(dir.path()), QStringList{});
 }
 
 void TestRenderTools::listedNamesAreTheModelsInFileOrder_data() {
@@ -317,7 +311,7 @@ void TestRenderTools::modelFileIsOnlyRead() {
     }
     const Run run = render(words(arguments), dir.path());
     QVERIFY2(run.exitCode == exitCode, run.err.constData());
-    QCOMPARE(readAll(path), contents);
+    QCOMPARE(test::contents(path), contents);
     QCOMPARE(QFileInfo(path).lastModified().toUTC(), old);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
 }
@@ -337,7 +331,7 @@ void TestRenderTools::missingModelNamesTheKnownOnes() {
     // Without a data file nothing is created, unlike the window's first start.
     QTemporaryDir empty;
     QCOMPARE(render(words("--model Простой -o x.png"), empty.path()).exitCode, 2);
-    QCOMPARE(QDir(empty.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    QCOMPARE(entries(empty.path()), QStringList{});
 }
 
 void TestRenderTools::optionsAfterTheModelOverrideIt() {
@@ -398,7 +392,7 @@ void TestRenderTools::galleryHoldsEveryModelAndAContactSheet() {
     QStringList expectedFiles = files;
     expectedFiles << QStringLiteral("index.png");
     expectedFiles.sort();
-    QStringList written = QDir(gallery).entryList(QDir::Files);
+    QStringList written = entries(gallery);
     written.sort();
     QCOMPARE(written, expectedFiles);
     QList<QImage> thumbnails;
@@ -464,7 +458,7 @@ void TestRenderTools::animationFramesAreThePicturesAtTheirSteps() {
                               << "-o" << out,
                dir_.path());
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    const std::optional<Animation> animation = decodeAnimation(readAll(out));
+    const std::optional<Animation> animation = decodeAnimation(contents(out));
     QVERIFY(animation);
     QCOMPARE(animation->frames.size(), std::size_t(frames));
     QVERIFY(animation->loops);
@@ -493,20 +487,20 @@ void TestRenderTools::progressLineShowsAfterASecondAndIsCleared() {
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("progress.txt")));
     std::FILE* stream = std::fopen(path.constData(), "w");
     QVERIFY(stream);
-    SteppingClock clock;
+    FakeClock clock(0, 0);
     {
         Progress progress(stream, clock);
-        clock.now = 0.5;
+        clock.set(0.5);
         progress.update(0.2); // too early: nothing
-        clock.now = 2;
+        clock.set(2);
         progress.update(0.25); // 2 s for a quarter: 6 s left
-        clock.now = 2.1;
+        clock.set(2.1);
         progress.update(0.3); // too soon after the last
-        clock.now = 4;
+        clock.set(4);
         progress.update(0.5);
     }
     std::fclose(stream);
-    QCOMPARE(QString::fromLocal8Bit(readAll(dir.filePath(QStringLiteral("progress.txt")))),
+    QCOMPARE(QString::fromLocal8Bit(contents(dir.filePath(QStringLiteral("progress.txt")))),
              QStringLiteral("\rvyuneta-render:  25%, осталось 6 с\033[K"
                             "\rvyuneta-render:  50%, осталось 4 с\033[K"
                             "\r\033[K"));
@@ -568,7 +562,7 @@ void TestRenderTools::fromRedrawsByteForByte() {
     const Run run =
         render({QStringLiteral("--from"), first, QStringLiteral("-o"), second}, dir_.path());
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    QCOMPARE(readAll(second), readAll(first));
+    QCOMPARE(contents(second), contents(first));
     // The chunk is the settings' own text.
     QCOMPARE(QImageReader(first).text(QString::fromLatin1(pictureSettingsKey)),
              pictureSettingsText(pictureSettingsOf(*parseRenderOptions(words(options) << "-o"

@@ -1,5 +1,7 @@
 #include "files/SafeFile.h"
+#include "files/TemporaryFile.h"
 #include "support/FileNodes.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vyuneta;
@@ -59,11 +64,6 @@ private:
     qint64 written_ = 0;
 };
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 void put(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -71,11 +71,6 @@ void put(const QString& path, const QByteArray& bytes) {
 }
 
 // Hidden files too: a temporary file left behind must show.
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QByteArray newBytes() {
     QByteArray bytes;
     for (int i = 0; i < 200000; ++i)
@@ -102,6 +97,15 @@ private slots:
     void deviceIsWrittenIntoNotReplaced();
     void fullDeviceSaysTheDiskIsFull();
     void descriptorGetsEveryByte();
+    void everyLegalNameIsWritten_data();
+    void everyLegalNameIsWritten();
+    void newFileHasNoNameWhileItsBytesGoIn();
+    void leftoversOfEndedRunsAreRemoved_data();
+    void leftoversOfEndedRunsAreRemoved();
+    void readOnlyAndLinkedFilesAreKeptWhenAsked_data();
+    void readOnlyAndLinkedFilesAreKeptWhenAsked();
+    void createNeverReplaces();
+    void copyKeepsEveryByteAndTheOldCopyOnFailure();
 };
 
 void TestSafeFile::failureLeavesTheOldFileByteForByte_data() {
@@ -259,6 +263,175 @@ void TestSafeFile::descriptorGetsEveryByte() {
     reader.join();
     ::close(ends[0]);
     QCOMPARE(got, newBytes());
+}
+
+void TestSafeFile::everyLegalNameIsWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one letter") << QStringLiteral("a");
+    QTest::newRow("249 bytes") << QString(245, u'n') + QStringLiteral(".png");
+    QTest::newRow("255 bytes, the longest") << QString(251, u'n') + QStringLiteral(".png");
+    // Two bytes a letter in the system's encoding.
+    QTest::newRow("255 bytes of Cyrillic and a dot")
+        << QString(125, u'ж') + QStringLiteral(".png0");
+}
+
+void TestSafeFile::everyLegalNameIsWritten() {
+    QFETCH(QString, name);
+    QVERIFY(QFile::encodeName(name).size() <= 255);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QCOMPARE(SafeFile().write(path, "first"), std::nullopt);
+    QCOMPARE(SafeFile().write(path, newBytes()), std::nullopt);
+    QCOMPARE(contents(path), newBytes());
+    QCOMPARE(entries(dir.path()), QStringList{name});
+}
+
+namespace {
+
+// Looks into the folder while the bytes go in, as a kill at that moment would leave it.
+class WatchingCalls final : public SystemCalls {
+public:
+    explicit WatchingCalls(QString folder) : folder_(std::move(folder)) {}
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        seen = entries(folder_);
+        return SystemCalls::write(fd, data, size);
+    }
+    QStringList seen;
+
+private:
+    QString folder_;
+};
+
+bool unnamedFilesIn(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+void TestSafeFile::newFileHasNoNameWhileItsBytesGoIn() {
+    QTemporaryDir dir;
+    if (!unnamedFilesIn(dir.path()))
+        QSKIP("the test folder's file system makes no unnamed files");
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    put(path, "the old picture");
+    WatchingCalls calls(dir.path());
+    QCOMPARE(SafeFile(calls).write(path, newBytes()), std::nullopt);
+    QCOMPARE(calls.seen, QStringList{QStringLiteral("picture.png")});
+    QCOMPARE(contents(path), newBytes());
+}
+
+void TestSafeFile::leftoversOfEndedRunsAreRemoved_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("leftover of an ended run") << "ended" << true;
+    QTest::newRow("its process still runs") << "running" << false;
+    QTest::newRow("its lock is held (an owner in another process namespace)") << "locked" << false;
+    QTest::newRow("a link of that name: neither it nor its target") << "link" << false;
+    QTest::newRow("a pipe of that name") << "pipe" << false;
+    QTest::newRow("a folder of that name") << "folder" << false;
+    QTest::newRow("another program's hidden file") << "foreign" << false;
+    QTest::newRow("letters where the process number goes") << "letters" << false;
+}
+
+void TestSafeFile::leftoversOfEndedRunsAreRemoved() {
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    // A process that has ended: its number is free (until the system gives it out again).
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    QVERIFY(child > 0);
+    QVERIFY(::waitpid(child, nullptr, 0) == child);
+    const pid_t owner = kind == u"running" ? ::getppid() : child;
+    QString name = QStringLiteral(".vyuneta-%1-k3x9qa.tmp").arg(owner);
+    if (kind == u"foreign")
+        name = QStringLiteral(".Vyunet.dat.k3x9qa");
+    else if (kind == u"letters")
+        name = QStringLiteral(".vyuneta-12a4-k3x9qa.tmp");
+    const QString path = dir.filePath(name);
+    const QString outside = dir.filePath(QStringLiteral("precious.txt"));
+    put(outside, "precious");
+    int held = -1;
+    if (kind == u"link") {
+        QVERIFY(QFile::link(outside, path));
+    } else if (kind == u"pipe") {
+        QVERIFY(makeFifo(path));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else {
+        put(path, "half a picture");
+        if (kind == u"locked") {
+            held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        }
+    }
+    QCOMPARE(removeLeftoverTemporaries(QFile::encodeName(dir.path())), removed ? 1 : 0);
+    if (held >= 0)
+        ::close(held);
+    QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+    QCOMPARE(contents(outside), QByteArray("precious"));
+}
+
+void TestSafeFile::readOnlyAndLinkedFilesAreKeptWhenAsked_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only file (chmod 444)") << "readonly"
+                                                << "только для чтения";
+    QTest::newRow("file with a second hard link") << "linked"
+                                                  << "жёсткие ссылки";
+}
+
+void TestSafeFile::readOnlyAndLinkedFilesAreKeptWhenAsked() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Vyunet.dat"));
+    const QString other = dir.filePath(QStringLiteral("other-name.dat"));
+    put(path, "old models");
+    if (kind == u"readonly")
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    else
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) ==
+                0);
+    const auto failure = SafeFile().write(path, "new models", SafeFile::Keep::ReadOnlyAndLinked);
+    QVERIFY(failure);
+    QVERIFY2(failure->contains(reason), qPrintable(*failure));
+    QCOMPARE(contents(path), QByteArray("old models"));
+    if (kind == u"linked")
+        QCOMPARE(contents(other), QByteArray("old models"));
+    // Pictures are replaced as before.
+    QCOMPARE(SafeFile().write(path, "new models"), std::nullopt);
+    QCOMPARE(contents(path), QByteArray("new models"));
+}
+
+void TestSafeFile::createNeverReplaces() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rescued.dat"));
+    QCOMPARE(SafeFile().create(path, "first"), std::nullopt);
+    const auto failure = SafeFile().create(path, "second");
+    QVERIFY(failure);
+    QCOMPARE(contents(path), QByteArray("first"));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("rescued.dat")});
+}
+
+void TestSafeFile::copyKeepsEveryByteAndTheOldCopyOnFailure() {
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("Vyunet.dat"));
+    const QString to = dir.filePath(QStringLiteral("Vyunet.dat.bak"));
+    put(from, newBytes());
+    put(to, "an older copy");
+    FailingCalls full(FailAt::Byte, ENOSPC, 100000);
+    QVERIFY(SafeFile(full).copy(from, to));
+    QCOMPARE(contents(to), QByteArray("an older copy"));
+    QCOMPARE(SafeFile().copy(from, to), std::nullopt);
+    QCOMPARE(contents(to), newBytes());
+    QCOMPARE(entries(dir.path()),
+             (QStringList{QStringLiteral("Vyunet.dat"), to.section(u'/', -1)}));
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

@@ -1,13 +1,16 @@
 #include "curve/Clock.h"
+#include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
 #include "platform/QtDialogs.h"
 #include "platform/TerminationSignals.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -24,15 +27,9 @@
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::fixture;
 
 namespace {
-
-QByteArray fixture(const char* name) {
-    QFile file(QFINDTESTDATA(QString::fromLatin1("data/") + QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
 
 // Sees whether a dialog was still open when the window got its close.
 class CloseWatch final : public QObject {
@@ -68,6 +65,7 @@ private slots:
     void signalEndsTheProgramWritingTheModels();
     void signalEndsARunningPlotAndTheWindow_data();
     void signalEndsARunningPlotAndTheWindow();
+    void signalDuringTheRetryBoxLeavesTheModelsInARescueFile();
 };
 
 void TestTerminationSignals::initTestCase() {
@@ -137,16 +135,20 @@ void TestTerminationSignals::signalEndsTheProgramWritingTheModels() {
     program.start(QStringLiteral(VYUNETA_PROGRAM), {});
     QVERIFY(program.waitForStarted());
     // The default file appears when the window loads the models, after the handlers are in
-    // place. Taking it away shows whether the close writes the models again.
+    // place. A run that changed nothing then leaves the file as it is on disk, here as an
+    // editor changed it meanwhile.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFile), 20000);
-    QVERIFY(QFile::remove(dataFile));
+    QFile edited(dataFile);
+    QVERIFY(edited.open(QIODevice::WriteOnly));
+    edited.write(fixture("three-records.dat"));
+    edited.close();
     ::kill(static_cast<pid_t>(program.processId()), signal);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QFile written(dataFile);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), fixture("default.dat"));
+    QCOMPARE(written.readAll(), fixture("three-records.dat"));
 }
 
 void TestTerminationSignals::signalEndsARunningPlotAndTheWindow_data() {
@@ -172,7 +174,10 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     window.setPlotStopFlag(&TerminationSignals::requested());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    files.files.remove(dataFile); // the close must write it again
+    // A model saved, then the file taken away: the close must write it again.
+    dialogs.texts.push_back(QStringLiteral("новая"));
+    window.controls().Command2->click();
+    files.files.remove(dataFile);
     if (timed) {
         window.controls().Text2->setText(QStringLiteral("999"));
         window.controls().Check1->setChecked(true);
@@ -196,7 +201,43 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
              qPrintable(QStringLiteral("the plot ended %1 ms after the signal")
                             .arg(std::chrono::duration<double, std::milli>(late).count())));
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 1000);
-    QCOMPARE(files.files.value(dataFile), fixture("three-records.dat"));
+    QCOMPARE(window.modelTable().modelCount(), 4);
+    QCOMPARE(files.files.value(dataFile), *writeModelRecords(window.modelTable().models()));
+}
+
+// The model file cannot be written at close (it is a link into a folder that is gone, so the
+// default model of the run could not be written at start either): the models go to a rescue file
+// before the box that offers to try again opens, and a signal that closes the box ends the
+// program with status 1, naming that file.
+void TestTerminationSignals::signalDuringTheRetryBoxLeavesTheModelsInARescueFile() {
+    QTemporaryDir folder;
+    QVERIFY(QFile::link(QStringLiteral("gone/Vyunet.dat"), folder.filePath("Vyunet.dat")));
+    const QString rescueFolder = folder.filePath(QStringLiteral("data/vyuneta"));
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VYUNETA_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(1500);
+    const auto pid = static_cast<pid_t>(program.processId());
+    ::kill(pid, SIGTERM); // the close: the write fails, the retry box opens
+    const auto rescued = [&] {
+        return QDir(rescueFolder).entryList({QStringLiteral("Vyunet-unsaved-*.dat")});
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rescued().size(), 1, 20000);
+    ::kill(pid, SIGTERM); // the second one, where the box was still open
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString rescue = rescueFolder + u'/' + rescued().value(0);
+    QFile kept(rescue);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), fixture("default.dat"));
+    const QString told = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(told.contains(rescue), qPrintable(told));
 }
 
 QTEST_MAIN(TestTerminationSignals)

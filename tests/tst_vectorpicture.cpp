@@ -7,6 +7,7 @@
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
 #include "renderer/RenderOptions.h"
+#include "support/FakeClock.h"
 
 #include <QFile>
 #include <QImage>
@@ -29,15 +30,6 @@ Q_DECLARE_METATYPE(vyuneta::ColourMode)
 namespace {
 
 using Kind = VectorShape::Kind;
-
-// Moves on a quarter second at every look, so that a timed plot draws a few passes.
-class StepClock final : public Clock {
-public:
-    double seconds() const override { return now_ += 0.25; }
-
-private:
-    mutable double now_ = 0;
-};
 
 VectorShape pixelAt(float x, float y, Colour colour) {
     return {Kind::Pixel, x, y, x, y, 0, 1, colour};
@@ -312,7 +304,8 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
         surface.setStepEngineEnabled(engine);
         surface.setDrawWidth(pen);
         surface.resize(240, 160);
-        StepClock clock;
+        // A quarter second at every look, so that a timed plot draws a few passes.
+        test::FakeClock clock(0.25, 0.25);
         PlotRoutine(clock).ris(controls, surface);
         QVERIFY(surface.recording());
         drawn.push_back(shapesOf([&](const VectorDrawing::ShapeSink& s) {

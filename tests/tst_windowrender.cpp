@@ -4,6 +4,7 @@
 #include "engine/ImageSurface.h"
 #include "models/ModelFileFormat.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace vyuneta;
+using test::contents;
 using test::FakeClock;
 using test::FakeDialogs;
 using test::FakeFiles;
@@ -42,11 +44,6 @@ QList<ModelRow> models() {
 
 QImage rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -175,7 +172,7 @@ void TestWindowRender::windowsPngRedrawsByteForByte() {
     dialogs_.saveFiles.push_back(saved);
     c.Command5->click();
     QVERIFY(dialogs_.errors.empty());
-    const QByteArray bytes = readAll(saved);
+    const QByteArray bytes = contents(saved);
     QVERIFY(!bytes.isEmpty());
     QCOMPARE(
         render({QStringLiteral("--from"), saved, QStringLiteral("-o"), QStringLiteral("again.png")},
@@ -183,7 +180,7 @@ void TestWindowRender::windowsPngRedrawsByteForByte() {
         0);
     const QString again = dir.filePath(QStringLiteral("again.png"));
     QCOMPARE(rgb(QImage(again)), rgb(QImage(saved)));
-    QCOMPARE(readAll(again), bytes);
+    QCOMPARE(contents(again), bytes);
 }
 
 void TestWindowRender::windowsPlotterPictureIsTheRenderers_data() {

@@ -55,7 +55,8 @@ int main(int argc, char* argv[]) {
     // ends the program now, as the close button would.
     if (vyuneta::TerminationSignals::requested()) {
         window.close();
-        return 0;
+        return window.exitStatus();
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return status != 0 ? status : window.exitStatus();
 }

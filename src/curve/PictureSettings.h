@@ -16,6 +16,8 @@ struct PictureSettings {
     Colour background = white;
     // The background pixels are see-through (a choice of the renderer only).
     bool transparentBackground = false;
+
+    friend bool operator==(const PictureSettings&, const PictureSettings&) = default;
 };
 
 // The key of the PNG text chunk that carries the settings of the picture.

@@ -66,27 +66,22 @@ std::int64_t untimedStepCount(const CurveSettings& settings) {
     CurveSettings untimed = settings;
     untimed.timed = false;
     PlotSettings read;
-    readPlotSettings(untimed, read);
+    double seconds = 0;
+    readPlotSettings(untimed, read, seconds);
     return lastCounterValue(read.stepCount) + 1;
 }
 
-// The passes of a plot, from the clock reading on.
-void PlotRoutine::drawPasses(const CurveSettings& settings, double t, bool lastPass,
-                             DrawingSurface& surface) {
-    const PlotSettings& s = settings_;
-    const std::int64_t last = lastCounterValue(s.stepCount);
-    Colour drawColour = s.curveColour;
+// The passes of a plot, from the clock reading on: the steps of the run from its t and drawing
+// colour on, until the seconds are up or, untimed, once.
+void PlotRoutine::drawPasses(StepRun run, double seconds, bool lastPass, DrawingSurface& surface) {
+    const std::int64_t last = lastCounterValue(run.settings.stepCount);
+    double t = run.t;
+    Colour drawColour = run.drawColour;
     const double startTime = clock_.seconds();
     double lastProgress = startTime;
     double lastCheck = startTime;
-    // The seconds cannot change while the plot runs, so they are read once.
-    const double seconds = timedPlotSeconds(settings);
 
     // Handed to the surface until it declines to draw runs of steps.
-    StepRun run;
-    run.settings = s;
-    run.colourMode = settings.variationMode;
-    run.bars = settings.colourBars;
     run.opensPlot = true;
     run.stop = stop_;
     bool runs = last >= 0;
@@ -151,7 +146,8 @@ void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
     stepsDrawn_ = 0;
 
     PlotSettings& s = settings_;
-    readPlotSettings(settings, s);
+    double seconds = 0;
+    readPlotSettings(settings, s, seconds);
 
     // The start point is a dot in the curve colour in every style and mode; it also leaves the
     // pen where the first segment begins.
@@ -160,8 +156,14 @@ void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
         surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
     surface.PSet(start.x, start.y, s.curveColour);
 
+    StepRun steps;
+    steps.settings = s;
+    steps.colourMode = settings.variationMode;
+    steps.bars = settings.colourBars;
+    steps.t = t;
+    steps.drawColour = s.curveColour;
     // An untimed plot is one pass.
-    drawPasses(settings, t, !settings.timed, surface);
+    drawPasses(steps, seconds, !settings.timed, surface);
 }
 
 } // namespace vyuneta

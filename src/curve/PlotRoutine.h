@@ -9,6 +9,7 @@ namespace vyuneta {
 
 class Clock;
 class DrawingSurface;
+struct StepRun;
 
 // The plot routine of the main window: clears the surface and draws the whole curve of the
 // settings from t = 0, untimed or, in a timed plot, until the given number of seconds has passed.
@@ -35,8 +36,7 @@ public:
     static constexpr double checkInterval = 0.01;
 
 private:
-    void drawPasses(const CurveSettings& settings, double t, bool lastPass,
-                    DrawingSurface& surface);
+    void drawPasses(StepRun run, double seconds, bool lastPass, DrawingSurface& surface);
 
     bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 

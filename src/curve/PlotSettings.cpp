@@ -6,22 +6,24 @@
 
 namespace vyuneta {
 
-void readPlotSettings(const CurveSettings& settings, PlotSettings& read) {
+void readPlotSettings(const CurveSettings& settings, PlotSettings& read, double& timedSeconds) {
+    const double step = numberFromText(settings.paramStep);
+    const double numerator = numberFromText(settings.scaleNumerator);
+    const double denominator = numberFromText(settings.scaleDenominator);
+    const bool circles = settings.drawStyle == DrawStyle::Circles;
+    const double circleRadius = circles ? numberFromText(settings.circleRadius) : read.circleRadius;
+    const double stepCount = settings.timed ? 1 : numberFromText(settings.stepCount);
+    timedSeconds = numberFromText(settings.timedSeconds);
+
     read.fixedRadius = static_cast<std::int16_t>(settings.fixedRadius);
     read.rollingRadius = static_cast<std::int16_t>(settings.rollingRadius);
     read.penDistance = static_cast<std::int16_t>(settings.penDistance);
-    read.paramStep = numberFromText(settings.paramStep);
-    read.scaleFactor = plotScale(numberFromText(settings.scaleNumerator),
-                                 numberFromText(settings.scaleDenominator));
+    read.paramStep = step;
+    read.scaleFactor = plotScale(numerator, denominator);
     read.drawStyle = settings.drawStyle;
-    if (read.drawStyle == DrawStyle::Circles)
-        read.circleRadius = numberFromText(settings.circleRadius);
+    read.circleRadius = circleRadius;
     read.curveColour = settings.curveColour;
-    read.stepCount = settings.timed ? 1 : numberFromText(settings.stepCount);
-}
-
-double timedPlotSeconds(const CurveSettings& settings) {
-    return numberFromText(settings.timedSeconds);
+    read.stepCount = stepCount;
 }
 
 } // namespace vyuneta

@@ -48,12 +48,10 @@ struct PlotSettings {
     double stepCount = 0;
 };
 
-// Reads the numbers as a plot does at its start, into the settings of the last plot: every field
-// is overwritten but the circle radius, which is read in the circles style only; a timed plot
-// counts 1 step a pass, in passes of two steps.
-void readPlotSettings(const CurveSettings& settings, PlotSettings& read);
-
-// The seconds a timed plot runs, as read from their text.
-double timedPlotSeconds(const CurveSettings& settings);
+// Reads the numbers of the texts as a plot does at its start, the one place where they are read:
+// into the settings of the last plot, every field overwritten but the circle radius, which is
+// read in the circles style only (a timed plot counts 1 step a pass, in passes of two steps);
+// and the seconds a timed plot runs, which cannot change while it runs.
+void readPlotSettings(const CurveSettings& settings, PlotSettings& read, double& timedSeconds);
 
 } // namespace vyuneta

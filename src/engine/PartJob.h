@@ -37,6 +37,7 @@ struct EngineWorker {
     std::vector<std::int32_t> ix = std::vector<std::int32_t>(blockRoom); // pixels of x, y
     std::vector<std::int32_t> iy = std::vector<std::int32_t>(blockRoom);
     std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockRoom);
+    std::vector<double> drawnT = std::vector<double>(blockRoom + 8);         // of the steps drawn
     std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockRoom); // of the shapes
     std::vector<double> blockStarts;
     // The shapes this thread has met since the picture, or the part, began: drawn by it or found

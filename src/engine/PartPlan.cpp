@@ -55,9 +55,12 @@ PartPlan planPart(const PartFacts& facts, const std::function<bool()>& seldomRep
     // circles. In order every step is drawn, so every step needs its colour.
     const bool thinLines = facts.style == DrawStyle::Lines && facts.penWidth <= 1;
     const bool wideDots = facts.style == DrawStyle::Points && facts.penWidth > 1;
-    plan.coloursWhenDrawn = facts.variations && plan.strategy != PartStrategy::InOrder &&
-                            facts.shapeCache &&
-                            (thinLines || wideDots || facts.style == DrawStyle::Circles);
+    plan.dotPass = facts.style == DrawStyle::Points && facts.penWidth <= 1 &&
+                   plan.strategy != PartStrategy::InOrder;
+    plan.coloursWhenDrawn =
+        facts.variations && plan.strategy != PartStrategy::InOrder &&
+        ((facts.shapeCache && (thinLines || wideDots || facts.style == DrawStyle::Circles)) ||
+         plan.dotPass);
 
     plan.taskSteps =
         std::clamp(count / (plan.threads * tasksPerThread), minTaskSteps, maxTaskSteps);

@@ -46,6 +46,10 @@ struct PartPlan {
     // Varying colours with shapes the shared table knows: most steps are skipped, so a colour is
     // only worked out for a step that is drawn, not for each step of a block.
     bool coloursWhenDrawn = false;
+    // One-pixel dots: each block's dots go to their pixels in one pass, with no look-up of
+    // shapes, a pixel the thread has settled costing one bit's look; in varying colours only
+    // the dots that reach a pixel get a colour.
+    bool dotPass = false;
     // The part is cut into taskCount tasks of taskSteps steps (a whole number of blocks), the
     // last one shorter, which the threads claim one by one.
     std::int64_t taskSteps = 0;

@@ -37,6 +37,35 @@ struct ThreadSettledPixels {
     }
 };
 
+// The pixels that got their first step number in a part, listed for the colouring: each thread
+// fills chunks of a list shared by all. Every pixel comes in once at most, so the list never
+// holds more than the picture's pixels and the threads' unfilled chunks.
+struct NewPixels {
+    std::uint32_t* list = nullptr;
+    std::atomic<std::size_t>* used = nullptr;
+    std::uint32_t* at = nullptr;
+    std::uint32_t* end = nullptr;
+
+    void add(std::ptrdiff_t pixel) {
+        if (at == end) {
+            at = list + used->fetch_add(listChunk, std::memory_order_relaxed);
+            end = at + listChunk;
+        }
+        *at++ = static_cast<std::uint32_t>(pixel);
+    }
+    // Marks the rest of the chunk as holding no pixel.
+    void close() {
+        std::fill(at, end, noPixel);
+        at = end = nullptr;
+    }
+};
+
+// The writers below are the rasterizer's per-pixel step: in a namespace of each file's own, as
+// they would be if written in the one file that draws with them (TaskWalkers.cpp), the compiler
+// inlines the rasterizer's loops around them as a whole; shared across files it keeps the line
+// walk an out-of-line function, a few per cent slower on long segments.
+namespace {
+
 // One colour: each pixel of a shape gets the colour, read first so that the cores do not fight
 // over cache lines that already hold it.
 struct UnionPixel {
@@ -59,29 +88,6 @@ struct PlainPixel {
     std::ptrdiff_t stride;
     std::uint32_t value;
     void operator()(int i, int j) const { pixels[j * stride + i] = value; }
-};
-
-// The pixels that got their first step number in a part, listed for the colouring: each thread
-// fills chunks of a list shared by all. Every pixel comes in once at most, so the list never
-// holds more than the picture's pixels and the threads' unfilled chunks.
-struct NewPixels {
-    std::uint32_t* list = nullptr;
-    std::atomic<std::size_t>* used = nullptr;
-    std::uint32_t* at = nullptr;
-    std::uint32_t* end = nullptr;
-
-    void add(std::ptrdiff_t pixel) {
-        if (at == end) {
-            at = list + used->fetch_add(listChunk, std::memory_order_relaxed);
-            end = at + listChunk;
-        }
-        *at++ = static_cast<std::uint32_t>(pixel);
-    }
-    // Marks the rest of the chunk as holding no pixel.
-    void close() {
-        std::fill(at, end, noPixel);
-        at = end = nullptr;
-    }
 };
 
 // Varying colours on one thread: walking the steps from the last to the first, the first step to
@@ -126,5 +132,7 @@ struct LatestStep {
         }
     }
 };
+
+} // namespace
 
 } // namespace vyuneta

@@ -81,6 +81,10 @@ void PlotEngine::drawPart(PartJob& job, std::uint64_t pictureEpoch, bool newPlot
     for (int missing = helpers + 1; missing < threads; ++missing)
         sync.arrive_and_drop();
     run(0, heartbeat ? &heartbeat : nullptr);
+    // Once more while the helpers finish: they may have taken every task before this thread
+    // claimed one.
+    if (heartbeat)
+        heartbeat();
     pool_.wait();
 }
 

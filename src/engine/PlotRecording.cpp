@@ -1,14 +1,14 @@
 #include "engine/PlotRecording.h"
 
-#include "curve/CurveGeometry.h"
 #include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
-#include "engine/ThreadDistinctShapes.h"
+#include "engine/SharedDistinctShapes.h"
+#include "engine/StepPoints.h"
+#include "engine/StepPointsTable.h"
 #include "engine/VectorOutline.h"
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -93,45 +93,61 @@ void PlotRecording::replay(const Call& call, const ShapeSink& sink) const {
 
 // Steps first to first + count - 1 of the run as the plot routine draws them one by one, each
 // handed on with its number in the run. The run's t before step first comes from the exact sum,
-// the pen from the step before it.
+// the pen from the step before it. The points and colours are those of the rule of the steps
+// (forEachStep), computed as the engine computes them, block by block with the table's
+// arithmetic, which gives them bit for bit.
 void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t count,
                            const NumberedSink& sink) const {
-    StepRun run = steps.run;
+    const StepRun& run = steps.run;
     const PlotSettings& s = run.settings;
-    run.t = advanceParameter(steps.run.t, s.paramStep, static_cast<std::uint64_t>(first));
-    run.count = count;
+    const bool variations = run.colourMode == ColourMode::Variations;
+    const float circleRadius = static_cast<float>(s.circleRadius);
+    const StepPoints points(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor,
+                            steps.scaleWidth, steps.scaleHeight, Arithmetic::Vector);
+    const StepColours colours(run.bars, Arithmetic::Vector);
+    StepPointsTable table(points);
+    constexpr std::size_t block = StepPointsTable::maxSteps;
+    constexpr std::size_t room = block + 1 + StepPointsTable::padding;
+    std::vector<double> t(room);
+    std::vector<float> x(room), y(room);
+    std::vector<std::int32_t> ix(room), iy(room);
+    std::vector<std::uint32_t> stepColours(room);
 
-    // The shapes of the steps, as the surface draws them.
-    struct Outlines {
-        const Steps& steps;
-        const NumberedSink& sink;
-        int width, height;
-        SurfacePoint pen;
-        std::int64_t k;
-
-        std::pair<float, float> scaleSize() const { return {steps.scaleWidth, steps.scaleHeight}; }
-        void take(const std::optional<VectorShape>& shape) {
+    double t0 = advanceParameter(run.t, s.paramStep, static_cast<std::uint64_t>(first));
+    float penX = steps.penX, penY = steps.penY;
+    if (first > 0 && s.drawStyle == DrawStyle::Lines)
+        points.compute(&t0, 1, &penX, &penY);
+    Colour colour = run.drawColour;
+    for (std::int64_t b = 0; b < count; b += static_cast<std::int64_t>(block)) {
+        const auto n = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(block), count - b));
+        table.compute(t0, s.paramStep, n, 1, t.data(), x.data(), y.data(), ix.data(), iy.data());
+        if (variations)
+            colours.compute(t.data() + 1, n, stepColours.data() + 1);
+        for (std::size_t i = 1; i <= n; ++i) {
+            if (variations)
+                colour = Colour{stepColours[i]};
+            std::optional<VectorShape> shape;
+            switch (s.drawStyle) {
+            case DrawStyle::Lines:
+                shape =
+                    lineOutline(penX, penY, x[i], y[i], steps.penWidth, colour, width_, height_);
+                penX = x[i];
+                penY = y[i];
+                break;
+            case DrawStyle::Points:
+                shape = dotOutline(x[i], y[i], steps.penWidth, colour, width_, height_);
+                break;
+            case DrawStyle::Circles:
+                shape = circleOutline(x[i], y[i], circleRadius, steps.penWidth, colour, width_,
+                                      height_);
+                break;
+            }
             if (shape)
-                sink(*shape, k);
-            ++k;
+                sink(*shape, first + b + static_cast<std::int64_t>(i) - 1);
         }
-        void line(SurfacePoint to, Colour colour) {
-            take(lineOutline(pen.x, pen.y, to.x, to.y, steps.penWidth, colour, width, height));
-            pen = to;
-        }
-        void dot(SurfacePoint at, Colour colour) {
-            take(dotOutline(at.x, at.y, steps.penWidth, colour, width, height));
-        }
-        void circle(SurfacePoint centre, float radius, Colour colour) {
-            take(circleOutline(centre.x, centre.y, radius, steps.penWidth, colour, width, height));
-        }
-    } outlines{steps, sink, width_, height_, {steps.penX, steps.penY}, first};
-    if (first > 0 && s.drawStyle == DrawStyle::Lines) {
-        const CurveOffset offset =
-            curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, run.t);
-        outlines.pen = surfacePoint(offset, s.scaleFactor, steps.scaleWidth, steps.scaleHeight);
+        t0 = t[n];
     }
-    forEachStep(run, outlines);
 }
 
 bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
@@ -175,23 +191,14 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
             parts.push_back({r, first, std::min(piece, count - first)});
     }
 
-    // Each thread gathers into a small table of its own and hands it over to the drawing's
-    // whenever it fills, so that the memory stays about that of one table of the distinct shapes.
-    ThreadDistinctShapes all;
-    std::mutex allLock;
-    const auto handOver = [&](ThreadDistinctShapes& shapes) {
-        const std::lock_guard lock(allLock);
-        all.merge(shapes);
-        shapes.clear();
-    };
+    // The threads gather into one table of the distinct shapes, shared out in partitions.
+    SharedDistinctShapes all;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> whole{true};
     const auto work = [&] {
-        ThreadDistinctShapes shapes;
+        SharedDistinctShapes::Gatherer shapes(all);
         const auto add = [&](const VectorShape& shape, std::uint64_t order) {
             shapes.add(shape, order);
-            if (shapes.size() >= handOverSize)
-                handOver(shapes);
         };
         for (std::size_t i = next++; i < parts.size(); i = next++) {
             const Part& part = parts[i];
@@ -212,7 +219,6 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
             if (!read)
                 whole = false;
         }
-        handOver(shapes);
     };
     {
         std::vector<std::jthread> helpers;

@@ -67,8 +67,6 @@ private:
     // up to maxThreads threads.
     static constexpr std::int64_t minPiece = std::int64_t{1} << 16;
     static constexpr unsigned maxThreads = 8;
-    // Distinct shapes a thread gathers before it hands them over.
-    static constexpr std::size_t handOverSize = std::size_t{1} << 15;
 
     int width_ = 0;
     int height_ = 0;

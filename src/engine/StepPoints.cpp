@@ -4,6 +4,8 @@
 #include "curve/CurveGeometry.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace vyuneta {
 
@@ -31,6 +33,11 @@ std::int32_t pixelOf(float v) {
 
 bool vectorArithmeticSupported() {
     static const bool supported = [] {
+        // The one switch of every vector path, read once: for a processor or an emulator that
+        // misbehaves in them, and for the tests of the scalar paths.
+        if (const char* simd = std::getenv("VYUNETA_SIMD");
+            simd != nullptr && std::string_view(simd) == "off")
+            return false;
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     }();

@@ -13,7 +13,9 @@ namespace vyuneta {
 // boundary for its own sine and cosine to decide it.
 enum class Arithmetic { Scalar, Vector };
 
-// True when the processor runs the vector code (AVX2 with FMA); without it Vector means Scalar.
+// True when the vector code runs: the processor has AVX2 with FMA and the environment variable
+// VYUNETA_SIMD is not "off" at the first call. Otherwise Vector means Scalar, and the segment keys
+// and the table of points take their scalar paths too.
 bool vectorArithmeticSupported();
 
 // The points of a curve for given values of t: surfacePoint(curveOffset(a, b, c, t), scale,

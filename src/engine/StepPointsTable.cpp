@@ -21,6 +21,9 @@ constexpr double anchorError = 4e-15;
 constexpr double anchorRange = 0x1p45;
 // Beyond this bound so many floors are left open that the block is cheaper the plain way.
 constexpr double largestBound = 1e-2;
+// Beyond this coarse bound so many floors are left open that every point of the block takes the
+// finer check at once.
+constexpr double coarseLimit = 0.1;
 
 // True when a and b are doubles of the same spacing: finite, of one sign and exponent, above the
 // tiny range, and b is not the least double of its binade, where a sum on its way down would
@@ -77,21 +80,32 @@ void StepPointsTable::prepareTable(double d) {
     const double alphaHi = bd.hi / k.da;
     const double alphaLo = (std::fma(-alphaHi, k.da, bd.hi) + bd.lo) / k.da;
     const Exact beta = product(k.sumOverA, d);
-    const auto fill = [](double hi, double lo, double j, double& c, double& s) {
-        // j (hi + lo) = xh + xl; a first-order correction for xl, whose square is far below
-        // the last place.
+    // j (hi + lo) = xh + xl; cosine and sine of xh from the library, turned on by xl to the
+    // second order. Far along a curve with a large step xh is large and so is xl (up to half a
+    // spacing of xh): what the third order leaves goes into the table's error.
+    double largestXl = 0, largestPart = 0;
+    const auto fill = [&](double hi, double lo, double j, double& c, double& s) {
         const double xh = j * hi;
         const double xl = std::fma(j, hi, -xh) + j * lo;
         const double ch = std::cos(xh);
         const double sh = std::sin(xh);
-        c = std::fma(-sh, xl, ch);
-        s = std::fma(ch, xl, sh);
+        const double half = 0.5 * xl * xl;
+        c = std::fma(-sh, xl, std::fma(-ch, half, ch));
+        s = std::fma(ch, xl, std::fma(-sh, half, sh));
+        largestXl = std::max(largestXl, std::fabs(xl));
+        largestPart = std::max({largestPart, std::fabs(xl), std::fabs(j * lo)});
     };
     for (std::size_t i = 0; i <= maxSteps; ++i) {
         const double j = static_cast<double>(i) - 1.0;
         fill(alphaHi, alphaLo, j, cosTheta_[i], sinTheta_[i]);
         fill(beta.hi, beta.lo, j, cosPhi_[i], sinPhi_[i]);
     }
+    // The library's error and the entry's rounding, the third order of the turn by xl and the
+    // rounding of xl itself, and what the increments' double-doubles may miss, over the block.
+    const double largestAngle =
+        static_cast<double>(maxSteps) * std::max(std::fabs(alphaHi), std::fabs(beta.hi));
+    tableError_ = valueError + largestXl * largestXl * largestXl / 6 + 2 * unit * largestPart +
+                  4 * unit * unit * largestAngle;
     tableStep_ = d;
     tableReady_ = true;
 }
@@ -121,11 +135,12 @@ void StepPointsTable::compute(double t0, double step, std::size_t n, std::size_t
         return;
     }
     const avx2::PointConstants& k = points_.constants();
-    // Everything that may separate a coordinate from the plain formula's: each angle formula
-    // rounds twice (B t / A) or once (((A + B) / A) t), at the step and at the block's first, and
-    // turning the first point by the table compounds the library's and the table's errors;
-    // then the roundings of the products and sums of both ways. Doubled, for safety, and
-    // widened by the roundings of adding it.
+    prepareTable(d);
+    // Everything that may separate a coordinate from the plain formula's. The coarse bound:
+    // each angle formula rounds twice (B t / A) or once (((A + B) / A) t), at the step and at
+    // the block's first, and turning the first point by the table compounds the library's and
+    // the table's errors; then the roundings of the products and sums of both ways. Doubled,
+    // for safety, and widened by the roundings of adding it.
     const double tMax = std::max({std::fabs(t0), std::fabs(t1), std::fabs(tn)}) * (1 + 1e-12);
     const double thetaMax = std::fabs(k.db / k.da) * tMax * (1 + 1e-12);
     const double phiMax = std::fabs(k.sumOverA) * tMax * (1 + 1e-12);
@@ -133,15 +148,48 @@ void StepPointsTable::compute(double t0, double step, std::size_t n, std::size_t
     // Per unit of radius: the library's error in the plain formula, and the first point's and
     // the table's errors carried through the rotation, whose cosine and sine add up to at most
     // the square root of 2.
-    const double valueErrors = valueError + 1.5 * (anchorError + valueError);
+    const double valueErrors = valueError + 1.5 * (anchorError + tableError_);
     const double error = sum * (4.0001 * unit * thetaMax + valueErrors) +
                          c * (2.0001 * unit * phiMax + valueErrors) + 20 * unit * (sum + c);
     const double bound = 2 * error + 8 * unit * (sum + c + 1);
-    if (bound > largestBound) {
+    // The fine bound, for the points turned on by the difference between the plain formula's
+    // angles and the table's, known up to a few roundings of roundings: instead of the angles'
+    // roundings only what the turn leaves, the series' remainder or the full sine's error, and
+    // the roundings of the turn, both turned terms counting twice.
+    const double thetaTurn = 4.0001 * unit * thetaMax;
+    const double phiTurn = 2.0001 * unit * phiMax;
+    const double largestTurn = std::max(thetaTurn, phiTurn);
+    if (largestTurn > 0x1p40) {
         plainBlock(t0, step, n, from, t, x, y, ix, iy);
         return;
     }
-    prepareTable(d);
+    const avx2::TurnSize turns = largestTurn <= 1e-4  ? avx2::TurnSize::Tiny
+                                 : largestTurn <= 0.1 ? avx2::TurnSize::Small
+                                                      : avx2::TurnSize::Large;
+    // What the series leave of the turn (their remainders, which alternate, are below the first
+    // term left out) or the full sine's error, and the roundings of evaluating them.
+    const auto turnError = [turns](double most) {
+        const double m2 = most * most, m4 = m2 * m2;
+        switch (turns) {
+        case avx2::TurnSize::Tiny:
+            return m4 / 24 + m4 * most / 120 + 4 * unit * (1 + most);
+        case avx2::TurnSize::Small:
+            return m4 * m4 / 40320 + m4 * m4 * most / 362880 + 4 * unit * (1 + most);
+        case avx2::TurnSize::Large:
+            break;
+        }
+        return 4e-15 + 2 * unit * most;
+    };
+    const double rotationErrors = 2 * (1.5 * (anchorError + tableError_) + 4 * unit);
+    const double fineError =
+        sum * (valueError + rotationErrors + turnError(thetaTurn) + 20 * unit * unit * thetaMax) +
+        c * (valueError + rotationErrors + turnError(phiTurn) + 4 * unit * unit * phiMax) +
+        24 * unit * (sum + c);
+    const double fineBound = 2 * fineError + 8 * unit * (sum + c + 1);
+    if (fineBound > largestBound) {
+        plainBlock(t0, step, n, from, t, x, y, ix, iy);
+        return;
+    }
 
     // The block's first point as the plain formula computes it, before the floor.
     const double theta1 = (k.db * t1) / k.da;
@@ -170,18 +218,39 @@ void StepPointsTable::compute(double t0, double step, std::size_t n, std::size_t
     block.scale = k.scale;
     block.cx = k.cx;
     block.cy = k.cy;
+    avx2::AngleOffsets offsets;
+    offsets.da = k.da;
+    offsets.db = k.db;
+    offsets.inverseA = 1 / k.da;
+    offsets.sumOverA = k.sumOverA;
+    const double product = k.db * t1;
+    offsets.thetaOffset = (std::fma(k.db, t1, -product) + std::fma(-theta1, k.da, product)) / k.da;
+    offsets.phiOffset = std::fma(k.sumOverA, t1, -phi1);
+    offsets.turns = turns;
+    offsets.bound = fineBound;
 
     // t0 itself lies on the grid unless the first addition differed.
     const bool firstOnGrid = t1 - d == t0;
     const std::size_t first = from == 0 && firstOnGrid ? 0 : 1;
-    const std::size_t nearCount =
-        avx2::turnedPoints(block, first, n + 1, t, x, y, ix, iy, near_.data());
+    // Where the coarse bound leaves most floors open, every point takes the finer turn at once.
+    const bool fineOnly = guard_ && bound > coarseLimit;
+    std::size_t nearCount =
+        fineOnly ? avx2::refinedPoints(block, offsets, nullptr, first, n + 1, t, x, y, ix, iy,
+                                       near_.data())
+                 : avx2::turnedPoints(block, first, n + 1, t, x, y, ix, iy, near_.data());
     t[0] = t0;
     if (from == 0 && first == 1)
         points_.compute(t, 1, x, y, ix, iy);
     tabled_ += n + 1 - first;
     if (nearCount == 0)
         return;
+    if (guard_ && !fineOnly) {
+        refined_ += nearCount;
+        nearCount = avx2::refinedPoints(block, offsets, near_.data(), 0, nearCount, t, x, y, ix, iy,
+                                        near_.data());
+        if (nearCount == 0)
+            return;
+    }
     recomputed_ += nearCount;
     for (std::size_t e = 0; e < nearCount; ++e)
         nearT_[e] = t[near_[e]];

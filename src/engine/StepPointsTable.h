@@ -37,9 +37,11 @@ public:
     void compute(double t0, double step, std::size_t n, std::size_t from, double* t, float* x,
                  float* y, std::int32_t* ix, std::int32_t* iy);
 
-    // Steps computed by the table, and of those the ones recomputed for lying near a whole
-    // number: what the bound costs.
+    // Steps computed by the table; of those the ones the coarse bound left to the finer check,
+    // and the ones recomputed by StepPoints for lying near a whole number even so: what the
+    // bounds cost.
     std::uint64_t tabled() const { return tabled_; }
+    std::uint64_t refined() const { return refined_; }
     std::uint64_t recomputed() const { return recomputed_; }
 
 private:
@@ -57,7 +59,9 @@ private:
     std::vector<std::uint16_t> near_; // positions left to StepPoints
     std::vector<double> nearT_;
     std::vector<float> nearX_, nearY_;
+    double tableError_ = 0; // of the table's cosines and sines
     std::uint64_t tabled_ = 0;
+    std::uint64_t refined_ = 0;
     std::uint64_t recomputed_ = 0;
 };
 

@@ -31,4 +31,29 @@ std::size_t turnedPoints(const TurnedBlock& b, std::size_t first, std::size_t en
                          float* x, float* y, std::int32_t* ix, std::int32_t* iy,
                          std::uint16_t* near);
 
+// What the second, finer check needs to tell each step's own angles from the table's: the
+// roundings of the plain angle formulas at the block's first step. The table's angles are
+// B t / A - thetaOffset and ((A + B) / A) t - phiOffset exactly, the plain formula's angle of a
+// step differs from that by its own rounding, which is found exactly (or nearly so) with fused
+// operations, and the turned point is turned on by the difference.
+enum class TurnSize { Tiny, Small, Large };
+struct AngleOffsets {
+    double da = 1, db = 0, inverseA = 1, sumOverA = 1;
+    double thetaOffset = 0; // B t1 / A - theta1, less a rounding
+    double phiOffset = 0;   // ((A + B) / A) t1 - phi1, exactly
+    // How large the differences may be: below 1e-4 and below 0.1 short series give their
+    // cosine and sine, otherwise the full four-wide sine and cosine do.
+    TurnSize turns = TurnSize::Small;
+    // The most the coordinates may lie from the plain formula's after the finer turn.
+    double bound = 0;
+};
+
+// The same points as turnedPoints() with the finer turn and its far smaller bound: positions
+// first..end - 1, or with positions the entries first..end - 1 of that list; what this bound
+// still leaves open goes to open. Returns how many positions are open.
+std::size_t refinedPoints(const TurnedBlock& b, const AngleOffsets& o,
+                          const std::uint16_t* positions, std::size_t first, std::size_t end,
+                          double* t, float* x, float* y, std::int32_t* ix, std::int32_t* iy,
+                          std::uint16_t* open);
+
 } // namespace vyuneta::avx2

@@ -74,6 +74,69 @@ void drawShape(const PartJob& job, float x0, float y0, float x1, float y1, const
     }
 }
 
+// The dots of steps 1..n of the block, in order, each one pixel.
+template <class Plot>
+void forwardDots(const EngineWorker& w, const PartJob& job, std::int64_t n, const Plot& plot) {
+    const auto width = static_cast<std::uint32_t>(job.canvas.width);
+    const auto height = static_cast<std::uint32_t>(job.canvas.height);
+    const std::int32_t* ix = w.ix.data();
+    const std::int32_t* iy = w.iy.data();
+    for (std::int64_t i = 1; i <= n; ++i) {
+        // A pixel beyond the picture, or of a point that is not a number, wraps past its size.
+        const auto px = static_cast<std::uint32_t>(ix[i]);
+        const auto py = static_cast<std::uint32_t>(iy[i]);
+        if (px < width && py < height)
+            plot(static_cast<int>(px), static_cast<int>(py));
+    }
+}
+
+// The dots of steps n..1 of the block, block b of the part, from the last to the first in
+// varying colours: first the dots that reach a pixel the thread has not settled, then their
+// colours in one go, then their pixels (or step numbers).
+void reverseDots(EngineWorker& w, PartJob& job, std::int64_t b, std::int64_t n) {
+    const auto width = static_cast<std::uint32_t>(job.canvas.width);
+    const auto height = static_cast<std::uint32_t>(job.canvas.height);
+    const ThreadSettledPixels settled = w.settledPixels();
+    std::uint16_t* drawn = w.unseen.data();
+    std::size_t count = 0;
+    for (std::int64_t i = n; i >= 1; --i) {
+        const auto px = static_cast<std::uint32_t>(w.ix[i]);
+        const auto py = static_cast<std::uint32_t>(w.iy[i]);
+        if (px < width && py < height &&
+            !settled.settle(static_cast<int>(px), static_cast<int>(py)))
+            drawn[count++] = static_cast<std::uint16_t>(i);
+    }
+    if (count == 0)
+        return;
+    // In whole groups of eight, which the vector code takes at once.
+    const std::size_t groups = (count + 7) / 8 * 8;
+    for (std::size_t e = 0; e < groups; ++e)
+        w.drawnT[e] = w.t[drawn[std::min(e, count - 1)]];
+    job.colours.compute(w.drawnT.data(), groups, w.colours.data());
+    const EngineCanvas& c = job.canvas;
+    for (std::size_t e = 0; e < count; ++e) {
+        const std::int64_t i = drawn[e];
+        const auto px = static_cast<std::ptrdiff_t>(w.ix[i]);
+        const auto py = static_cast<std::ptrdiff_t>(w.iy[i]);
+        if (job.plan.strategy == PartStrategy::LastFirst) {
+            c.pixels[py * c.stride + px] = pictureValue(w.colours[e]);
+            continue;
+        }
+        // The highest number wins, as LatestStep keeps it.
+        const std::ptrdiff_t pixel = py * c.width + px;
+        const std::uint64_t key = (static_cast<std::uint64_t>(b + i) << 24) | w.colours[e];
+        std::atomic_ref<std::uint64_t> k(job.keys[pixel]);
+        std::uint64_t seen = k.load(std::memory_order_relaxed);
+        while (seen < key) {
+            if (k.compare_exchange_weak(seen, key, std::memory_order_relaxed)) {
+                if (seen == 0)
+                    w.fresh.add(pixel);
+                break;
+            }
+        }
+    }
+}
+
 // Steps first..end - 1 of the part (numbered from 0) in order: in the one colour, or in varying
 // colours each over the steps before.
 void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t end,
@@ -100,6 +163,17 @@ void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
             }
             if (heartbeat)
                 (*heartbeat)();
+            continue;
+        }
+        if (job.plan.dotPass) {
+            if (alone)
+                forwardDots(w, job, n, plain);
+            else
+                forwardDots(w, job, n, shared);
+            if (heartbeat)
+                (*heartbeat)();
+            if (job.stopRequested())
+                return;
             continue;
         }
         const std::size_t count = unseenSteps(w, job, n);
@@ -142,6 +216,14 @@ void reverseTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
         fillBlock(w, job, w.blockStarts[block], n, from);
         if (b == 0)
             startAtPen(w, job);
+        if (job.plan.dotPass) {
+            reverseDots(w, job, b, n);
+            if (heartbeat)
+                (*heartbeat)();
+            if (job.stopRequested())
+                return;
+            continue;
+        }
         // A shape the thread met at a later step of the part was drawn with a higher number.
         const std::size_t count = unseenSteps(w, job, n);
         for (std::size_t e = count; e-- > 0;) {

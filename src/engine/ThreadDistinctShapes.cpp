@@ -19,7 +19,9 @@ bool sameGeometry(const VectorShape& a, const VectorShape& b) {
            bitsOf(a.y1) == bitsOf(b.y1) && bitsOf(a.radius) == bitsOf(b.radius);
 }
 
-std::uint64_t hashOf(const VectorShape& s) {
+} // namespace
+
+std::uint64_t ThreadDistinctShapes::hashOf(const VectorShape& s) {
     // Whole-pixel coordinates differ in few bits: every word is mixed in fully, or the shapes
     // crowd into runs of neighbouring slots.
     const auto mix = [](std::uint64_t h) {
@@ -36,20 +38,19 @@ std::uint64_t hashOf(const VectorShape& s) {
     return mix(h ^ bitsOf(s.y1) ^ (std::uint64_t{bitsOf(s.radius)} << 32));
 }
 
-} // namespace
-
-std::size_t ThreadDistinctShapes::slotOf(const VectorShape& shape) const {
+std::size_t ThreadDistinctShapes::slotOf(const VectorShape& shape, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hashOf(shape) & mask;
+    std::size_t i = hash & mask;
     while (slots_[i].order != 0 && !sameGeometry(slots_[i].shape, shape))
         i = (i + 1) & mask;
     return i;
 }
 
-void ThreadDistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlusOne) {
+void ThreadDistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlusOne,
+                                std::uint64_t hash) {
     if ((used_ + 1) * 4 > slots_.size() * 3)
         grow();
-    Slot& slot = slots_[slotOf(shape)];
+    Slot& slot = slots_[slotOf(shape, hash)];
     if (slot.order == 0) {
         slot.shape = shape;
         slot.order = orderPlusOne;
@@ -61,13 +62,24 @@ void ThreadDistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlu
 }
 
 void ThreadDistinctShapes::add(const VectorShape& shape, std::uint64_t order) {
-    keep(shape, order + 1);
+    keep(shape, order + 1, hashOf(shape));
+}
+
+void ThreadDistinctShapes::addAll(const std::vector<Copy>& copies) {
+    for (const Copy& c : copies)
+        keep(c.shape, c.order + 1, c.hash);
+}
+
+void ThreadDistinctShapes::appendKept(std::vector<Kept>& kept) const {
+    for (const Slot& slot : slots_)
+        if (slot.order != 0)
+            kept.push_back({&slot.shape, slot.order});
 }
 
 void ThreadDistinctShapes::merge(const ThreadDistinctShapes& other) {
     for (const Slot& slot : other.slots_)
         if (slot.order != 0)
-            keep(slot.shape, slot.order);
+            keep(slot.shape, slot.order, hashOf(slot.shape));
 }
 
 void ThreadDistinctShapes::clear() {
@@ -80,7 +92,7 @@ void ThreadDistinctShapes::grow() {
     old.swap(slots_);
     for (const Slot& slot : old)
         if (slot.order != 0)
-            slots_[slotOf(slot.shape)] = slot;
+            slots_[slotOf(slot.shape, hashOf(slot.shape))] = slot;
 }
 
 void ThreadDistinctShapes::forEachInOrder(const VectorDrawing::ShapeSink& sink) const {

@@ -25,14 +25,29 @@ public:
     // Each distinct shape once, by the order of its last copy.
     void forEachInOrder(const VectorDrawing::ShapeSink& sink) const;
 
+    // A copy of a shape with its place in the drawing order and its hash, for batches of them.
+    struct Copy {
+        VectorShape shape;
+        std::uint64_t order;
+        std::uint64_t hash;
+    };
+    static std::uint64_t hashOf(const VectorShape& shape);
+    void addAll(const std::vector<Copy>& copies);
+    // A kept shape and the order of its last copy.
+    struct Kept {
+        const VectorShape* shape;
+        std::uint64_t order;
+    };
+    void appendKept(std::vector<Kept>& kept) const;
+
 private:
     struct Slot {
         VectorShape shape;
         std::uint64_t order = 0; // of the last copy, plus one; 0 for an empty slot
     };
 
-    std::size_t slotOf(const VectorShape& shape) const;
-    void keep(const VectorShape& shape, std::uint64_t orderPlusOne);
+    std::size_t slotOf(const VectorShape& shape, std::uint64_t hash) const;
+    void keep(const VectorShape& shape, std::uint64_t orderPlusOne, std::uint64_t hash);
     void grow();
 
     std::vector<Slot> slots_;

@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/QtFileAccess.h"
 
 #include "files/SafeFile.h"
+#include "files/TemporaryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,7 +113,81 @@ FileContents QtFileAccess::read(const QString& path) {
 }
 
 std::optional<QString> QtFileAccess::write(const QString& path, const QByteArray& bytes) {
-    return SafeFile().write(path, bytes);
+    return SafeFile().write(path, bytes, SafeFile::Keep::ReadOnlyAndLinked);
+}
+
+std::optional<QString> QtFileAccess::create(const QString& path, const QByteArray& bytes) {
+    return SafeFile().create(path, bytes);
+}
+
+std::optional<QString> QtFileAccess::copy(const QString& from, const QString& to) {
+    return SafeFile().copy(from, to);
+}
+
+std::optional<QString> QtFileAccess::move(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return fileFailureReason(errno);
+    return std::nullopt;
+}
+
+bool QtFileAccess::remove(const QString& path) {
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+bool QtFileAccess::exists(const QString& path) const {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+bool QtFileAccess::sameContents(const QString& a, const QString& b) {
+    const auto open = [](const QString& path) {
+        return ::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    };
+    const Descriptor first(open(a)), second(open(b));
+    struct stat one {
+    }, other{};
+    if (first.get() < 0 || second.get() < 0 || ::fstat(first.get(), &one) != 0 ||
+        ::fstat(second.get(), &other) != 0 || !S_ISREG(one.st_mode) || !S_ISREG(other.st_mode) ||
+        one.st_size != other.st_size)
+        return false;
+    // A piece at a time: a kept copy may be larger than anything read whole.
+    constexpr std::size_t piece = 1 << 16;
+    QByteArray x(piece, Qt::Uninitialized), y(piece, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(first.get(), x.data(), piece);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t more =
+                ::read(second.get(), y.data() + done, static_cast<std::size_t>(got - done));
+            if (more <= 0)
+                return false;
+            done += more;
+        }
+        if (std::memcmp(x.constData(), y.constData(), static_cast<std::size_t>(got)) != 0)
+            return false;
+    }
+}
+
+QString QtFileAccess::rescueFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return {};
+    const QString folder = data + QStringLiteral("/vyuneta");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void QtFileAccess::removeLeftovers(const QString& path) {
+    QByteArray folder = QFile::encodeName(path);
+    const qsizetype slash = folder.lastIndexOf('/');
+    folder = slash < 0    ? QByteArrayLiteral(".")
+             : slash == 0 ? QByteArrayLiteral("/")
+                          : folder.left(slash);
+    removeLeftoverTemporaries(folder);
 }
 
 QString QtFileAccess::absolutePath(const QString& path) const {

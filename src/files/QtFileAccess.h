@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "services/FileAccess.h"
 
 namespace vyuneta {
 
-// The files on disk. A read looks at what the name is before it opens it, and reads a regular
-// file only, up to a bound. A write goes through SafeFile: a new file beside the old one, which
-// replaces it only once every byte is on disk, so that a full disk, a crash or a kill leaves the
-// old file whole.
+// The files on disk; the folder for models that cannot go to their file is "vyuneta" in the
+// user's data folder ($XDG_DATA_HOME, usually ~/.local/share). A read looks at what the name is
+// before it opens it, and reads a regular file only, up to a bound. A write goes through SafeFile:
+// a new file beside the old one, which replaces it only once every byte is on disk, so that a full
+// disk, a crash or a kill leaves the old file whole.
 class QtFileAccess final : public FileAccess {
 public:
     // Far more than the model file can hold: 201 records of nine fields as long as a line edit
@@ -18,6 +20,14 @@ public:
 
     FileContents read(const QString& path) override;
     std::optional<QString> write(const QString& path, const QByteArray& bytes) override;
+    std::optional<QString> create(const QString& path, const QByteArray& bytes) override;
+    std::optional<QString> copy(const QString& from, const QString& to) override;
+    std::optional<QString> move(const QString& from, const QString& to) override;
+    bool remove(const QString& path) override;
+    bool exists(const QString& path) const override;
+    bool sameContents(const QString& a, const QString& b) override;
+    QString rescueFolder() override;
+    void removeLeftovers(const QString& path) override;
     QString absolutePath(const QString& path) const override;
 
 private:

@@ -1,14 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SafeFile.h"
+
+#include "files/TemporaryFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +21,32 @@ namespace {
 
 // Links followed by hand before giving up, as the system does.
 constexpr int maxLinks = 40;
-constexpr int nameAttempts = 100;
 
 QString shown(const QByteArray& path) {
     return QDir::toNativeSeparators(QFile::decodeName(path));
+}
+
+// A folder as the user knows it: a relative one from the current folder, which may be gone by
+// now (the system then still knows where it was).
+QString shownFolder(const QByteArray& folder) {
+    if (folder.startsWith('/'))
+        return shown(folder);
+    QByteArray current(PATH_MAX, Qt::Uninitialized);
+    if (::getcwd(current.data(), static_cast<std::size_t>(current.size()))) {
+        current.truncate(qstrlen(current.constData()));
+    } else {
+        const ssize_t length =
+            ::readlink("/proc/self/cwd", current.data(), static_cast<std::size_t>(current.size()));
+        if (length <= 0)
+            return shown(folder);
+        current.truncate(length);
+        const QByteArray deleted(" (deleted)");
+        if (current.endsWith(deleted))
+            current.chop(deleted.size());
+    }
+    if (folder == ".")
+        return shown(current);
+    return shown(current + '/' + (folder.startsWith("./") ? folder.mid(2) : folder));
 }
 
 QByteArray folderOf(const QByteArray& path) {
@@ -29,10 +54,6 @@ QByteArray folderOf(const QByteArray& path) {
     if (slash < 0)
         return QByteArrayLiteral(".");
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path) {
-    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 // Where the bytes go, once the links are followed.
@@ -56,14 +77,14 @@ Destination endOfLinks(QByteArray path) {
         struct stat status {};
         if (::lstat(path.constData(), &status) != 0) {
             if (errno != ENOENT)
-                return refused(fileFailureReason(errno, shown(folderOf(path))));
+                return refused(fileFailureReason(errno, shownFolder(folderOf(path))));
             Destination d;
             d.kind = Destination::Kind::Missing;
             d.path = path;
             return d;
         }
         if (!S_ISLNK(status.st_mode))
-            return refused(fileFailureReason(ENOENT, shown(folderOf(path))));
+            return refused(fileFailureReason(ENOENT, shownFolder(folderOf(path))));
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
         if (length < 0)
@@ -78,7 +99,7 @@ Destination destinationOf(const QByteArray& path) {
     struct stat status {};
     if (::stat(path.constData(), &status) != 0) {
         if (errno != ENOENT)
-            return refused(fileFailureReason(errno, shown(folderOf(path))));
+            return refused(fileFailureReason(errno, shownFolder(folderOf(path))));
         return endOfLinks(path);
     }
     if (S_ISDIR(status.st_mode))
@@ -97,7 +118,7 @@ Destination destinationOf(const QByteArray& path) {
                                       "нельзя заменить"));
     char* real = ::realpath(path.constData(), nullptr);
     if (!real)
-        return refused(fileFailureReason(errno, shown(folderOf(path))));
+        return refused(fileFailureReason(errno, shownFolder(folderOf(path))));
     Destination d;
     d.kind = Destination::Kind::Regular;
     d.path = QByteArray(real);
@@ -144,48 +165,35 @@ std::optional<QString> writeStream(SystemCalls& calls, const Destination& d, QBy
     return std::nullopt;
 }
 
-// A new file with a name of its own beside the destination, with the old file's rights.
-int createBeside(const Destination& d, QByteArray& name) {
-    const QByteArray stem = folderOf(d.path) + "/." + nameOf(d.path) + '.';
-    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        name = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd >= 0 && d.kind == Destination::Kind::Regular) {
-                ::fchmod(fd, d.status.st_mode & 07777);
-                if (::geteuid() == 0) // only root may give the file to its old owner
-                    [[maybe_unused]]
-                    const int owned = ::fchown(fd, d.status.st_uid, d.status.st_gid);
-            }
-            return fd;
-        }
-    }
-    return -1;
+// Fills a file through its descriptor: 0 or errno.
+using Filler = std::function<int(int fd)>;
+
+// The old file's rights and, where root writes, its owner, for the file that takes its place.
+void takeRightsOf(const Destination& d, int fd) {
+    if (d.kind != Destination::Kind::Regular)
+        return;
+    ::fchmod(fd, d.status.st_mode & 07777);
+    if (::geteuid() == 0) // only root may give the file to its old owner
+        [[maybe_unused]]
+        const int owned = ::fchown(fd, d.status.st_uid, d.status.st_gid);
 }
 
-std::optional<QString> replace(SystemCalls& calls, const Destination& d, QByteArrayView bytes) {
-    const QString folder = shown(folderOf(d.path));
-    QByteArray temporary;
-    const int fd = createBeside(d, temporary);
-    if (fd < 0)
-        return fileFailureReason(errno, folder);
-    const auto fail = [&](int error, bool open) {
-        if (open)
-            ::close(fd);
-        ::unlink(temporary.constData());
-        return fileFailureReason(error, folder);
-    };
-    if (const int error = writeAll(calls, fd, bytes))
-        return fail(error, true);
-    // Without the flush a crash soon after the rename could leave an empty file in its place.
-    if (calls.fsync(fd) != 0)
-        return fail(errno, true);
-    if (calls.close(fd) != 0)
-        return fail(errno, false);
-    if (calls.rename(temporary.constData(), d.path.constData()) != 0)
-        return fail(errno, false);
+std::optional<QString> replace(SystemCalls& calls, const Destination& d, const Filler& fill,
+                               bool onlyNew = false) {
+    const QByteArray folder = folderOf(d.path);
+    TemporaryFile temporary(calls, folder);
+    if (!temporary.valid())
+        return fileFailureReason(temporary.error(), shownFolder(folder));
+    takeRightsOf(d, temporary.fd());
+    if (const int error = fill(temporary.fd()))
+        return fileFailureReason(error, shownFolder(folder));
+    if (const int error = temporary.commit(d.path, !onlyNew)) {
+        if (onlyNew && error == EEXIST)
+            return QStringLiteral("файл с таким именем уже есть");
+        return fileFailureReason(error, shownFolder(folder));
+    }
     // The new name on the disk as well; a folder that cannot be flushed changes nothing now.
-    const int dir = ::open(folderOf(d.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -193,9 +201,41 @@ std::optional<QString> replace(SystemCalls& calls, const Destination& d, QByteAr
     return std::nullopt;
 }
 
+// Why a file is not replaced under the rules that keep it, if it is not.
+std::optional<QString> keptBack(const Destination& d, SafeFile::Keep keep) {
+    if (keep != SafeFile::Keep::ReadOnlyAndLinked || d.kind != Destination::Kind::Regular)
+        return std::nullopt;
+    // Root may write anything, so the rights themselves say whether the file is read-only.
+    if ((d.status.st_mode & 0222) == 0 || ::access(d.path.constData(), W_OK) != 0)
+        return QStringLiteral("файл доступен только для чтения, и он не заменён");
+    if (d.status.st_nlink > 1) {
+        return QStringLiteral("у файла есть другие имена (жёсткие ссылки: %1); новый файл на его "
+                              "месте разделил бы их, поэтому он не заменён")
+            .arg(d.status.st_nlink);
+    }
+    return std::nullopt;
+}
+
+// Every byte of one descriptor into another, a piece at a time.
+int copyAll(SystemCalls& calls, int from, int to) {
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(from, piece.data(), static_cast<std::size_t>(piece.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        if (const int error = writeAll(calls, to, QByteArrayView(piece.constData(), got)))
+            return error;
+    }
+}
+
 } // namespace
 
-std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes) const {
+std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes, Keep keep) const {
     if (path.isEmpty())
         return QStringLiteral("не указано имя файла");
     const Destination d = destinationOf(QFile::encodeName(path));
@@ -206,9 +246,42 @@ std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes
         return writeStream(calls_, d, bytes);
     case Destination::Kind::Regular:
     case Destination::Kind::Missing:
-        return replace(calls_, d, bytes);
+        if (const auto kept = keptBack(d, keep))
+            return kept;
+        return replace(calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); });
     }
     return QStringLiteral("ошибка файловой системы");
+}
+
+std::optional<QString> SafeFile::create(const QString& path, QByteArrayView bytes) const {
+    if (path.isEmpty())
+        return QStringLiteral("не указано имя файла");
+    Destination d;
+    d.kind = Destination::Kind::Missing;
+    d.path = QFile::encodeName(path);
+    return replace(
+        calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); }, true);
+}
+
+std::optional<QString> SafeFile::copy(const QString& from, const QString& to) const {
+    const QByteArray source = QFile::encodeName(from);
+    const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0)
+        return fileFailureReason(errno, shownFolder(folderOf(source)));
+    struct stat status {};
+    if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(in);
+        return QStringLiteral("это не обычный файл");
+    }
+    std::optional<QString> failure;
+    const Destination d = destinationOf(QFile::encodeName(to));
+    if (d.kind == Destination::Kind::Regular || d.kind == Destination::Kind::Missing)
+        failure = replace(calls_, d, [&](int fd) { return copyAll(calls_, in, fd); });
+    else
+        failure = d.kind == Destination::Kind::Refused ? d.refusal
+                                                       : QStringLiteral("это не обычный файл");
+    ::close(in);
+    return failure;
 }
 
 std::optional<QString> SafeFile::writeInto(int fd, QByteArrayView bytes) const {

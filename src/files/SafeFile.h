@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "files/SystemCalls.h"
@@ -13,7 +14,7 @@ namespace vyuneta {
 // - a regular file (also at the end of symbolic links, which stay) is replaced only by a
 //   complete new one: the bytes go to a new file beside it, are flushed to the disk, and only
 //   then does the new file take the old one's name; any failure on the way leaves the old file
-//   byte for byte and no new file behind;
+//   byte for byte and no new file behind (see TemporaryFile for that new file and its name);
 // - a missing file is created the same way, at the end of a dangling link too;
 // - a pipe (FIFO) or a character device is written into directly, as a stream, so that a
 //   terminal, /dev/stdout or another program's pipe can take the picture; it is never replaced;
@@ -22,8 +23,21 @@ class SafeFile {
 public:
     explicit SafeFile(SystemCalls& calls = systemCalls()) : calls_(calls) {}
 
+    // Which regular files are kept rather than replaced.
+    enum class Keep {
+        Nothing,
+        // A read-only file, whose owner said it must not change, and one with other hard links,
+        // which a new file in its place would part from them.
+        ReadOnlyAndLinked,
+    };
+
     // Nothing on success; else why not, in the user's words (without the file's name).
-    std::optional<QString> write(const QString& path, QByteArrayView bytes) const;
+    std::optional<QString> write(const QString& path, QByteArrayView bytes,
+                                 Keep keep = Keep::Nothing) const;
+    // A new file under a name that nothing has yet; refused where something has it.
+    std::optional<QString> create(const QString& path, QByteArrayView bytes) const;
+    // A copy of a regular file, put in place as write() does, read and written a piece at a time.
+    std::optional<QString> copy(const QString& from, const QString& to) const;
     // Writes the bytes into a descriptor that is open already, such as the standard output.
     std::optional<QString> writeInto(int fd, QByteArrayView bytes) const;
 

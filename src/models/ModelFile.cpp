@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "models/ModelFile.h"
 
 #include "models/ModelFileFormat.h"
+#include "models/ModelMerge.h"
 #include "models/ModelTable.h"
 #include "services/FileAccess.h"
+
+#include <QDateTime>
 
 namespace vyuneta {
 
@@ -52,12 +56,21 @@ bool LoadResult::endedEarly() const {
 }
 
 std::optional<QString> ModelFile::loadNotice(const LoadResult& result) const {
-    if (result.outcome != LoadOutcome::NotAFile)
-        return std::nullopt;
-    const QString where = files_.absolutePath(path_);
-    return QStringLiteral("Файл моделей \"%1\" не прочитан: %2.\nЗагружена модель по умолчанию. "
-                          "Модели этого сеанса в него не будут записаны.")
-        .arg(where, result.failure);
+    if (result.outcome == LoadOutcome::NotAFile) {
+        return QStringLiteral("Файл моделей \"%1\" не прочитан: %2.\nЗагружена модель по "
+                              "умолчанию. Модели этого сеанса в него не будут записаны: при "
+                              "закрытии они сохранятся в отдельный файл.")
+            .arg(where_, result.failure);
+    }
+    if (result.outcome == LoadOutcome::ReadFailed) {
+        return QStringLiteral("Файл моделей \"%1\" не прочитан до конца: %2.\nЗагружено "
+                              "моделей: %3. Если за этот сеанс модели изменятся, при закрытии "
+                              "файл сначала будет сохранён копией \"%4\", а если и это не "
+                              "удастся, модели сеанса сохранятся в отдельный файл.")
+            .arg(where_, result.failure, QString::number(loaded_.size()),
+                 files_.absolutePath(backupPath()));
+    }
+    return std::nullopt;
 }
 
 QString ModelFile::backupPath(int generation) const {
@@ -70,19 +83,30 @@ QString ModelFile::backupPath(int generation) const {
 ModelFile::ModelFile(FileAccess& files, QString path) : files_(files), path_(std::move(path)) {}
 
 LoadResult ModelFile::load(ModelTable& table) {
+    where_ = files_.absolutePath(path_);
+    files_.removeLeftovers(path_);
     const FileContents file = files_.read(path_);
+    const auto done = [&](LoadResult result) {
+        loaded_ = table.models();
+        return result;
+    };
     if (file.status == ReadStatus::Special) {
         // Never read, so never written: a pipe would wait, a device might never end.
         table.appendRecord(defaultRecord());
         leaveAlone_ = true;
-        return {LoadOutcome::NotAFile, file.failure};
+        return done({LoadOutcome::NotAFile, file.failure});
     }
     if (file.status == ReadStatus::Missing) {
         // The default record goes into the table too, or the rewrite at the end of this run
         // would drop it before the user ever saw it.
         const ModelRow record = defaultRecord();
-        table.appendRecord(record);
         const auto failure = files_.write(path_, *writeModelRecords({record}));
+        // Not on disk, it counts as a model of this run, which the rewrite then tries again.
+        if (failure)
+            loaded_.clear();
+        else
+            loaded_ = {record};
+        table.appendRecord(record);
         if (failure)
             return {LoadOutcome::NotCreated, *failure};
         return {LoadOutcome::Created, {}};
@@ -91,75 +115,124 @@ LoadResult ModelFile::load(ModelTable& table) {
     const ModelRecords records = readModelRecords(file.bytes, ModelTable::rowCount);
     for (const ModelRow& row : records.rows)
         table.appendRecord(row);
-    const LoadResult result = file.status == ReadStatus::Failed
-                                  ? LoadResult{LoadOutcome::ReadFailed, file.failure}
-                                  : LoadResult{loadOutcomeOf(records.end), {}};
-    // A UTF-8 file is rewritten in the code page, and a file of text but no model as an empty
-    // one: either way its bytes are kept.
-    keepBackup_ =
-        result.endedEarly() || records.utf8 || (records.rows.isEmpty() && !file.bytes.isEmpty());
-    return result;
+    return done(file.status == ReadStatus::Failed
+                    ? LoadResult{LoadOutcome::ReadFailed, file.failure}
+                    : LoadResult{loadOutcomeOf(records.end), {}});
 }
 
-std::optional<QString> ModelFile::keepAside(const QString& where) {
-    const FileContents original = files_.read(path_);
-    if (original.status == ReadStatus::Missing)
-        return std::nullopt; // nothing left to keep
-    if (original.status != ReadStatus::Read) {
-        return QStringLiteral("Не удалось прочитать файл моделей \"%1\", чтобы сохранить его "
-                              "копию \"%2\": %3.")
-            .arg(where, files_.absolutePath(backupPath()), original.failure);
-    }
+std::optional<QString> ModelFile::keepAside() {
     const auto failed = [&](int generation, const QString& reason) {
         return QStringLiteral("Не удалось сохранить копию файла моделей \"%1\" в файле \"%2\": "
                               "%3.")
-            .arg(where, files_.absolutePath(backupPath(generation)), reason);
+            .arg(where_, files_.absolutePath(backupPath(generation)), reason);
     };
     for (int g = 0; g < keptGenerations; ++g) {
-        const FileContents kept = files_.read(backupPath(g));
-        if (kept.status == ReadStatus::Read && kept.bytes == original.bytes)
+        if (files_.sameContents(path_, backupPath(g)))
             return std::nullopt; // kept already
     }
-    // Each older copy moves down a generation before the newer one takes its place; a copy
-    // that cannot be read is not overwritten.
+    // Each older copy moves down a generation before the newer one takes its place: renamed,
+    // never read.
     for (int g = keptGenerations - 1; g > 0; --g) {
-        const FileContents newer = files_.read(backupPath(g - 1));
-        if (newer.status == ReadStatus::Missing)
+        if (!files_.exists(backupPath(g - 1)))
             continue;
-        if (newer.status != ReadStatus::Read)
-            return failed(g - 1, newer.failure);
-        if (const auto failure = files_.write(backupPath(g), newer.bytes))
+        if (const auto failure = files_.move(backupPath(g - 1), backupPath(g)))
             return failed(g, *failure);
     }
-    if (const auto failure = files_.write(backupPath(), original.bytes))
+    if (const auto failure = files_.copy(path_, backupPath()))
         return failed(0, *failure);
     return std::nullopt;
 }
 
 std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
-    if (leaveAlone_)
-        return std::nullopt;
-    const QString where = files_.absolutePath(path_);
-    const auto bytes = writeModelRecords(table.models());
+    unwritten_.clear();
+    const QList<ModelRow> mine = table.models();
+    if (mine == loaded_)
+        return std::nullopt; // nothing changed: the file stays as it is on disk
+    const auto notWritten = [&](const QList<ModelRow>& models, const QString& message) {
+        unwritten_ = models;
+        return message;
+    };
+    if (leaveAlone_) {
+        return notWritten(mine, QStringLiteral("Модели не записаны в файл \"%1\": это не обычный "
+                                               "файл.")
+                                    .arg(where_));
+    }
+    // What is on disk now: another window or an editor may have written it since the load.
+    const FileContents now = files_.read(path_);
+    if (now.status == ReadStatus::Special) {
+        return notWritten(
+            mine, QStringLiteral("Модели не записаны в файл \"%1\": %2.").arg(where_, now.failure));
+    }
+    QList<ModelRow> disk = loaded_; // a file gone since: this run's models are all there is
+    bool keep = false;
+    if (now.status != ReadStatus::Missing) {
+        const ModelRecords records = readModelRecords(now.bytes, ModelTable::rowCount);
+        disk = records.rows;
+        // Whatever of the file this read does not take in is kept in the copy.
+        keep = now.status == ReadStatus::Failed ||
+               (records.end != RecordsEnd::Complete && records.end != RecordsEnd::NoRecords) ||
+               records.utf8 || (records.rows.isEmpty() && !now.bytes.isEmpty());
+    }
+    MergedModels merged;
+    if (disk == loaded_)
+        merged.rows = mine;
+    else
+        merged = mergeModels(disk, loaded_, table, ModelTable::rowCount);
+    QList<ModelRow> all = merged.rows + merged.overflow;
+
+    const auto bytes = writeModelRecords(merged.rows);
     if (!bytes) {
         // The save refuses such texts, so this is a last guard rather than a path in use.
-        return QStringLiteral("Модели не записаны в файл \"%1\": текст модели не записывается в "
-                              "кодировке Windows-1251. Файл на диске не изменён.")
-            .arg(where);
+        return notWritten(all, QStringLiteral("Модели не записаны в файл \"%1\": текст модели не "
+                                              "записывается в кодировке Windows-1251. Файл на "
+                                              "диске не изменён.")
+                                   .arg(where_));
     }
-    if (keepBackup_) {
-        if (const auto failure = keepAside(where)) {
-            return *failure + QStringLiteral("\nФайл моделей не перезаписан, чтобы не потерять "
-                                             "модели, которые из него не были прочитаны.");
+    if (keep) {
+        if (const auto failure = keepAside()) {
+            return notWritten(all, *failure + QStringLiteral("\nФайл моделей не перезаписан, "
+                                                             "чтобы не потерять модели, которые "
+                                                             "из него не были прочитаны."));
         }
-        keepBackup_ = false;
     }
     if (const auto failure = files_.write(path_, *bytes)) {
-        return QStringLiteral("Не удалось записать модели в файл \"%1\": %2.\nФайл на диске не "
-                              "изменён.")
-            .arg(where, *failure);
+        return notWritten(all, QStringLiteral("Не удалось записать модели в файл \"%1\": %2.\nФайл "
+                                              "на диске не изменён.")
+                                   .arg(where_, *failure));
     }
+    loaded_ = merged.rows;
+    unwritten_ = merged.overflow;
     return std::nullopt;
+}
+
+RescueResult ModelFile::rescue(const QList<ModelRow>& models) {
+    // Every text of a model came from the file or passed the save's check.
+    const QByteArray bytes = writeModelRecords(models).value_or(QByteArray());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString beside = where_.left(where_.lastIndexOf(u'/'));
+    QStringList folders;
+    if (const QString folder = files_.rescueFolder(); !folder.isEmpty())
+        folders.append(folder);
+    if (!beside.isEmpty() && !folders.contains(beside))
+        folders.append(beside);
+    QStringList failures;
+    for (const QString& folder : folders) {
+        for (int n = 1; n <= 100; ++n) {
+            const QString name =
+                QStringLiteral("%1/Vyunet-unsaved-%2%3.dat")
+                    .arg(folder, stamp, n > 1 ? u'-' + QString::number(n) : QString());
+            if (files_.exists(name))
+                continue;
+            const auto failure = files_.create(name, bytes);
+            if (!failure)
+                return {name, std::nullopt};
+            failures.append(QStringLiteral("\"%1\": %2").arg(name, *failure));
+            break;
+        }
+    }
+    if (failures.isEmpty())
+        return {{}, QStringLiteral("нет папки, куда их можно записать")};
+    return {{}, failures.join(QStringLiteral("; "))};
 }
 
 } // namespace vyuneta

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "models/ModelRow.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -35,38 +39,59 @@ struct LoadResult {
     bool endedEarly() const;
 };
 
+// Where models that could not be written to their file were kept instead.
+struct RescueResult {
+    QString path;                   // the file that holds them, where that worked
+    std::optional<QString> failure; // else why not
+};
+
 // The model data file "Vyunet.dat", opened by its bare name in the current directory: read into
-// the table once at start, rewritten whole from the table at exit.
+// the table once at start, rewritten from the table at exit, merged with what is on disk then.
 class ModelFile {
 public:
     explicit ModelFile(FileAccess& files, QString path = QStringLiteral("Vyunet.dat"));
 
-    // Fills the (empty) table from the file, or creates the file with the default record.
+    // Fills the (empty) table from the file, or creates the file with the default record. The
+    // temporary files that ended runs left beside the file are removed first.
     LoadResult load(ModelTable& table);
 
-    // What the user is told at start about the load, where there is something to tell: only a
-    // name that is not a file. The load is otherwise silent.
+    // What the user is told at start about the load, where there is something to tell: a name
+    // that is not a file, or a file that could not be read to its end.
     std::optional<QString> loadNotice(const LoadResult& result) const;
 
-    // Writes the table's models as the new file. After a load that may have left models in the
-    // file (it ended early, it loaded none from a file that was not empty) or that read a UTF-8
-    // file, the file as it stands is first kept byte for byte beside it, as "Vyunet.dat.bak".
-    // The copies kept before move down a generation (".bak.1", then ".bak.2"), the oldest is
-    // dropped, and a copy already kept is not kept again. Nothing on success; else a message for
-    // the user that names the file and the reason, and the old file is whole.
+    // The rewrite at exit. A table that is what the load gave leaves the file as it is on disk,
+    // byte for byte. Otherwise the file is read again and the table merged with it (see
+    // mergeModels): another window or an editor may have written it since. Where that read does
+    // not take in the whole file (a damaged record, more than 201 models, more than the read
+    // bound, UTF-8, text but no model), the file as it stands is first kept beside it, copied a
+    // piece at a time, as "Vyunet.dat.bak"; the copies kept before move down a generation
+    // (".bak.1", then ".bak.2"), the oldest is dropped, and a copy already kept is not kept
+    // again. A read-only file, a file with other hard links, or a name that is not a file is
+    // never replaced. Nothing on success; else a message for the user that names the file and
+    // the reason, and the old file is whole. Either way unwritten() then holds the models that
+    // did not reach the file: all of them after a failure, those past the 201st after a merge.
     std::optional<QString> rewrite(const ModelTable& table);
+    const QList<ModelRow>& unwritten() const { return unwritten_; }
+
+    // Writes models into a new file of their own, "Vyunet-unsaved-<date>-<time>.dat", in the
+    // rescue folder of the file service or, where that fails, beside the model file.
+    RescueResult rescue(const QList<ModelRow>& models);
 
     const QString& path() const { return path_; }
+    // The file's whole name as it was at the load, for messages: the folder may be gone since.
+    const QString& shownPath() const { return where_; }
     // The kept copies, 0 the newest.
     static constexpr int keptGenerations = 3;
     QString backupPath(int generation = 0) const;
 
 private:
-    std::optional<QString> keepAside(const QString& where);
+    std::optional<QString> keepAside();
 
     FileAccess& files_;
     QString path_;
-    bool keepBackup_ = false;
+    QString where_;
+    QList<ModelRow> loaded_; // the models as the load gave them, with their spares
+    QList<ModelRow> unwritten_;
     bool leaveAlone_ = false; // not a file: never written
 };
 

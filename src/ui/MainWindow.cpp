@@ -8,6 +8,7 @@
 #include "ui/Canvas.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ModelCommands.h"
+#include "ui/ModelsAtExit.h"
 #include "ui/PictureExport.h"
 #include "ui/Twips.h"
 
@@ -46,10 +47,17 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     resize(restoredClientSize());
     connectReactions();
     models_->loadModelFile(); // the window's load reaction
+    // Should the display go away, the program ends without a close: the models are written then.
+    modelsAtExit_ =
+        std::make_unique<ModelsAtExit>([this] { models_->writeModelFileWithoutDisplay(); });
     c_.Option1->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
+
+int MainWindow::exitStatus() const {
+    return models_->modelsUnsaved() ? 1 : 0;
+}
 
 ImageSurface& MainWindow::surface() {
     return canvas_->surface();

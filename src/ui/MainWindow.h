@@ -15,6 +15,7 @@ namespace vyuneta {
 class Canvas;
 class ImageSurface;
 class ModelCommands;
+class ModelsAtExit;
 class ModelTable;
 
 // The main window Form1: the drawing surface under its controls, the resize rule, and the
@@ -40,6 +41,10 @@ public:
     void ris();
     // Plots end early once the flag is set (see PlotRoutine::setStopFlag).
     void setPlotStopFlag(const std::atomic<bool>* stop) { plot_.setStopFlag(stop); }
+
+    // The program's exit status once the window has closed: 1 where models of the run did not
+    // reach the model file (they are then in a rescue file, see ModelCommands).
+    int exitStatus() const;
 
     // The client size the window has when it is not maximised.
     QSize restoredClientSize() const;
@@ -73,6 +78,7 @@ private:
     Form1Controls c_;
     ColourMode variationMode_ = ColourMode::OneColour;
     std::unique_ptr<ModelCommands> models_;
+    std::unique_ptr<ModelsAtExit> modelsAtExit_;
     PictureSettings drawnWith_;
 };
 

@@ -1,13 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ModelCommands.h"
 
 #include "models/ModelFileFormat.h"
 #include "models/ModelSettings.h"
 #include "services/Dialogs.h"
+#include "services/FileAccess.h"
 #include "ui/Form1Controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+
+#include <cstdio>
 
 namespace vyuneta {
 
@@ -30,11 +34,28 @@ QString problemText(const TextCheck& check) {
     return {};
 }
 
+void tellOnStandardError(const QString& message) {
+    std::fprintf(stderr, "vyuneta: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// The last place left: the models as records on the standard error, for the user to copy.
+void tellModelsOnStandardError(const QList<ModelRow>& models) {
+    QString text = QStringLiteral("Модели, которые не удалось записать никуда:");
+    for (const ModelRow& row : models) {
+        QStringList fields;
+        for (QString ModelRow::*field : modelRowFields)
+            fields.append(u'"' + row.*field + u'"');
+        text += u'\n' + fields.join(u',');
+    }
+    tellOnStandardError(text);
+}
+
 } // namespace
 
 ModelCommands::ModelCommands(const Form1Controls& controls, Dialogs& dialogs, FileAccess& files,
                              std::function<CurveSettings()> settings, std::function<void()> ris)
-    : c_(controls), dialogs_(dialogs), file_(files), settings_(std::move(settings)),
+    : c_(controls), dialogs_(dialogs), files_(files), file_(files), settings_(std::move(settings)),
       ris_(std::move(ris)) {}
 
 void ModelCommands::loadModelFile() {
@@ -49,17 +70,71 @@ void ModelCommands::loadModelFile() {
 }
 
 void ModelCommands::writeModelFile() {
+    endRun(true);
+}
+
+void ModelCommands::writeModelFileWithoutDisplay() {
+    endRun(false);
+}
+
+void ModelCommands::endRun(bool mayAsk) {
     if (written_)
         return;
     written_ = true;
-    // The window closes whatever the answer: giving up leaves the old file as it was.
-    while (const auto failure = file_.rewrite(table_)) {
-        const QString message =
-            *failure + QStringLiteral("\n\nПовторить попытку? Если отказаться, модели, "
-                                      "сохранённые и удалённые за этот сеанс, не будут записаны.");
-        if (!dialogs_.askRetry(message, QStringLiteral("Сохранение моделей")))
-            return;
+    const QString title = QStringLiteral("Сохранение моделей");
+    std::optional<QString> failure = file_.rewrite(table_);
+    if (!failure && file_.unwritten().isEmpty())
+        return;
+    // Kept at once, before anything is asked: whatever ends the program from here on, a signal,
+    // a lost display or a kill, the models are on disk.
+    unsaved_ = true;
+    const QList<ModelRow> unwritten = file_.unwritten();
+    const RescueResult rescued = file_.rescue(unwritten);
+    const QString what =
+        failure ? *failure
+                : QStringLiteral("В файле моделей \"%1\" не больше 201 модели, а вместе с "
+                                 "моделями, записанными туда другой программой, их %2.")
+                      .arg(file_.shownPath())
+                      .arg(ModelTable::rowCount + unwritten.size());
+    const QString where =
+        rescued.failure
+            ? QStringLiteral("Записать их в отдельный файл тоже не удалось: %1.")
+                  .arg(*rescued.failure)
+            : QStringLiteral("Модели, которые не удалось записать (%1), сохранены в файле "
+                             "\"%2\".")
+                  .arg(unwritten.size())
+                  .arg(rescued.path);
+    tellOnStandardError(what + u'\n' + where);
+    if (!rescued.failure && !failure) {
+        if (mayAsk)
+            dialogs_.showError(what + QStringLiteral("\n\n") + where, title);
+        return;
     }
+    // The window closes whatever the answer.
+    while (failure && mayAsk) {
+        const QString question =
+            rescued.failure ? QStringLiteral("Повторить попытку? Если отказаться, модели, "
+                                             "сохранённые и удалённые за этот сеанс, будут "
+                                             "потеряны.")
+                            : QStringLiteral("Повторить попытку? Если отказаться, модели "
+                                             "останутся в этом отдельном файле.");
+        if (!dialogs_.askRetry(*failure + QStringLiteral("\n\n") + where + QStringLiteral("\n\n") +
+                                   question,
+                               title))
+            break;
+        failure = file_.rewrite(table_);
+        if (!failure && file_.unwritten().isEmpty()) {
+            // All in place now: the rescue file would only be an old copy.
+            if (!rescued.failure)
+                files_.remove(rescued.path);
+            unsaved_ = false;
+            tellOnStandardError(
+                QStringLiteral("Модели записаны в файл \"%1\".").arg(file_.shownPath()));
+            return;
+        }
+    }
+    if (rescued.failure)
+        tellModelsOnStandardError(unwritten);
 }
 
 std::optional<QString> ModelCommands::refusalOfTexts(const ModelRow& model) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "curve/PlotSettings.h"
@@ -26,8 +27,17 @@ public:
 
     // The window's load reaction.
     void loadModelFile();
-    // The window's unload reaction; runs once, whatever asks for it again.
+    // The window's unload reaction; runs once, whatever asks for it again. Models that cannot
+    // be written to the file (it cannot be written, or the merge gives more than 201) are
+    // written to a rescue file at once, named on the standard error and in the box that offers
+    // to try the file again.
     void writeModelFile();
+    // The same where no dialog can be shown (the display is gone): one attempt, then the
+    // rescue file. Nothing once the unload reaction has begun.
+    void writeModelFileWithoutDisplay();
+    // Whether models of this run did not reach the model file: the program then ends with a
+    // status that is not 0.
+    bool modelsUnsaved() const { return unsaved_; }
 
     // Save: the current settings as a new model under a name the user types.
     void command2Click();
@@ -42,15 +52,18 @@ public:
 private:
     // The first text of the new model that the data file cannot hold, with a message saying why.
     std::optional<QString> refusalOfTexts(const ModelRow& model) const;
+    void endRun(bool mayAsk);
 
     const Form1Controls& c_;
     Dialogs& dialogs_;
+    FileAccess& files_;
     ModelFile file_;
     std::function<CurveSettings()> settings_;
     std::function<void()> ris_;
     ModelTable table_;
     LoadResult loadResult_;
     bool written_ = false;
+    bool unsaved_ = false;
 };
 
 } // namespace vyuneta

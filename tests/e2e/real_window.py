@@ -7,7 +7,7 @@ the first picture, a thumb drag, an arrow click and the draw button, picking a m
 through the name prompt, deleting one through the yes/no box, and the close key of the window
 manager, after which the model file must hold exactly the expected bytes. Then, twice more on that
 file, SIGTERM while a plot holds the event loop (9e999 steps, then a 999-second timed plot): the
-program must end within a second, having written the model file.
+program must end within a second, leaving the model file as an editor changed it meanwhile.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no X server tools here). The screenshots of a failed
 run, with the program's output and model file, are kept in the folder given by --artifacts.
@@ -867,7 +867,11 @@ class SignalRun:
             raise Failure(f"the program used {busy:.2f} s of processor time in 0.5 s: no plot "
                           f"seems to run")
         data = os.path.join(s.workdir, "Vyunet.dat")
-        os.remove(data)  # the program's end must write it again
+        # An editor changes the file meanwhile: this run changed no model, so its end must leave
+        # the file as the editor wrote it.
+        edited = expected + model_file_bytes([["Правка", "1", "2", "3", "0.5", "1", "1", "9", ""]])
+        with open(data, "wb") as f:
+            f.write(edited)
         if s.app.poll() is not None:
             raise Failure("the program ended before the signal")
         s.closing = True
@@ -880,10 +884,10 @@ class SignalRun:
         if s.app.returncode != 0:
             raise Failure(f"the program ended with exit status {s.app.returncode}")
         with open(data, "rb") as f:
-            if f.read() != expected:
-                raise Failure("Vyunet.dat written at SIGTERM is not the expected file")
+            if f.read() != edited:
+                raise Failure("Vyunet.dat after SIGTERM is not the file as the editor left it")
         what = "a 999-second timed plot" if timed else "a 9e999-step plot"
-        s.note(f"SIGTERM during {what}: ended in {took:.2f} s, Vyunet.dat written")
+        s.note(f"SIGTERM during {what}: ended in {took:.2f} s, Vyunet.dat left as edited")
 
 
 def expected_models():

@@ -1,12 +1,12 @@
 #pragma once
 
-// Test stand-ins for the platform services: a clock that moves on by itself, dialogs and a
-// printer that answer from a script and record what they were asked, and files in memory.
+// Test stand-ins for the platform services: a clock that moves on by itself (FakeClock.h), dialogs
+// and a printer that answer from a script and record what they were asked, and files in memory.
 
-#include "curve/Clock.h"
 #include "services/Dialogs.h"
 #include "services/FileAccess.h"
 #include "services/PicturePrinter.h"
+#include "support/FakeClock.h"
 
 #include <QImage>
 #include <QMap>
@@ -15,13 +15,6 @@
 #include <vector>
 
 namespace vyuneta::test {
-
-class FakeClock final : public Clock {
-public:
-    double seconds() const override { return now += step; }
-    mutable double now = 1000;
-    double step = 0.25;
-};
 
 class FakeDialogs final : public Dialogs {
 public:
@@ -106,15 +99,49 @@ public:
     }
     std::optional<QString> write(const QString& path, const QByteArray& bytes) override {
         writes.push_back(path);
-        if (!writeFailures.empty()) {
-            const std::optional<QString> failure = writeFailures.front();
-            writeFailures.pop_front();
-            if (failure)
-                return failure;
+        if (const auto failure = scriptedFailure())
+            return failure;
+        files.insert(path, bytes);
+        return std::nullopt;
+    }
+    // Rescue files, with a failure of their own for each folder that the script names.
+    std::optional<QString> create(const QString& path, const QByteArray& bytes) override {
+        creates.push_back(path);
+        if (files.contains(path))
+            return QStringLiteral("файл с таким именем уже есть");
+        for (auto i = createFailures.constBegin(); i != createFailures.constEnd(); ++i) {
+            if (path.startsWith(i.key() + u'/'))
+                return i.value();
         }
         files.insert(path, bytes);
         return std::nullopt;
     }
+    // A copy and a move count as writes of their new name, with the same script of failures.
+    std::optional<QString> copy(const QString& from, const QString& to) override {
+        const FileContents source = read(from);
+        if (source.status != ReadStatus::Read)
+            return source.failure.isEmpty() ? QStringLiteral("нет такого файла") : source.failure;
+        return write(to, source.bytes);
+    }
+    std::optional<QString> move(const QString& from, const QString& to) override {
+        writes.push_back(to);
+        if (const auto failure = scriptedFailure())
+            return failure;
+        if (!files.contains(from))
+            return QStringLiteral("нет такого файла");
+        files.insert(to, files.take(from));
+        return std::nullopt;
+    }
+    bool remove(const QString& path) override { return files.remove(path) > 0; }
+    bool exists(const QString& path) const override {
+        return files.contains(path) || specials.contains(path);
+    }
+    bool sameContents(const QString& a, const QString& b) override {
+        return !readFailure && files.contains(a) && files.contains(b) &&
+               files.value(a) == files.value(b);
+    }
+    QString rescueFolder() override { return rescueFolderName; }
+    void removeLeftovers(const QString&) override {}
     QString absolutePath(const QString& path) const override {
         return QStringLiteral("/somewhere/") + path;
     }
@@ -122,9 +149,20 @@ public:
     QMap<QString, QByteArray> files;
     // Scripted outcomes of the writes, taken from the front; an empty script lets them succeed.
     std::deque<std::optional<QString>> writeFailures;
-    std::optional<QString> readFailure; // every read fails with this reason
-    QMap<QString, QString> specials;    // names of pipes and devices, with what they are
-    std::vector<QString> reads, writes;
+    std::optional<QString> readFailure;    // every read fails with this reason
+    QMap<QString, QString> specials;       // names of pipes and devices, with what they are
+    QMap<QString, QString> createFailures; // folder: the reason a new file there fails
+    std::vector<QString> reads, writes, creates;
+    QString rescueFolderName = QStringLiteral("/data/vyuneta");
+
+private:
+    std::optional<QString> scriptedFailure() {
+        if (writeFailures.empty())
+            return std::nullopt;
+        const std::optional<QString> failure = writeFailures.front();
+        writeFailures.pop_front();
+        return failure;
+    }
 };
 
 } // namespace vyuneta::test

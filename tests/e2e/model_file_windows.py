@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Runs real vyuneta windows on one model file and checks that no model is lost.
+
+Two windows in one folder, as the menu entry starts them: A saves a model, B (started after A
+saved) saves another; A closes, then B, each by the window manager's close key. The model file
+must then hold both new models after the old ones. Then a window whose X server is killed under
+it: the program ends with status 1 and the model it saved is in the file.
+
+Uses the X server, window manager and helpers of real_window.py. Exit status: 0 passed, 1 failed,
+77 skipped (no X server tools here).
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import real_window as rw  # noqa: E402
+
+START = [
+    ["Простой", "50", "50", "50", "0.5", "1", "1", "1000", "0.005"],
+    ["Звезда", "80", "30", "60", "0.5", "1", "1", "400", "7"],
+]
+
+
+def names_in(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return [line.split(b'","')[0][1:].decode("cp1251") for line in data.split(b"\r\n") if line]
+
+
+class Window:
+    """One program and its window, for a session that runs several."""
+
+    def __init__(self, session, run):
+        self.s, self.run = session, run
+        session.start_program()
+        run.window_opens_maximised_with_the_dot()
+        self.app, self.window, self.client = session.app, session.window, session.client
+
+    def use(self):
+        self.s.app, self.s.window, self.s.client = self.app, self.window, self.client
+        self.s.xdotool("windowactivate", "--sync", self.window)
+
+    def save(self, name):
+        s = self.s
+        self.use()
+        s.click(*self.run.frame4_point(8 + 16, 40 + 12))  # the floppy: save as a model
+        self.run.wait_for_dialog("Сохранение")
+        s.xdotool("type", "--delay", 80, name)
+        s.xdotool("key", "Return")
+        s.poll(f"the name prompt closed after \"{name}\"", lambda: s.dialog("Сохранение") is None)
+        s.note(f"window {self.window:#x} saved the model \"{name}\"")
+
+    def close(self):
+        s = self.s
+        self.use()
+        s.closing = True
+        s.xdotool("key", "alt+F4")
+        s.poll("the program ended after the close key", lambda: self.app.poll() is not None)
+        s.closing = False
+        if self.app.returncode != 0:
+            raise rw.Failure(f"the program ended with exit status {self.app.returncode}")
+        s.note(f"window {self.window:#x} closed by Alt+F4")
+
+
+def two_windows(session, data):
+    run = rw.Run(session)
+    a = Window(session, run)
+    a.save("Альфа")
+    b = Window(session, run)  # loads the file as it is: without "Альфа"
+    b.save("Бета")
+    a.close()
+    b.close()
+    expected = [row[0] for row in START] + ["Альфа", "Бета"]
+    if names_in(data) != expected:
+        raise rw.Failure(f"after both closes the file holds {names_in(data)}, not {expected}")
+    session.note(f"both windows' models are in the file: {expected}")
+
+
+def display_lost(session, data):
+    session.stop_all()
+    session.app = None
+    session.start_x()
+    session.start_window_manager()
+    run = rw.Run(session)
+    window = Window(session, run)
+    window.save("Гамма")
+    before = names_in(data)
+    session.closing = True
+    for name, process in session.processes:
+        if name == "Xvfb":
+            process.kill()
+    session.poll("the program ended once its X server was gone",
+                 lambda: window.app.poll() is not None)
+    if window.app.returncode != 1:
+        raise rw.Failure(f"the program ended with exit status {window.app.returncode}, not 1")
+    expected = before + ["Гамма"]
+    if names_in(data) != expected:
+        raise rw.Failure(f"after the X server ended the file holds {names_in(data)}, not "
+                         f"{expected}")
+    session.note("X server killed: the program ended with status 1, its model written")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the vyuneta program to run")
+    parser.add_argument("--artifacts", required=True,
+                        help="folder for the screenshots and logs of a failed run")
+    options = parser.parse_args()
+    missing = sorted({package for tool, package in rw.TOOLS.items() if not shutil.which(tool)})
+    if missing:
+        print(f"SKIPPED: the test needs an X server and its tools; not installed: "
+              f"{' '.join(missing)}", flush=True)
+        return rw.SKIP
+
+    def stop(signum, frame):
+        raise rw.Stopped(f"stopped by signal {signal.Signals(signum).name}")
+
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(signum, stop)
+    signal.alarm(rw.WHOLE_RUN_TIMEOUT)
+    workdir = tempfile.mkdtemp(prefix="vyuneta-models-")
+    session = rw.Session(os.path.abspath(options.program), workdir, options.artifacts, False)
+    data = os.path.join(workdir, "Vyunet.dat")
+    started = time.monotonic()
+    failure = None
+    try:
+        with open(data, "wb") as f:
+            f.write(rw.model_file_bytes(START))
+        session.start_x()
+        session.start_window_manager()
+        for title, step in (("1 two windows in one folder", two_windows),
+                            ("2 the X server killed under a window", display_lost)):
+            session.note(f"-- step {title}")
+            step(session, data)
+    except (rw.Failure, rw.Stopped) as error:
+        failure = str(error)
+    except Exception as error:
+        failure = f"{type(error).__name__}: {error}"
+    finally:
+        signal.alarm(0)
+        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(signum, signal.SIG_IGN)
+        session.stop_all()
+    if failure:
+        session.keep_pictures("FAILED: " + failure)
+    shutil.rmtree(workdir, ignore_errors=True)
+    if failure:
+        print(f"FAILED: {failure}", flush=True)
+        print(f"screenshots and logs kept in {options.artifacts}", flush=True)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

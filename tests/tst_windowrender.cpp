@@ -215,9 +215,9 @@ void TestWindowRender::windowsPlotterPictureIsTheRenderers() {
                      QStringLiteral("again.") + QFileInfo(name).suffix()},
                     dir.path()),
              0);
-    const QByteArray written = readAll(vector);
+    const QByteArray written = contents(vector);
     QVERIFY(written.size() > 100);
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("again.") + QFileInfo(name).suffix())), written);
+    QCOMPARE(contents(dir.filePath(QStringLiteral("again.") + QFileInfo(name).suffix())), written);
 }
 
 QTEST_MAIN(TestWindowRender)

@@ -130,8 +130,6 @@ private slots:
     void pensStandForTheirColours();
     void exactPlanKeepsTheOrderOfColours();
     void pensComeInTheOrderOfTheirLastUse();
-    void linesAreCutAtThePicturesEdges_data();
-    void linesAreCutAtThePicturesEdges();
     void walkNestsPensGroupsAndPaths_data();
     void walkNestsPensGroupsAndPaths();
     void drawingIsFittedOnThePaper_data();
@@ -279,7 +277,7 @@ void TestStrokePlan::pensStandForTheirColours() {
 // another colour: a later colour still lies over an earlier one.
 void TestStrokePlan::exactPlanKeepsTheOrderOfColours() {
     std::vector<StrokeBatch> batches;
-    StrokePlanner planner(0, 100, 100, [&](const StrokeBatch& b) { batches.push_back(b); });
+    StrokePlanner planner(0, [&](const StrokeBatch& b) { batches.push_back(b); });
     for (const VectorShape& s :
          {line(0, 0, 9, 0, red), line(50, 50, 51, 50, red), line(9, 0, 9, 9, red),
           line(0, 0, 9, 9, blue), line(9, 9, 0, 9, red)})
@@ -298,7 +296,7 @@ void TestStrokePlan::exactPlanKeepsTheOrderOfColours() {
 
 void TestStrokePlan::pensComeInTheOrderOfTheirLastUse() {
     std::vector<StrokeBatch> batches;
-    StrokePlanner planner(2, 100, 100, [&](const StrokeBatch& b) { batches.push_back(b); });
+    StrokePlanner planner(2, [&](const StrokeBatch& b) { batches.push_back(b); });
     for (const VectorShape& s : {line(0, 0, 9, 0, blue), line(0, 0, 0, 9, red),
                                  line(9, 0, 9, 9, blue), line(0, 9, 9, 9, red)})
         planner.add(s);
@@ -311,43 +309,6 @@ void TestStrokePlan::pensComeInTheOrderOfTheirLastUse() {
     // All of a pen's segments in one stroke each here: they touch.
     QCOMPARE(batches[0].strokes.size(), std::size_t{1});
     QCOMPARE(batches[1].strokes.size(), std::size_t{1});
-}
-
-void TestStrokePlan::linesAreCutAtThePicturesEdges_data() {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("pen");
-    QTest::addColumn<QList<float>>("line"); // x0 y0 x1 y1
-    QTest::addColumn<QList<float>>("kept"); // empty: left out
-    const int pixelLine = int(Kind::PixelLine), segment = int(Kind::Segment);
-    // A 10 x 10 picture. A one-pixel line between pixel numbers draws pixels up to one beyond.
-    QTest::newRow("inside: kept to the bit")
-        << pixelLine << 1 << QList<float>{1, 2, 8.5f, 9} << QList<float>{1, 2, 8.5f, 9};
-    QTest::newRow("out through the right edge")
-        << pixelLine << 1 << QList<float>{5, 5, 25, 5} << QList<float>{5, 5, 10, 5};
-    QTest::newRow("in through the top left corner")
-        << pixelLine << 1 << QList<float>{-11, -11, 4, 4} << QList<float>{-1, -1, 4, 4};
-    QTest::newRow("across, both ends off")
-        << pixelLine << 1 << QList<float>{-5, 3, 30, 3} << QList<float>{-1, 3, 10, 3};
-    QTest::newRow("wholly off") << pixelLine << 1 << QList<float>{12, 0, 12, 9} << QList<float>{};
-    QTest::newRow("a wide pen reaches in from half its width off")
-        << segment << 4 << QList<float>{-1.5f, -5, -1.5f, 5} << QList<float>{-1.5f, -2, -1.5f, 5};
-    QTest::newRow("a wide pen's line beyond its half width: left out")
-        << segment << 4 << QList<float>{-2.5f, 0, -2.5f, 5} << QList<float>{};
-    QTest::newRow("touching a corner at a point only: left out")
-        << pixelLine << 1 << QList<float>{-3, 1, 1, -3} << QList<float>{};
-}
-
-// What a line draws on the picture stays; what it would draw off it goes.
-void TestStrokePlan::linesAreCutAtThePicturesEdges() {
-    QFETCH(int, kind);
-    QFETCH(int, pen);
-    QFETCH(QList<float>, line);
-    QFETCH(QList<float>, kept);
-    VectorShape shape{Kind(kind), line[0], line[1], line[2], line[3], 0, pen, red};
-    const bool on = clipToPicture(shape, 10, 10);
-    QCOMPARE(on, !kept.isEmpty());
-    if (on)
-        QCOMPARE((QList<float>{shape.x0, shape.y0, shape.x1, shape.y1}), kept);
 }
 
 void TestStrokePlan::walkNestsPensGroupsAndPaths_data() {

@@ -518,6 +518,8 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     QVERIFY(svg.contains(
         QStringLiteral("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"")));
     QVERIFY(svg.contains(QStringLiteral("width=\"297mm\" height=\"210mm\"")));
+    // The page shows more than the picture: the strokes are clipped to it.
+    QVERIFY(svg.contains(QStringLiteral("<g clip-path=\"url(#picture)\">")));
     static const QRegularExpression layer(QStringLiteral(
         "<g inkscape:groupmode=\"layer\" id=\"pen(\\d+)\" inkscape:label=\"Перо (\\d+) "
         "#([0-9a-f]{6})\">"));
@@ -540,7 +542,15 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     QVERIFY(encoded(PictureFormat::Pdf).contains("/MediaBox [0 0 841.89 595.28]"));
 
     const QByteArray hpgl = encoded(PictureFormat::Hpgl);
-    QVERIFY(hpgl.startsWith("IN;\nSP1;\n"));
+    QVERIFY(hpgl.startsWith("IN;\nIW"));
+    // The plotter's window is the drawing: the paper within its margins across, centred down.
+    static const QRegularExpression window(QStringLiteral("IW(\\d+),(\\d+),(\\d+),(\\d+);"));
+    const QRegularExpressionMatch iw = window.match(QString::fromLatin1(hpgl));
+    QVERIFY(iw.hasMatch());
+    QCOMPARE(iw.captured(1).toInt(), 10 * 40);
+    QCOMPARE(iw.captured(3).toInt(), 287 * 40);
+    QVERIFY(std::abs(iw.captured(2).toInt() + iw.captured(4).toInt() - 210 * 40) <= 1);
+    QVERIFY(hpgl.contains("SP1;"));
     QVERIFY(hpgl.contains("SP2;") && hpgl.contains("SP3;") && !hpgl.contains("SP4;"));
     QVERIFY(hpgl.endsWith("PU;SP0;\n"));
     static const QRegularExpression number(QStringLiteral("-?\\d+"));

@@ -122,7 +122,14 @@ std::optional<QString> writeHpgl(const VectorDrawing& drawing, QIODevice& device
         return device.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     });
     out << "IN;\n";
-    HpglPaths paths(out, fitOnPage(drawing.width(), drawing.height(), options));
+    const PageFit page = fitOnPage(drawing.width(), drawing.height(), options);
+    // The plotter draws only within the picture, as it shows: lines leaving it are cut there.
+    const auto units = [](double mm) { return static_cast<int>(std::nearbyint(mm * unitsPerMm)); };
+    out << "IW" << units(page.leftMm) << ','
+        << units(page.heightMm - page.topMm - drawing.height() * page.mmPerPixel) << ','
+        << units(page.leftMm + drawing.width() * page.mmPerPixel) << ','
+        << units(page.heightMm - page.topMm) << ";\n";
+    HpglPaths paths(out, page);
     const bool whole = drawStrokes(drawing, std::max(options.pens, 1), paths);
     paths.finish();
     if (!out.finish())

@@ -218,6 +218,9 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
         for (const int channel : {back.red(), back.green(), back.blue()})
             out.fixed(channel / 255.0, 4) << ' ';
         out << "rg\n0 0 " << w << ' ' << h << " re\nf\n";
+        // On paper the page shows more than the picture: what the picture leaves out stays out.
+        if (page.onPaper)
+            out << "0 0 " << w << ' ' << h << " re\nW n\n";
         PdfPaths paths(out);
         const bool whole = drawStrokes(drawing, options.pens, paths);
         if (!out.finish() || !deflater.finish())

@@ -64,47 +64,6 @@ void StrokePlanner::keepDrawingOrderIfShorter(const std::vector<VectorShape>& sh
         ordered.strokes = std::move(drawn);
 }
 
-bool clipToPicture(VectorShape& shape, int width, int height) {
-    if (!isLine(shape.kind))
-        return true;
-    // A one-pixel line between pixel numbers p draws the pixels from p to p + 1.
-    const double reach = shape.kind == Kind::PixelLine ? 1.0 : shape.penWidth / 2.0;
-    const double left = -reach, top = -reach;
-    const double right = shape.kind == Kind::PixelLine ? width : width + reach;
-    const double bottom = shape.kind == Kind::PixelLine ? height : height + reach;
-    const double x0 = shape.x0, y0 = shape.y0, dx = double{shape.x1} - x0,
-                 dy = double{shape.y1} - y0;
-    double t0 = 0, t1 = 1;
-    // Liang and Barsky: the stretch of the parameter inside each edge in turn.
-    const auto edge = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double r = q / p;
-        if (p < 0) {
-            if (r > t1)
-                return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0)
-                return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    if (!edge(-dx, x0 - left) || !edge(dx, right - x0) || !edge(-dy, y0 - top) ||
-        !edge(dy, bottom - y0) || t0 >= t1)
-        return false;
-    if (t1 < 1) {
-        shape.x1 = static_cast<float>(x0 + t1 * dx);
-        shape.y1 = static_cast<float>(y0 + t1 * dy);
-    }
-    if (t0 > 0) {
-        shape.x0 = static_cast<float>(x0 + t0 * dx);
-        shape.y0 = static_cast<float>(y0 + t0 * dy);
-    }
-    return !(shape.x0 == shape.x1 && shape.y0 == shape.y1);
-}
-
 PlanPoint strokePoint(const VectorShape& shape) {
     return {shape.x0, shape.y0};
 }
@@ -160,11 +119,6 @@ void StrokePlanner::finish() {
 
 void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pen,
                          std::optional<PlanPoint> next) {
-    if (width_ > 0)
-        std::erase_if(shapes,
-                      [this](VectorShape& s) { return !clipToPicture(s, width_, height_); });
-    if (shapes.empty())
-        return;
     StrokeBatch& batch = batch_;
     batch.colour = colour;
     batch.pen = pen;

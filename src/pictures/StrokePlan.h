@@ -38,9 +38,7 @@ class StrokePlanner {
 public:
     using BatchSink = std::function<void(const StrokeBatch&)>;
 
-    // The lines are cut at the edges of a width x height picture (none where width is 0).
-    StrokePlanner(int pens, int width, int height, BatchSink sink)
-        : pens_(pens), width_(width), height_(height), sink_(std::move(sink)) {}
+    StrokePlanner(int pens, BatchSink sink) : pens_(pens), sink_(std::move(sink)) {}
 
     void add(const VectorShape& shape);
     // Hands on what is left.
@@ -55,19 +53,11 @@ private:
                                    OrderedStrokes& ordered) const;
 
     int pens_ = 0;
-    int width_ = 0;
-    int height_ = 0;
     BatchSink sink_;
     std::vector<VectorShape> shapes_; // of the stretch so far, or all of them with pens
     PlanPoint pen_;                   // where the pen lifted last; it starts at the top left
     StrokeBatch batch_;               // kept for its room
 };
-
-// Cuts a line at the edges of a width x height picture, leaving out only what draws no pixel of
-// it (its pen's half width beyond the edge): a plotter then draws nothing off the picture, and
-// a renderer the same pixels on it. False for a line wholly off the picture; other shapes are
-// kept as they are.
-bool clipToPicture(VectorShape& shape, int width, int height);
 
 // Where a shape's stroke begins, for the order of the strokes.
 PlanPoint strokePoint(const VectorShape& shape);

@@ -121,8 +121,14 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
     }
     out << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
     out.hexColour(drawing.background().value) << "\"/>\n";
+    // On paper the page shows more than the picture: what the picture leaves out stays out.
+    if (page.onPaper)
+        out << "<clipPath id=\"picture\"><rect width=\"" << w << "\" height=\"" << h
+            << "\"/></clipPath>\n<g clip-path=\"url(#picture)\">\n";
     SvgPaths paths(out);
     const bool whole = drawStrokes(drawing, options.pens, paths);
+    if (page.onPaper)
+        out << "</g>\n";
     out << "</svg>\n";
     if (!out.finish())
         return QStringLiteral("ошибка записи: %1").arg(device.errorString());

@@ -115,8 +115,7 @@ private:
 
 bool drawStrokes(const VectorDrawing& drawing, int pens, PathFormat& format) {
     PathWalk walk(format);
-    StrokePlanner planner(pens, drawing.width(), drawing.height(),
-                          [&walk](const StrokeBatch& batch) { walk.add(batch); });
+    StrokePlanner planner(pens, [&walk](const StrokeBatch& batch) { walk.add(batch); });
     const bool whole =
         drawing.forEachShape([&planner](const VectorShape& shape) { planner.add(shape); });
     planner.finish();

@@ -19,9 +19,11 @@ UNITS_PER_PIXEL = 40 * 25.4 / 96
 
 
 def svg_strokes(text):
-    """Each stroke as its list of points; dots and circles as one-point strokes."""
+    """Each stroke as its list of points; dots and circles as one-point strokes. The colour of
+    each, in the same order, goes to svg_strokes.colours."""
     strokes = []
-    for d in re.findall(r'\sd="([^"]*)"', text):
+    svg_strokes.colours = []
+    for colour, d in re.findall(r'(?:stroke|fill)="(#[0-9a-f]{6})" d="([^"]*)"', text):
         tokens = re.findall(r"[MLhvaz]|-?[0-9.]+(?:e-?[0-9]+)?", d)
         i, current, pos = 0, None, (0.0, 0.0)
         while i < len(tokens):
@@ -30,6 +32,7 @@ def svg_strokes(text):
                 pos = (float(tokens[i + 1]), float(tokens[i + 2]))
                 current = [pos]
                 strokes.append(current)
+                svg_strokes.colours.append(colour)
                 i += 3
             elif t == "L":
                 pos = (float(tokens[i + 1]), float(tokens[i + 2]))
@@ -99,6 +102,15 @@ def report(path):
     lines = [s for s in strokes if len(s) > 1]
     segments = [(s[k], s[k + 1]) for s in lines for k in range(len(s) - 1)]
     distinct = {(min(a, b), max(a, b)) for a, b in segments}
+    colours = getattr(svg_strokes, "colours", []) if not hpgl else []
+    by_colour = defaultdict(set)
+    for colour, s in zip(colours, strokes):
+        for k in range(len(s) - 1):
+            by_colour[colour].add((min(s[k], s[k + 1]), max(s[k], s[k + 1])))
+    per_colour = ""
+    if len(by_colour) > 1:
+        per_colour = (f", fewest possible taking each of its {len(by_colour)} colours apart "
+                      f"{sum(lower_bound(v) for v in by_colour.values())}")
     travel, pen = 0.0, (0.0, 0.0)
     if hpgl and strokes:
         top = max(p[1] for s in strokes for p in s)  # the page's top, y pointing up
@@ -107,7 +119,7 @@ def report(path):
         travel += hypot(s[0][0] - pen[0], s[0][1] - pen[1])
         pen = s[-1]
     print(f"{path}: {len(lines)} line strokes for {len(segments)} segments "
-          f"({len(distinct)} distinct), fewest possible {lower_bound(distinct)}; "
+          f"({len(distinct)} distinct), fewest possible {lower_bound(distinct)}{per_colour}; "
           f"{len(strokes) - len(lines)} dots or circles; pen-up travel {travel:.0f} px")
 
 

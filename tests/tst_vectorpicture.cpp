@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
@@ -510,7 +511,7 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     vector.pens = 3;
     vector.paper = paperNamed(QStringLiteral("A4"));
     const auto encoded = [&](PictureFormat format) {
-        const EncodedPicture e = encodePicture(bitmap, format, {}, drawing.get(), vector);
+        const EncodedPicture e = encodePicture(bitmap, format, {}, drawing.get(), {}, vector);
         return e.failure ? QByteArray() : e.bytes;
     };
 
@@ -604,7 +605,7 @@ void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl() {
     VectorOptions vector;
     vector.pens = pens;
     const PictureWriteResult written =
-        writePicture(bitmap, path, {}, drawing.get(), std::nullopt, vector);
+        writePicture(bitmap, path, {}, drawing.get(), std::nullopt, {}, vector);
     QVERIFY2(written.ok, qPrintable(written.error));
     const QString png = dir.filePath(QStringLiteral("read.png"));
     const double mmPerPixel = 25.4 / 96;

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "pictures/GifWriter.h"
 #include "pictures/PaperLayout.h"
+#include "pictures/PictureInfo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +18,11 @@ class VectorDrawing;
 struct PictureSettings;
 
 enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf, Hpgl };
+
+// The resolution every picture file states, 96 dots per inch (3780 per metre), whichever
+// program or screen drew it: the PDF's page and an SVG's pixels have it by definition, and a
+// 640-pixel picture is then the same size in every reader.
+constexpr int pictureDotsPerMetre = 3780;
 
 // The file format a picture is written in, by the path's extension whatever its case: ".png"
 // PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG, ".pdf"
@@ -40,11 +47,12 @@ struct EncodedPicture {
     std::optional<QString> failure; // why the picture could not be encoded, for the user
 };
 
-// The bytes of the picture's file in the format. The GIF options apply to a GIF only. The vector
-// formats encode the drawing of the image, which must then be given, laid out by the vector
+// The bytes of the picture's file in the format, at the resolution above whatever the image
+// says. The GIF options apply to a GIF only. The vector formats encode the drawing of the image,
+// which must then be given, with the information about the picture, laid out by the vector
 // options.
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif = {},
-                             const VectorDrawing* drawing = nullptr,
+                             const VectorDrawing* drawing = nullptr, const PictureInfo& info = {},
                              const VectorOptions& vector = {});
 
 // Why the picture file at the path could not be written, in the words the user reads.
@@ -59,6 +67,6 @@ PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes
 PictureWriteResult writePicture(const QImage& image, const QString& path,
                                 const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr,
                                 std::optional<PictureFormat> format = std::nullopt,
-                                const VectorOptions& vector = {});
+                                const PictureInfo& info = {}, const VectorOptions& vector = {});
 
 } // namespace vyuneta

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/SvgWriter.h"
 
 #include "engine/VectorShape.h"
+#include "pictures/PictureInfo.h"
 #include "pictures/TextOutput.h"
 #include "pictures/VectorPaths.h"
 
@@ -94,8 +96,17 @@ private:
 
 } // namespace
 
+namespace {
+
+// Text as XML character data.
+QByteArray xmlText(const QString& text) {
+    return text.toHtmlEscaped().toUtf8();
+}
+
+} // namespace
+
 std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
-                                const VectorOptions& options) {
+                                const PictureInfo& info, const VectorOptions& options) {
     TextOutput out([&device](const char* data, std::size_t size) {
         return device.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     });
@@ -119,8 +130,14 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
         out << " width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << ' ' << h
             << "\">\n";
     }
+    if (!info.title.isEmpty())
+        out << "<title>" << xmlText(info.title) << "</title>\n";
+    if (!info.description.isEmpty())
+        out << "<desc>" << xmlText(info.description) << "</desc>\n";
+    // Without a stroke of its own the rectangle takes a reader's default, which is a black
+    // frame in some.
     out << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
-    out.hexColour(drawing.background().value) << "\"/>\n";
+    out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
     // On paper the page shows more than the picture: what the picture leaves out stays out.
     if (page.onPaper)
         out << "<clipPath id=\"picture\"><rect width=\"" << w << "\" height=\"" << h

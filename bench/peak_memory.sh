@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory of whole renders by vyuneta-render, which plots with the window's routine and
 # engine: the default curve on 1920 x 1080 in lines, 1e4 against 1e9 steps, in one colour and
 # in varying colours. The goal: the billion-step render within 50 MB of the ten-thousand-step one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of whole plots on a full-HD picture in memory: the plot engine on eight and on two
 // threads beside the plain routine drawing step by step, and two yardsticks measured in the
 // same run: QPainter drawing one line per step (what the plot would cost done naively) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares the table arithmetic of the plot engine with the plain curve formula over every step
 // of long plots: both compute each step's point, the points are compared one by one and each
 // sequence is hashed whole. The steps are shared out among threads, each part starting from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for whole-process timings: the points of a plot computed one after another with
 // the curve formula and the C library's sine and cosine, nothing drawn, nothing written. A
 // checksum of the points is printed so that none can be left out.

@@ -1,6 +1,7 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build folder BUILD_DIR into PREFIX and checks the result: the programs in BINDIR,
-# the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, and nothing else.
-# the manual pages under MANDIR.
+# the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, the licence and
+# the history under DATADIR/doc, the compressed manual pages under MANDIR, and nothing else.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMANDIR=...
 #         -P InstallLayoutTest.cmake
 
@@ -24,11 +25,17 @@ set(expected
     ${BINDIR}/vyuneta
     ${BINDIR}/vyuneta-render
     ${desktopFile}
-    ${DATADIR}/icons/hicolor/64x64/apps/${APP_ID}.png
-    ${DATADIR}/icons/hicolor/128x128/apps/${APP_ID}.png
     ${metainfoFile}
-    ${MANDIR}/man1/vyuneta.1
-    ${MANDIR}/man1/vyuneta-render.1)
+    ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg
+    ${DATADIR}/bash-completion/completions/vyuneta-render
+    ${DATADIR}/doc/vyuneta/copyright
+    ${DATADIR}/doc/vyuneta/changelog.gz
+    ${MANDIR}/man1/vyuneta.1.gz
+    ${MANDIR}/man1/vyuneta-render.1.gz)
+set(iconSizes 16 24 32 48 64 128)
+foreach(size IN LISTS iconSizes)
+    list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+endforeach()
 
 # Exactly these files: anything more would go into the package as well.
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" LIST_DIRECTORIES false "${PREFIX}/*")
@@ -56,7 +63,7 @@ endif()
 
 # The icons are PNG pictures of the size their folder names: width and height are the first two
 # fields of the IHDR chunk, after the 8-byte signature and the chunk's length and type.
-foreach(size 64 128)
+foreach(size IN LISTS iconSizes)
     set(icon ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
     file(READ "${PREFIX}/${icon}" header LIMIT 24 HEX)
     string(LENGTH "${header}" digits)
@@ -106,7 +113,11 @@ endif()
 # Every option that the installed renderer's --help lists has an entry in its manual page.
 execute_process(COMMAND "${PREFIX}/${BINDIR}/vyuneta-render" --help
                 OUTPUT_VARIABLE help ERROR_QUIET)
-file(READ "${PREFIX}/${MANDIR}/man1/vyuneta-render.1" manPage)
+execute_process(COMMAND gzip -dc "${PREFIX}/${MANDIR}/man1/vyuneta-render.1.gz"
+                OUTPUT_VARIABLE manPage RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    fault("vyuneta-render.1.gz is not a gzip file")
+endif()
 string(REPLACE "\\-" "-" manPage "${manPage}")
 string(REGEX MATCHALL "\n  (-[-a-z]+)" helpOptions "${help}")
 list(LENGTH helpOptions helpCount)
@@ -120,6 +131,12 @@ foreach(option IN LISTS helpOptions)
         fault("vyuneta-render.1 does not describe ${option}")
     endif()
 endforeach()
+
+# The scalable icon is an SVG picture of the same curve.
+file(READ "${PREFIX}/${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg" svg LIMIT 400)
+if(NOT svg MATCHES "<svg xmlns=\"http://www.w3.org/2000/svg\"[^>]* viewBox=\"0 0 64 64\"")
+    fault("the scalable icon is not a 64 x 64 SVG picture")
+endif()
 
 if(faults)
     message(FATAL_ERROR "The installed files are wrong:\n${faults}")

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a validator, or skips the test (status 77) with the reason when it is not installed.
 #   run-validator.sh <Debian package> <command> [arguments...]
 package=$1

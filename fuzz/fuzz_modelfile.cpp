@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the model file: the reader alone, then the whole run of the program's file,
 // load into the table, a run without changes, rewrite at exit, load again in the next run, two
 // windows on one file, through the real ModelFile

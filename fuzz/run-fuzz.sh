@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the "fuzz" preset and fuzzes the model file for a bounded time.
 #   fuzz/run-fuzz.sh [seconds]   default 60
 # Needs (Debian 12 packages, installed by ./run, never here): clang, libclang-rt-14-dev, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the include root of every layer (a folder named after the layer, among the include
 # folders of the libraries, Qt's too) lies inside the build folder BUILD_DIR: a root
 # outside it (such as one at the top of the file system) is shared by every build on the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "curve/ProgramVersion.h"
 #include "support/Fakes.h"
 #include "support/GifReader.h"
 #include "ui/AboutDialog.h"
@@ -165,6 +167,8 @@ void TestAboutDialog::creditLine() {
     const QString text = label->text();
     QVERIFY(text.contains(QStringLiteral("Вьюнета")));
     QVERIFY(text.contains(QStringLiteral("разработчики Вьюнеты")));
+    // The version, the one both programs print with --version.
+    QVERIFY2(text.contains(QStringLiteral("«Вьюнета» ") + programVersion()), qPrintable(text));
     QVERIFY(!text.contains(u'@'));
     // Wrapped, it fits in the label in the label's own font.
     const QRect needed = QFontMetrics(font).boundingRect(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/QtFileAccess.h"
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"

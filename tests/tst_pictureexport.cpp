@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ImageSurface.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "curve/PictureSettings.h"
 #include "pictures/PictureWriter.h"
 #include "support/FileNodes.h"
@@ -152,8 +153,8 @@ private slots:
     void pngOfAPlotReadsBackNoLargerThanQtsOwn();
     void gifDeclaresItsOptions_data();
     void gifDeclaresItsOptions();
-    void metafileUnitsFollowTheResolution_data();
-    void metafileUnitsFollowTheResolution();
+    void metafileUnitsAre96ToTheInchWhateverTheImageSays_data();
+    void metafileUnitsAre96ToTheInchWhateverTheImageSays();
     void imageMagickOpensEveryFormat_data();
     void imageMagickOpensEveryFormat();
     void libwmfDrawsTheMetafile();
@@ -358,14 +359,17 @@ void TestPictureWriter::gifDeclaresItsOptions() {
         }
 }
 
-void TestPictureWriter::metafileUnitsFollowTheResolution_data() {
+void TestPictureWriter::metafileUnitsAre96ToTheInchWhateverTheImageSays_data() {
     QTest::addColumn<int>("dotsPerMetre");
     QTest::addColumn<int>("unitsPerInch");
+    // One resolution for every picture file: a metafile is as large on paper as the same picture
+    // in any other format, whatever screen the image came from.
     QTest::newRow("96 dpi") << dpm96 << 96;
-    QTest::newRow("120 dpi") << 4724 << 120;
+    QTest::newRow("120 dpi") << 4724 << 96;
+    QTest::newRow("100 dpi, no screen") << 3937 << 96;
 }
 
-void TestPictureWriter::metafileUnitsFollowTheResolution() {
+void TestPictureWriter::metafileUnitsAre96ToTheInchWhateverTheImageSays() {
     QFETCH(int, dotsPerMetre);
     QFETCH(int, unitsPerInch);
     QImage image = blocks();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "curve/Clock.h"
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer as a tool: stored models, the gallery, the animation, progress on a terminal and
 // pictures that carry their settings, through the real program.
 
@@ -8,6 +9,7 @@
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
 #include "renderer/Gallery.h"
+#include "renderer/HelpText.h"
 #include "renderer/ManPage.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and the renderer side by side: a stored model and a saved PNG drawn by the
 // renderer come out as the window's own picture.
 

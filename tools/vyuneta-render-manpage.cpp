@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the manual page of the renderer, made from its option table, to the file named by the
 // first argument; the build installs the result.
 

@@ -1,19 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a curve without a window, with the same plot routine and surface as the program, and
 // writes the picture to a file and, on request, the drawn points to the standard output.
 
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
+#include "curve/ProgramVersion.h"
 #include "engine/PlotRecording.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
 #include "renderer/Gallery.h"
+#include "renderer/HelpText.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderOptions.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QStringEncoder>
 #include <QStringList>
@@ -27,6 +31,7 @@
 #include <new>
 
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +64,21 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// The width of the terminal that standard output is, else the width --help has in a file.
+int helpColumns() {
+    winsize size{};
+    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col > 0)
+        return size.ws_col;
+    return vyuneta::defaultHelpColumns;
+}
+
+int print(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : failed;
+}
+
 // The names one a line, in the encoding of the terminal's locale.
 int listModels(const vyuneta::RenderOptions& options) {
     const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
@@ -66,6 +86,9 @@ int listModels(const vyuneta::RenderOptions& options) {
         complain(QStringLiteral("--list-models: %1").arg(list.error));
         return badUsage;
     }
+    // What was read is listed, as the window shows it, and the user learns that more was there.
+    if (!list.cutShort.isEmpty())
+        complain(list.cutShort);
     // Qt takes every Unix locale for UTF-8; the locale's own character set is the terminal's.
     QStringEncoder encode(nl_langinfo(CODESET));
     if (!encode.isValid())
@@ -113,12 +136,24 @@ int run(int argc, char* argv[]) {
         return badUsage;
     }
     const vyuneta::RenderOptions& options = *parsed.options;
-    if (options.help) {
-        std::fputs(vyuneta::renderUsage().toUtf8().constData(), stdout);
-        return 0;
-    }
+    if (options.help)
+        return print(vyuneta::renderUsage(helpColumns()));
+    if (options.version)
+        return print(vyuneta::versionText(QStringLiteral("vyuneta-render")));
     if (options.listModels)
         return listModels(options);
+    // A picture would only garble the terminal, as compressed data would; SVG is text.
+    if (vyuneta::writesToStandardOutput(options) && ::isatty(STDOUT_FILENO) &&
+        vyuneta::outputFormat(options) != vyuneta::PictureFormat::Svg) {
+        complain(QStringLiteral("-o -: стандартный вывод — терминал, картинку в него не выводим; "
+                                "перенаправьте вывод в файл или программу (> ФАЙЛ, | программа)"));
+        return badUsage;
+    }
+    if (!options.galleryDir.isEmpty()) {
+        const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
+        if (!list.cutShort.isEmpty())
+            complain(list.cutShort);
+    }
     const vyuneta::SteadyClock clock;
     std::unique_ptr<vyuneta::Progress> progress;
     if (vyuneta::Progress::wanted(stderr, options.quiet))
@@ -177,17 +212,18 @@ int run(int argc, char* argv[]) {
         return failed;
     }
 
-    if (options.dotsPerMeter) {
-        picture.setDotsPerMeterX(options.dotsPerMeter->first);
-        picture.setDotsPerMeterY(options.dotsPerMeter->second);
-    }
+    // The file's resolution, set while the picture has no other owner, so that it costs no copy.
+    picture.setDotsPerMeterX(vyuneta::pictureDotsPerMetre);
+    picture.setDotsPerMeterY(vyuneta::pictureDotsPerMetre);
+    const vyuneta::PictureInfo info = vyuneta::pictureInfo(
+        vyuneta::pictureSettingsOf(options), options.modelName, QDateTime::currentDateTimeUtc());
     // A PNG carries the settings that drew it, for --from.
     if (!options.outputPath.isEmpty())
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
         const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
-            picture, vyuneta::outputFormat(options), options.gif, drawing.get());
+            picture, vyuneta::outputFormat(options), options.gif, drawing.get(), info);
         const std::optional<QString> failure =
             encoded.failure ? encoded.failure
                             : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
@@ -197,9 +233,11 @@ int run(int argc, char* argv[]) {
             return failed;
         }
     } else if (!options.outputPath.isEmpty()) {
+        if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
+            complain(*note);
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get(),
-                                  vyuneta::outputFormat(options));
+                                  vyuneta::outputFormat(options), info);
         if (!written.ok) {
             complain(written.error);
             return failed;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
 #include "curve/Clock.h"
 #include "files/QtFileAccess.h"
 #include "platform/QtDialogs.h"
@@ -13,15 +15,18 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <optional>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = vyuneta::answerCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     // A picture saved into a pipe whose reader has gone gets an error to report instead of
     // ending the program with the session's models.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("Вьюнета"));
     // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vyuneta"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.vyuneta"));
 
     // The interface is Russian, and so are Qt's own standard dialogs, with Russian dates and
     // numbers whatever the system's locale.

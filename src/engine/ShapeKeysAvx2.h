@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The vector code that gives the one-pixel segments of a block their keys and looks them up in

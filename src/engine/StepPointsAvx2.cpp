@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled with -mavx2 -mfma. Nothing here may be an inline function or template that other
 // files also use: the linker could keep this file's copy, built for AVX2, for all of them.
 

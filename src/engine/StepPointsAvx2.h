@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The vector code behind StepPoints and StepColours. Its source file alone is compiled for

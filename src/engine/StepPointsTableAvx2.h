@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The vector code behind StepPointsTable, compiled for AVX2 and FMA like StepPointsAvx2.cpp and

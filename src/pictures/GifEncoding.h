@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the GIF encoders share: giflib's output to a Qt device, palette sizes and messages.

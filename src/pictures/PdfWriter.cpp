@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PdfWriter.h"
 
 #include "engine/VectorShape.h"
+#include "pictures/PictureInfo.h"
 #include "pictures/TextOutput.h"
 #include "pictures/VectorPaths.h"
 
@@ -217,7 +219,72 @@ private:
 
 } // namespace
 
-std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device) {
+namespace {
+
+// A text string of the document information: UTF-16 with its byte order mark, in hexadecimal,
+// which holds any letter and needs no escapes.
+QByteArray pdfText(const QString& text) {
+    QByteArray utf16 = "\xfe\xff";
+    for (const QChar c : text) {
+        utf16 += static_cast<char>(c.unicode() >> 8);
+        utf16 += static_cast<char>(c.unicode() & 0xff);
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
+}
+
+QByteArray xmlText(const QString& text) {
+    return text.toHtmlEscaped().toUtf8();
+}
+
+// The document information dictionary and the same as XMP metadata, which newer readers and
+// archives read instead.
+QByteArray infoDictionary(const PictureInfo& info) {
+    QByteArray entries;
+    if (!info.title.isEmpty())
+        entries += " /Title " + pdfText(info.title);
+    if (!info.description.isEmpty())
+        entries += " /Subject " + pdfText(info.description);
+    if (!info.producer.isEmpty())
+        entries += " /Creator " + pdfText(info.producer) + " /Producer " + pdfText(info.producer);
+    if (info.created.isValid())
+        entries += " /CreationDate (D:" +
+                   info.created.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   "Z)";
+    return "<<" + entries + " >>";
+}
+
+QByteArray xmpPacket(const PictureInfo& info) {
+    const auto alternative = [](const char* name, const QString& text) {
+        return "<" + QByteArray(name) + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+               xmlText(text) + "</rdf:li></rdf:Alt></" + name + ">\n";
+    };
+    QByteArray packet = "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                        "<rdf:Description rdf:about=\"\" "
+                        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                        "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                        "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+                        "<dc:format>application/pdf</dc:format>\n";
+    if (!info.title.isEmpty())
+        packet += alternative("dc:title", info.title);
+    if (!info.description.isEmpty())
+        packet += alternative("dc:description", info.description);
+    if (info.created.isValid())
+        packet += "<xmp:CreateDate>" + info.created.toUTC().toString(Qt::ISODate).toLatin1() +
+                  "</xmp:CreateDate>\n";
+    if (!info.producer.isEmpty())
+        packet += "<xmp:CreatorTool>" + xmlText(info.producer) +
+                  "</xmp:CreatorTool>\n<pdf:Producer>" + xmlText(info.producer) +
+                  "</pdf:Producer>\n";
+    packet += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"r\"?>";
+    return packet;
+}
+
+} // namespace
+
+std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
+                                const PictureInfo& info) {
     const auto failure = [&device] {
         return QStringLiteral("ошибка записи: %1").arg(device.errorString());
     };
@@ -228,7 +295,7 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device)
     };
     file.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     file.beginObject(1);
-    file.write("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    file.write("<< /Type /Catalog /Pages 2 0 R /Metadata 7 0 R >>\nendobj\n");
     file.beginObject(2);
     file.write("<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n");
     file.beginObject(3);
@@ -260,12 +327,19 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device)
         file.write(QByteArray::number(static_cast<qulonglong>(deflater.written())) + "\nendobj\n");
     }
 
+    file.beginObject(6);
+    file.write(infoDictionary(info) + "\nendobj\n");
+    const QByteArray xmp = xmpPacket(info);
+    file.beginObject(7);
+    file.write("<< /Type /Metadata /Subtype /XML /Length " + QByteArray::number(xmp.size()) +
+               " >>\nstream\n" + xmp + "\nendstream\nendobj\n");
+
     const std::size_t xref = file.offset();
-    QByteArray table = "xref\n0 6\n0000000000 65535 f \n";
+    QByteArray table = "xref\n0 8\n0000000000 65535 f \n";
     for (const std::size_t offset : file.objectOffsets())
         table += QByteArray::number(static_cast<qulonglong>(offset)).rightJustified(10, '0') +
                  " 00000 n \n";
-    table += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" +
+    table += "trailer\n<< /Size 8 /Root 1 0 R /Info 6 0 R >>\nstartxref\n" +
              QByteArray::number(static_cast<qulonglong>(xref)) + "\n%%EOF\n";
     file.write(table);
     if (file.failed())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PictureWriter.h"
 
 #include "curve/PictureSettings.h"
@@ -76,7 +77,7 @@ void attachPictureSettings(QImage& picture, PictureFormat format, const PictureS
 }
 
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif,
-                             const VectorDrawing* drawing) {
+                             const VectorDrawing* drawing, const PictureInfo& info) {
     EncodedPicture encoded;
     if (image.isNull()) {
         encoded.failure = QStringLiteral("картинка пуста");
@@ -87,25 +88,34 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
         return encoded;
     }
     try {
+        // The image of a program without a screen says 100 dots per inch, a window's that of its
+        // screen. Changing it copies the pixels, so the programs give their images the file's
+        // resolution from the start.
+        QImage picture = image;
+        if (picture.dotsPerMeterX() != pictureDotsPerMetre ||
+            picture.dotsPerMeterY() != pictureDotsPerMetre) {
+            picture.setDotsPerMeterX(pictureDotsPerMetre);
+            picture.setDotsPerMeterY(pictureDotsPerMetre);
+        }
         QBuffer buffer(&encoded.bytes);
         buffer.open(QIODevice::WriteOnly);
         switch (format) {
         case PictureFormat::Gif:
-            encoded.failure = writeGif(image, buffer, gif);
+            encoded.failure = writeGif(picture, buffer, gif);
             break;
         case PictureFormat::Wmf:
-            encoded.failure = writeWmf(image, buffer);
+            encoded.failure = writeWmf(picture, buffer);
             break;
         case PictureFormat::Svg:
-            encoded.failure = writeSvg(*drawing, buffer);
+            encoded.failure = writeSvg(*drawing, buffer, info);
             break;
         case PictureFormat::Pdf:
-            encoded.failure = writePdf(*drawing, buffer);
+            encoded.failure = writePdf(*drawing, buffer, info);
             break;
         case PictureFormat::Png:
         case PictureFormat::Jpeg:
         case PictureFormat::Bmp:
-            encoded.failure = writeWithQt(image, buffer, format);
+            encoded.failure = writeWithQt(picture, buffer, format);
             break;
         }
     } catch (const std::bad_alloc&) {
@@ -117,10 +127,11 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
 }
 
 PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif,
-                                const VectorDrawing* drawing, std::optional<PictureFormat> format) {
+                                const VectorDrawing* drawing, std::optional<PictureFormat> format,
+                                const PictureInfo& info) {
     // The whole picture is encoded in memory first: a file is only replaced by a complete one.
     const EncodedPicture encoded =
-        encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing);
+        encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing, info);
     if (encoded.failure)
         return failure(path, *encoded.failure);
     return writePictureFile(path, encoded.bytes);

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "pictures/GifWriter.h"
+#include "pictures/PictureInfo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +17,11 @@ class VectorDrawing;
 struct PictureSettings;
 
 enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf };
+
+// The resolution every picture file states, 96 dots per inch (3780 per metre), whichever
+// program or screen drew it: the PDF's page and an SVG's pixels have it by definition, and a
+// 640-pixel picture is then the same size in every reader.
+constexpr int pictureDotsPerMetre = 3780;
 
 // The file format a picture is written in, by the path's extension whatever its case: ".png"
 // PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG and ".pdf"
@@ -39,10 +46,11 @@ struct EncodedPicture {
     std::optional<QString> failure; // why the picture could not be encoded, for the user
 };
 
-// The bytes of the picture's file in the format. The GIF options apply to a GIF only. The vector
-// formats encode the drawing of the image, which must then be given.
+// The bytes of the picture's file in the format, at the resolution above whatever the image
+// says. The GIF options apply to a GIF only. The vector formats encode the drawing of the image,
+// which must then be given, with the information about the picture.
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif = {},
-                             const VectorDrawing* drawing = nullptr);
+                             const VectorDrawing* drawing = nullptr, const PictureInfo& info = {});
 
 // Why the picture file at the path could not be written, in the words the user reads.
 QString pictureWriteError(const QString& path, const QString& reason);
@@ -55,6 +63,7 @@ PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes
 // for byte (see SafeFile for pipes, devices and links).
 PictureWriteResult writePicture(const QImage& image, const QString& path,
                                 const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr,
-                                std::optional<PictureFormat> format = std::nullopt);
+                                std::optional<PictureFormat> format = std::nullopt,
+                                const PictureInfo& info = {});
 
 } // namespace vyuneta

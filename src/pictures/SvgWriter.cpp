@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/SvgWriter.h"
 
 #include "engine/VectorShape.h"
+#include "pictures/PictureInfo.h"
 #include "pictures/TextOutput.h"
 #include "pictures/VectorPaths.h"
 
@@ -126,16 +128,32 @@ private:
 
 } // namespace
 
-std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device) {
+namespace {
+
+// Text as XML character data.
+QByteArray xmlText(const QString& text) {
+    return text.toHtmlEscaped().toUtf8();
+}
+
+} // namespace
+
+std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
+                                const PictureInfo& info) {
     TextOutput out([&device](const char* data, std::size_t size) {
         return device.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     });
     const int w = drawing.width(), h = drawing.height();
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w
-        << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << ' ' << h << "\">\n"
-        << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
-    out.hexColour(drawing.background().value) << "\"/>\n";
+        << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << ' ' << h << "\">\n";
+    if (!info.title.isEmpty())
+        out << "<title>" << xmlText(info.title) << "</title>\n";
+    if (!info.description.isEmpty())
+        out << "<desc>" << xmlText(info.description) << "</desc>\n";
+    // Without a stroke of its own the rectangle takes a reader's default, which is a black
+    // frame in some.
+    out << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
+    out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
     SvgPaths paths(out);
     const bool whole =
         drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });

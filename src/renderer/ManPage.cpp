@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/ManPage.h"
 
 #include "renderer/RenderOptions.h"
@@ -59,10 +60,20 @@ QString renderManPage(const QString& version) {
             page += QStringLiteral(" \\fI%1\\fR").arg(troff(option.valueName));
         page += u'\n' + troff(option.help) + u'\n';
     }
-    page += QStringLiteral(".SH КОДЫ ВЫХОДА\n"
+    page += QStringLiteral(".SH ФАЙЛЫ\n"
+                           ".TP\n"
+                           ".I Vyunet.dat\n"
+                           "файл моделей окна программы в текущей папке (другой называет\n"
+                           ".BR \\-\\-models ,\n"
+                           "«\\-» \\(em стандартный ввод): текст в кодировке Windows\\-1251, "
+                           "по строке на модель. Он только читается. Файл, прочитанный не до "
+                           "конца, даёт модели до повреждённой записи, а на стандартный вывод "
+                           "ошибок выводится, где чтение остановилось.\n"
+                           ".SH КОДЫ ВЫХОДА\n"
                            ".TP\n0\nготово\n"
-                           ".TP\n1\nне удалось нарисовать или записать\n"
-                           ".TP\n2\nневерные параметры, нет файла или модели\n"
+                           ".TP\n1\nне удалось нарисовать или записать, не хватило памяти\n"
+                           ".TP\n2\nневерные параметры, нет файла или модели, картинка в "
+                           "терминал\n"
                            ".SH ПРИМЕРЫ\n"
                            ".EX\n"
                            "vyuneta\\-render \\-\\-radii 50,50,50 \\-\\-steps 1000 \\-o curve.png\n"

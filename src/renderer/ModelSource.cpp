@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/ModelSource.h"
 
 #include "files/QtFileAccess.h"
@@ -5,25 +6,86 @@
 #include "models/ModelTable.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
 
 namespace vyuneta {
 
+namespace {
+
+// The standard input, read to its end (up to the bound of a file) the first time it is asked
+// for: a pipe cannot be read twice.
+FileContents standardInput() {
+    static const FileContents contents = [] {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return FileContents{ReadStatus::Failed, {}, input.errorString()};
+        QByteArray bytes;
+        const qint64 limit = QtFileAccess::defaultReadLimit;
+        while (bytes.size() <= limit) {
+            const QByteArray chunk = input.read(qint64{1} << 16);
+            if (chunk.isEmpty())
+                break;
+            bytes += chunk;
+        }
+        if (bytes.size() > limit)
+            return FileContents{ReadStatus::Failed, bytes.left(limit),
+                                QStringLiteral("он больше 128 МиБ")};
+        if (std::ferror(stdin))
+            return FileContents{ReadStatus::Failed, bytes, input.errorString()};
+        return FileContents{ReadStatus::Read, bytes, {}};
+    }();
+    return contents;
+}
+
+// Where the reading stopped, in the words the user reads.
+QString cutShortMessage(const QString& shown, const ModelRecords& records) {
+    const qsizetype read = records.rows.size();
+    QString why;
+    switch (records.end) {
+    case RecordsEnd::Complete:
+    case RecordsEnd::NoRecords:
+        return {};
+    case RecordsEnd::BrokenRecord:
+        why = QStringLiteral("запись %1 обрывается или не читается; взяты модели до неё (%2)")
+                  .arg(read + 1)
+                  .arg(read);
+        break;
+    case RecordsEnd::Undecodable:
+        why = QStringLiteral("в записи %1 текст не в кодировке Windows-1251; взяты модели до неё "
+                             "(%2)")
+                  .arg(read + 1)
+                  .arg(read);
+        break;
+    case RecordsEnd::TooManyRecords:
+        why = QStringLiteral("в нём больше %1 моделей; взяты первые %1").arg(read);
+        break;
+    }
+    return QStringLiteral("файл моделей «%1» прочитан не до конца: %2").arg(shown, why);
+}
+
+} // namespace
+
 ModelList readModelList(const QString& path) {
     // The window's own reading: a pipe or a device is not read, and a file is read up to a bound.
-    const FileContents file = QtFileAccess().read(path);
-    const QString shown = QDir::toNativeSeparators(path);
+    const bool standard = path == QStringView(standardInputName);
+    const FileContents file = standard ? standardInput() : QtFileAccess().read(path);
+    const QString shown = standard ? path : QDir::toNativeSeparators(path);
     switch (file.status) {
     case ReadStatus::Read:
         break;
     case ReadStatus::Missing:
-        return {{}, QStringLiteral("нет файла моделей «%1»").arg(shown)};
+        return {{}, QStringLiteral("нет файла моделей «%1»").arg(shown), {}};
     case ReadStatus::Failed:
     case ReadStatus::Special:
         return {
             {},
-            QStringLiteral("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure)};
+            QStringLiteral("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure),
+            {}};
     }
-    return {readModelRecords(file.bytes, ModelTable::rowCount).rows, {}};
+    const ModelRecords records = readModelRecords(file.bytes, ModelTable::rowCount);
+    return {records.rows, {}, cutShortMessage(shown, records)};
 }
 
 QString unknownModelMessage(const QString& name, const QString& path,

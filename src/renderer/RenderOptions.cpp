@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/RenderOptions.h"
 
 #include "curve/NumberText.h"
@@ -5,8 +6,10 @@
 #include "models/ModelSettings.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/ModelSource.h"
+#include "renderer/OptionSuggestion.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
 
@@ -19,9 +22,6 @@ namespace vyuneta {
 namespace {
 
 constexpr int maxFrames = 10000;
-// The columns of --help: where the texts start, and how wide they run.
-constexpr int helpIndent = 30;
-constexpr int helpWidth = 70;
 
 // Thrown inside the parser only, caught by parseRenderOptions.
 struct Rejected {
@@ -110,13 +110,17 @@ void setScale(RenderOptions& o, const QString& option, const QString& text) {
     o.curve.scaleDenominator = numberText(option, nd[1]);
 }
 
-void setStyle(RenderOptions& o, const QString& option, const QString& text) {
-    static const std::map<QString, DrawStyle> styles{
+const std::map<QString, DrawStyle>& styles() {
+    static const std::map<QString, DrawStyle> names{
         {QStringLiteral("lines"), DrawStyle::Lines},
         {QStringLiteral("points"), DrawStyle::Points},
         {QStringLiteral("circles"), DrawStyle::Circles}};
-    const auto it = styles.find(text);
-    if (it == styles.end())
+    return names;
+}
+
+void setStyle(RenderOptions& o, const QString& option, const QString& text) {
+    const auto it = styles().find(text);
+    if (it == styles().end())
         reject(option, QStringLiteral("%1: ожидается lines, points или circles, а не %2")
                            .arg(option, quoted(text)));
     o.curve.drawStyle = it->second;
@@ -133,14 +137,23 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
     o.curve.variationMode = ColourMode::Variations;
 }
 
-void setFormat(RenderOptions& o, const QString& option, const QString& text) {
-    static const std::map<QString, PictureFormat> formats{
+const std::map<QString, PictureFormat>& formats() {
+    static const std::map<QString, PictureFormat> names{
         {QStringLiteral("png"), PictureFormat::Png},  {QStringLiteral("jpeg"), PictureFormat::Jpeg},
         {QStringLiteral("jpg"), PictureFormat::Jpeg}, {QStringLiteral("gif"), PictureFormat::Gif},
         {QStringLiteral("wmf"), PictureFormat::Wmf},  {QStringLiteral("bmp"), PictureFormat::Bmp},
         {QStringLiteral("svg"), PictureFormat::Svg},  {QStringLiteral("pdf"), PictureFormat::Pdf}};
-    const auto it = formats.find(text.toLower());
-    if (it == formats.end())
+    return names;
+}
+
+const QStringList& galleryFormats() {
+    static const QStringList types{"png", "jpg", "jpeg", "gif", "wmf", "bmp"};
+    return types;
+}
+
+void setFormat(RenderOptions& o, const QString& option, const QString& text) {
+    const auto it = formats().find(text.toLower());
+    if (it == formats().end())
         reject(option,
                QStringLiteral("%1: ожидается png, jpeg, gif, wmf, bmp, svg или pdf, а не %2")
                    .arg(option, quoted(text)));
@@ -180,10 +193,14 @@ void loadModel(RenderOptions& o, const QString& option, const QString& name, con
     for (const ModelRow& model : list.models) {
         if (model.modelName == name) {
             applyModel(model, o.curve);
+            o.modelName = name;
             return;
         }
     }
-    reject(option, unknownModelMessage(name, o.modelsPath, list.models));
+    QString message = unknownModelMessage(name, o.modelsPath, list.models);
+    if (!list.cutShort.isEmpty())
+        message += QStringLiteral("\n(%1)").arg(list.cutShort);
+    reject(option, message);
 }
 
 void loadGallery(RenderOptions& o, const QString& option, const QString& dir,
@@ -223,7 +240,6 @@ void loadPicture(RenderOptions& o, const QString& option, const QString& path,
     applyPictureSettings(o, *read.settings);
     o.width = std::min(size.width(), maxRenderSide);
     o.height = std::min(size.height(), maxRenderSide);
-    o.dotsPerMeter = {picture.dotsPerMeterX(), picture.dotsPerMeterY()};
 }
 
 const std::vector<OptionEntry>& optionEntries() {
@@ -327,8 +343,7 @@ const std::vector<OptionEntry>& optionEntries() {
         {QStringLiteral("--gallery-format"), QStringLiteral("ТИП"),
          QStringLiteral("формат картинок галереи: png, jpg, jpeg, gif, wmf или bmp (png)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
-             static const QStringList types{"png", "jpg", "jpeg", "gif", "wmf", "bmp"};
-             if (!types.contains(v.toLower()))
+             if (!galleryFormats().contains(v.toLower()))
                  reject(opt,
                         QStringLiteral("%1: ожидается png, jpg, jpeg, gif, wmf или bmp, а не %2")
                             .arg(opt, quoted(v)));
@@ -370,15 +385,36 @@ const std::vector<OptionEntry>& optionEntries() {
          {},
          QStringLiteral("показать этот список"),
          [](RenderOptions& o, const QString&, const QString&) { o.help = true; }},
+        {QStringLiteral("--version"),
+         {},
+         QStringLiteral("показать название и версию программы"),
+         [](RenderOptions& o, const QString&, const QString&) { o.version = true; }},
     };
     return entries;
 }
 
+// The one-letter names of options that every command-line tool has.
+const std::map<QString, QString>& shortNames() {
+    static const std::map<QString, QString> names{
+        {QStringLiteral("--help"), QStringLiteral("-h")},
+        {QStringLiteral("--version"), QStringLiteral("-V")}};
+    return names;
+}
+
 const OptionEntry* findSpec(const QString& name) {
-    for (const OptionEntry& entry : optionEntries())
-        if (entry.name == name)
+    for (const OptionEntry& entry : optionEntries()) {
+        const auto shortName = shortNames().find(entry.name);
+        if (entry.name == name || (shortName != shortNames().end() && shortName->second == name))
             return &entry;
+    }
     return nullptr;
+}
+
+QStringList optionNames() {
+    QStringList names;
+    for (const OptionEntry& entry : optionEntries())
+        names.append(entry.name);
+    return names;
 }
 
 struct Token {
@@ -389,8 +425,18 @@ struct Token {
 
 std::vector<Token> tokens(const QStringList& arguments) {
     std::vector<Token> result;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        // "--" ends the options: what follows is no option, and the renderer takes nothing else.
+        if (!optionsEnded && argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded)
+            reject(argument, QStringLiteral("Лишний аргумент %1 после «--»: картинку записывает "
+                                            "-o ФАЙЛ")
+                                 .arg(quoted(argument)));
         QString name = argument;
         std::optional<QString> value;
         const qsizetype equals = argument.indexOf(u'=');
@@ -398,15 +444,17 @@ std::vector<Token> tokens(const QStringList& arguments) {
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        const OptionEntry* entry =
-            findSpec(name == QStringLiteral("-h") ? QStringLiteral("--help") : name);
+        const OptionEntry* entry = findSpec(name);
         if (!entry) {
             if (!argument.startsWith(u'-'))
                 reject(argument, QStringLiteral("Лишний аргумент %1: картинку записывает -o ФАЙЛ")
                                      .arg(quoted(argument)));
-            reject(name, QStringLiteral("Неизвестный параметр %1; список параметров: "
+            if (const std::optional<QString> nearest = nearestOption(name, optionNames()))
+                reject(name, QStringLiteral("%1: нет такого параметра; может быть, %2?")
+                                 .arg(name, *nearest));
+            reject(name, QStringLiteral("%1: нет такого параметра; список параметров: "
                                         "vyuneta-render --help")
-                             .arg(quoted(name)));
+                             .arg(name));
         }
         if (entry->valueName.isEmpty()) {
             if (value)
@@ -465,7 +513,7 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
     if (o.printPoints && writesToStandardOutput(o))
         reject(QStringLiteral("-o"), QStringLiteral("-o -: в стандартный вывод уже идут точки "
                                                     "--print-points; картинку запишите в файл"));
-    if (!o.help && !o.printPoints && !o.listModels && o.galleryDir.isEmpty() &&
+    if (!o.help && !o.version && !o.printPoints && !o.listModels && o.galleryDir.isEmpty() &&
         o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),
                QStringLiteral("Нечего делать: укажите -o ФАЙЛ, --print-points, --gallery ПАПКА "
@@ -490,10 +538,20 @@ RenderOptionsResult parseRenderOptions(const QStringList& arguments,
 
 QList<OptionHelp> renderOptionTable() {
     QList<OptionHelp> table;
-    for (const OptionEntry& entry : optionEntries())
-        table.append(
-            {entry.name == QStringLiteral("--help") ? QStringLiteral("-h, --help") : entry.name,
-             entry.valueName, entry.help});
+    for (const OptionEntry& entry : optionEntries()) {
+        OptionHelp help{entry.name, entry.valueName, entry.help};
+        if (const auto shortName = shortNames().find(entry.name); shortName != shortNames().end())
+            help.names = shortName->second + QStringLiteral(", ") + entry.name;
+        if (entry.name == u"--style")
+            for (const auto& style : styles())
+                help.choices.append(style.first);
+        if (entry.name == u"--format")
+            for (const auto& format : formats())
+                help.choices.append(format.first);
+        if (entry.name == u"--gallery-format")
+            help.choices = galleryFormats();
+        table.append(help);
+    }
     return table;
 }
 
@@ -508,28 +566,17 @@ PictureFormat outputFormat(const RenderOptions& options) {
                                            : pictureFormatFor(options.outputPath);
 }
 
-QString renderUsage() {
-    QString text = QStringLiteral("Использование: vyuneta-render [параметры] [-o ФАЙЛ]\n"
-                                  "Рисует вьюнет так же, как окно программы, без экрана.\n\n");
-    for (const OptionHelp& option : renderOptionTable()) {
-        QString head = option.names;
-        if (!option.valueName.isEmpty())
-            head += u' ' + option.valueName;
-        // Long texts go on over further lines under the first, at most 100 characters wide.
-        QStringList lines{QString()};
-        for (const QString& word : option.help.split(u' ')) {
-            if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > helpWidth)
-                lines.append(QString());
-            lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
-        }
-        text += QStringLiteral("  %1%2\n")
-                    .arg(head.leftJustified(helpIndent - 2),
-                         lines.join(u'\n' + QString(helpIndent, u' ')));
-    }
-    text += QStringLiteral(
-        "\nНаибольшая картинка — 16384x16384 точек. Коды выхода: 0 готово, 1 не удалось "
-        "нарисовать или записать (и не хватило памяти), 2 неверные параметры.\n");
-    return text;
+std::optional<QString> outputFormatNote(const RenderOptions& options) {
+    if (options.format || options.outputPath.isEmpty() || writesToStandardOutput(options) ||
+        pictureFormatFor(options.outputPath) != PictureFormat::Bmp)
+        return std::nullopt;
+    const QString suffix = QFileInfo(options.outputPath).suffix();
+    if (suffix.compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    if (suffix.isEmpty())
+        return QStringLiteral("у имени %1 нет расширения: записан BMP")
+            .arg(quoted(QFileInfo(options.outputPath).fileName()));
+    return QStringLiteral("расширение %1 не знакомо: записан BMP").arg(quoted(u'.' + suffix));
 }
 
 } // namespace vyuneta

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "curve/Colour.h"
@@ -28,6 +29,7 @@ struct RenderOptions {
     QString outputPath;                  // empty: no picture is written; "-": the standard output
     std::optional<PictureFormat> format; // by default the one of the file's extension, or PNG
     bool help = false;
+    bool version = false;
 
     // The data file of --model, --list-models and --gallery; it is only ever read.
     QString modelsPath = QStringLiteral("Vyunet.dat");
@@ -37,9 +39,8 @@ struct RenderOptions {
     int animationFrames = 0;                       // 0: a still picture
     int frameDelay = 40;                           // milliseconds each frame shows
     bool quiet = false;                            // no progress on the terminal
-    // The resolution, in dots per metre across and down, of the picture of --from, which the
-    // new picture keeps; none: Qt's default.
-    std::optional<std::pair<int, int>> dotsPerMeter;
+    // The model of --model, whose name is the title of a vector picture.
+    QString modelName;
 };
 
 // What decides the pixels, as a PNG carries it.
@@ -74,6 +75,7 @@ struct OptionHelp {
     QString names;     // "--size", or "-h, --help"
     QString valueName; // empty for an option without a value
     QString help;
+    QStringList choices = {}; // the only values the option takes, where it has a fixed few
 };
 QList<OptionHelp> renderOptionTable();
 
@@ -85,8 +87,8 @@ constexpr int maxRenderSide = 16384;
 bool writesToStandardOutput(const RenderOptions& options);
 // The format the picture is written in.
 PictureFormat outputFormat(const RenderOptions& options);
-
-// The text of --help.
-QString renderUsage();
+// What to tell the user when the picture's name leaves the format to the rule that any name
+// not ending in a known extension is a bitmap; nothing when the name or --format chose it.
+std::optional<QString> outputFormatNote(const RenderOptions& options);
 
 } // namespace vyuneta

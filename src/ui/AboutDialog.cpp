@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/AboutDialog.h"
 
+#include "curve/ProgramVersion.h"
 #include "ui/ToolCaption.h"
 #include "ui/Twips.h"
 
@@ -74,7 +76,7 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
     Label1->setFont(creditFont());
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
-    Label1->setText(QStringLiteral("«Вьюнета»\n© разработчики Вьюнеты"));
+    Label1->setText(QStringLiteral("«Вьюнета» %1\n© разработчики Вьюнеты").arg(programVersion()));
 
     Command1 = new QPushButton(QStringLiteral("Ok"), client);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PictureExport.h"
 
 #include "engine/ImageSurface.h"
@@ -5,6 +6,7 @@
 #include "pictures/PictureWriter.h"
 #include "services/PicturePrinter.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QWidget>
 #include <QtMath>
@@ -59,7 +61,10 @@ void PictureExport::command5Click() {
     QImage image = picture();
     if (drawnWith_)
         attachPictureSettings(image, pictureFormatFor(path), drawnWith_());
-    const PictureWriteResult written = writePicture(image, path, {}, surface_.recording());
+    const PictureInfo info =
+        drawnWith_ ? pictureInfo(drawnWith_(), {}, QDateTime::currentDateTimeUtc()) : PictureInfo{};
+    const PictureWriteResult written =
+        writePicture(image, path, {}, surface_.recording(), std::nullopt, info);
     if (!written.ok)
         dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the real vyuneta program in a real X server and works it as a person would.
 
 Starts Xvfb on a free display, matchbox-window-manager and the program in a fresh folder that

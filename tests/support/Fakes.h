@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Test stand-ins for the platform services: a clock that moves on by itself (FakeClock.h), dialogs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Special files made by a test in its own temporary folder, never anywhere else: pipes, private

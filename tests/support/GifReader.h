@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reads a GIF with giflib itself, independently of Qt's reader, and reports what the file

@@ -1,0 +1,480 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command lines of the two programs as a user meets them in a shell: help, version,
+// mistakes, standard input and output, terminals, the completion and the manual pages. Every
+// case runs the real programs.
+
+#include "support/PrivateTerminal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1; // -1: did not end by itself in time, or crashed
+    QByteArray out;
+    QByteArray err;
+};
+
+// The environment of a session without any display: a program that tried to open a window
+// could not.
+QProcessEnvironment withoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+Run run(const QString& program, const QStringList& arguments, const QString& folder,
+        const QByteArray& input = {}) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessEnvironment(withoutDisplay());
+    p.start(program, arguments);
+    Run result;
+    if (!p.waitForStarted(10000))
+        return result;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return result;
+    }
+    result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    result.out = p.readAllStandardOutput();
+    result.err = p.readAllStandardError();
+    return result;
+}
+
+Run render(const QStringList& arguments, const QString& folder, const QByteArray& input = {}) {
+    return run(QStringLiteral(VYUNETA_RENDER), arguments, folder, input);
+}
+
+// The renderer with its standard output on a terminal of the given width.
+struct TerminalRun {
+    bool skipped = true;
+    int exitCode = -1;
+    QByteArray shown; // what reached the terminal
+    QByteArray err;
+};
+
+TerminalRun renderOnTerminal(const QStringList& arguments, const QString& folder, int columns) {
+    TerminalRun result;
+    const QString mountPoint = folder + QStringLiteral("/pts");
+    QDir().mkpath(mountPoint);
+    vyuneta::test::PrivateTerminal terminal(mountPoint, columns);
+    if (!terminal.ready())
+        return result;
+    result.skipped = false;
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessEnvironment(withoutDisplay());
+    p.setStandardOutputFile(terminal.endPath());
+    p.start(QStringLiteral(VYUNETA_RENDER), arguments);
+    // The terminal is read while the program runs, so that it never waits for room.
+    QByteArray shown;
+    for (int waited = 0; waited < 20000 && p.state() != QProcess::NotRunning; waited += 20) {
+        p.waitForFinished(20);
+        shown = terminal.take();
+    }
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return result;
+    }
+    result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    result.shown = terminal.take();
+    result.err = p.readAllStandardError();
+    return result;
+}
+
+QString text(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
+
+int widest(const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, static_cast<int>(line.size()));
+    return widest;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Two models, Windows-1251 text as the window writes it, and a third record cut off in its
+// fourth field, as a crash while writing or an editor might leave it.
+QByteArray damagedModelFile() {
+    QByteArray bytes = "\"Simple\",\"50\",\"50\",\"50\",\"0.5\",\"1\",\"1\",\"100\",\"0\"\r\n"
+                       "\"Second one\",\"60\",\"20\",\"10\",\"0.2\",\"1\",\"1\",\"100\",\"0\"\r\n"
+                       "\"Third\",\"60\",\"20\",\"1";
+    return bytes;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void programAnswersWithoutAWindowOrModelFile_data();
+    void programAnswersWithoutAWindowOrModelFile();
+    void versionIsTheProjectVersion_data();
+    void versionIsTheProjectVersion();
+
+    void helpFitsItsColumns_data();
+    void helpFitsItsColumns();
+    void mistypedOptionNamesTheNearest_data();
+    void mistypedOptionNamesTheNearest();
+    void doubleDashEndsTheOptions_data();
+    void doubleDashEndsTheOptions();
+
+    void pictureOntoATerminalIsRefused_data();
+    void pictureOntoATerminalIsRefused();
+    void modelsFromStandardInput();
+    void unknownExtensionIsToldAndGivesABitmap_data();
+    void unknownExtensionIsToldAndGivesABitmap();
+    void modelFileReadShortIsTold_data();
+    void modelFileReadShortIsTold();
+
+    void completionOffersOptionsValuesAndModels_data();
+    void completionOffersOptionsValuesAndModels();
+    void manualPagesSayWhatTheProgramsDo_data();
+    void manualPagesSayWhatTheProgramsDo();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestCommandLine::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void TestCommandLine::programAnswersWithoutAWindowOrModelFile_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on standard output with 0, else on standard error
+
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "  -V, --version";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Использование: vyuneta";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "vyuneta (Вьюнета) ";
+    QTest::newRow("-V") << QStringList{"-V"} << 0 << "GPLv3+";
+    QTest::newRow("unknown option") << QStringList{"--radii"} << 2 << "«--radii»";
+    QTest::newRow("a file name") << QStringList{"Vyunet.dat"} << 2 << "«Vyunet.dat»";
+    QTest::newRow("help with more") << QStringList{"--help", "--version"} << 2 << "--help";
+}
+
+void TestCommandLine::programAnswersWithoutAWindowOrModelFile() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const Run result = run(QStringLiteral(VYUNETA_PROGRAM), arguments, dir_->path());
+    QCOMPARE(result.exitCode, exitCode);
+    const QString shown = text(exitCode == 0 ? result.out : result.err);
+    QVERIFY2(shown.contains(said), qPrintable(shown));
+    if (exitCode != 0)
+        QVERIFY(result.out.isEmpty());
+    QVERIFY2(QDir(dir_->path()).isEmpty(), "the program made a file");
+}
+
+void TestCommandLine::versionIsTheProjectVersion_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("vyuneta --version") << VYUNETA_PROGRAM << "vyuneta"
+                                       << "--version";
+    QTest::newRow("vyuneta-render --version") << VYUNETA_RENDER << "vyuneta-render"
+                                              << "--version";
+    QTest::newRow("vyuneta-render -V") << VYUNETA_RENDER << "vyuneta-render"
+                                       << "-V";
+}
+
+void TestCommandLine::versionIsTheProjectVersion() {
+    QFETCH(QString, program);
+    QFETCH(QString, name);
+    QFETCH(QString, option);
+    const Run result = run(program, {option}, dir_->path());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(text(result.out).section(u'\n', 0, 0),
+             QStringLiteral("%1 (Вьюнета) %2").arg(name, QStringLiteral(VYUNETA_PROJECT_VERSION)));
+    QVERIFY(result.err.isEmpty());
+}
+
+void TestCommandLine::helpFitsItsColumns_data() {
+    QTest::addColumn<int>("columns"); // 0: standard output is a pipe
+    QTest::addColumn<int>("widest");
+    QTest::newRow("pipe: 80") << 0 << 80;
+    QTest::newRow("terminal of 80") << 80 << 80;
+    QTest::newRow("terminal of 52") << 52 << 52;
+    QTest::newRow("terminal of 132") << 132 << 132;
+    QTest::newRow("terminal of 20 gets 40") << 20 << 40;
+}
+
+void TestCommandLine::helpFitsItsColumns() {
+    QFETCH(int, columns);
+    QFETCH(int, widest);
+    QString help;
+    if (columns == 0) {
+        const Run result = render({QStringLiteral("--help")}, dir_->path());
+        QCOMPARE(result.exitCode, 0);
+        help = text(result.out);
+    } else {
+        const TerminalRun result =
+            renderOnTerminal({QStringLiteral("--help")}, dir_->path(), columns);
+        if (result.skipped)
+            QSKIP("a terminal of the test's own needs root (a private devpts mount)");
+        QCOMPARE(result.exitCode, 0);
+        help = text(result.shown);
+    }
+    QVERIFY2(::widest(help) <= widest, qPrintable(help));
+    // Wrapped, not cut: every option is there with the last words of its help.
+    for (const char* words : {"--size", "(632x429)", "--gif-transparent-index", "--version",
+                              "название и версию программы", "2 неверные параметры."})
+        QVERIFY2(help.simplified().contains(QString::fromUtf8(words)), words);
+    // A wide terminal is used: the help of -o then takes fewer lines.
+    if (columns > 80)
+        QVERIFY(::widest(help) > 80);
+}
+
+void TestCommandLine::mistypedOptionNamesTheNearest_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a letter left out")
+        << QStringList{"--radi", "1,2,3"} << "--radi: нет такого параметра; может быть, --radii?";
+    QTest::newRow("two letters swapped")
+        << QStringList{"--siez", "9x9"} << "--siez: нет такого параметра; может быть, --size?";
+    QTest::newRow("one dash") << QStringList{"-quiet"}
+                              << "-quiet: нет такого параметра; может быть, --quiet?";
+    QTest::newRow("value after =")
+        << QStringList{"--gallery-fromat=png"}
+        << "--gallery-fromat: нет такого параметра; может быть, --gallery-format?";
+    QTest::newRow("beginning of one name")
+        << QStringList{"--transp"} << "--transp: нет такого параметра; может быть, --transparent?";
+    QTest::newRow("nothing near")
+        << QStringList{"--wibble"}
+        << "--wibble: нет такого параметра; список параметров: vyuneta-render --help";
+    QTest::newRow("one letter is no guess")
+        << QStringList{"-x"}
+        << "-x: нет такого параметра; список параметров: vyuneta-render --help";
+}
+
+void TestCommandLine::mistypedOptionNamesTheNearest() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run result = render(
+        arguments + QStringList{QStringLiteral("-o"), QStringLiteral("x.png")}, dir_->path());
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(text(result.err), QStringLiteral("vyuneta-render: %1\n").arg(message));
+    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("x.png"))));
+}
+
+void TestCommandLine::doubleDashEndsTheOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("at the end") << QStringList{"--size", "9x9", "-o", "x.png", "--"} << 0 << "";
+    QTest::newRow("an option after it")
+        << QStringList{"-o", "x.png", "--", "--size", "9x9"} << 2 << "«--size» после «--»";
+    QTest::newRow("a name after it")
+        << QStringList{"-o", "x.png", "--", "y.png"} << 2 << "«y.png» после «--»";
+    QTest::newRow("a value that is two dashes")
+        << QStringList{"--format", "png", "-o", "--", "--size", "9x9"} << 0 << "";
+}
+
+void TestCommandLine::doubleDashEndsTheOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, refused);
+    const Run result = render(arguments, dir_->path());
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 0) {
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        const QString written = arguments[arguments.indexOf(QStringLiteral("-o")) + 1];
+        QVERIFY(QFile::exists(dir_->filePath(written)));
+    } else {
+        QVERIFY2(text(result.err).contains(refused), result.err.constData());
+        QVERIFY(QDir(dir_->path()).isEmpty());
+    }
+}
+
+void TestCommandLine::pictureOntoATerminalIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("PNG") << QStringList{"-o", "-"} << 2;
+    QTest::newRow("BMP") << QStringList{"-o", "-", "--format", "bmp"} << 2;
+    QTest::newRow("PDF") << QStringList{"-o", "-", "--format", "pdf"} << 2;
+    QTest::newRow("SVG is text") << QStringList{"-o", "-", "--format", "svg"} << 0;
+    QTest::newRow("points are text") << QStringList{"--print-points"} << 0;
+}
+
+void TestCommandLine::pictureOntoATerminalIsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    const TerminalRun result = renderOnTerminal(
+        QStringList{"--size", "40x30", "--steps", "20"} + arguments, dir_->path(), 80);
+    if (result.skipped)
+        QSKIP("a terminal of the test's own needs root (a private devpts mount)");
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 2) {
+        QVERIFY(result.shown.isEmpty());
+        QVERIFY2(text(result.err).contains(QStringLiteral("терминал")), result.err.constData());
+    } else {
+        QVERIFY(!result.shown.isEmpty());
+    }
+}
+
+void TestCommandLine::modelsFromStandardInput() {
+    // A gallery reads the file more than once: standard input is read once and kept.
+    const QString gallery = dir_->filePath(QStringLiteral("gallery"));
+    const QByteArray models = "\"One\",\"50\",\"50\",\"50\",\"0.5\",\"1\",\"1\",\"100\",\"0\"\r\n"
+                              "\"Two\",\"60\",\"20\",\"10\",\"0.2\",\"1\",\"1\",\"100\",\"0\"\r\n";
+    const Run list = render({"--models", "-", "--list-models"}, dir_->path(), models);
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out, QByteArray("One\nTwo\n"));
+    const Run model =
+        render({"--models", "-", "--model", "Two", "-o", "two.png"}, dir_->path(), models);
+    QCOMPARE(model.exitCode, 0);
+    const Run same = render(
+        {"--radii", "60,20,10", "--step", "0.2", "--steps", "100", "-o", "same.png"}, dir_->path());
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(readAll(dir_->filePath(QStringLiteral("two.png"))).size() > 0, true);
+    const Run all =
+        render({"--models", "-", "--gallery", gallery, "--size", "40x30"}, dir_->path(), models);
+    QCOMPARE(all.exitCode, 0);
+    QCOMPARE(QDir(gallery).entryList(QDir::Files).size(), 3); // two pictures and the sheet
+}
+
+void TestCommandLine::unknownExtensionIsToldAndGivesABitmap_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("unknown extension") << QStringList{"-o", "x.xyz"} << "x.xyz" << QByteArray("BM")
+                                       << "расширение «.xyz» не знакомо: записан BMP";
+    QTest::newRow("no extension") << QStringList{"-o", "picture"} << "picture" << QByteArray("BM")
+                                  << "у имени «picture» нет расширения: записан BMP";
+    QTest::newRow(".BMP") << QStringList{"-o", "x.BMP"} << "x.BMP" << QByteArray("BM") << "";
+    QTest::newRow(".png") << QStringList{"-o", "x.png"} << "x.png" << QByteArray("\x89PNG") << "";
+    QTest::newRow("--format names it")
+        << QStringList{"--format", "png", "-o", "x.xyz"} << "x.xyz" << QByteArray("\x89PNG") << "";
+}
+
+void TestCommandLine::unknownExtensionIsToldAndGivesABitmap() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, magic);
+    QFETCH(QString, note);
+    const Run result = render(QStringList{"--size", "20x10"} + arguments, dir_->path());
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(readAll(dir_->filePath(file)).startsWith(magic));
+    QCOMPARE(text(result.err),
+             note.isEmpty() ? QString() : QStringLiteral("vyuneta-render: %1\n").arg(note));
+}
+
+void TestCommandLine::modelFileReadShortIsTold_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("--list-models")
+        << QStringList{"--list-models"} << QByteArray("Simple\nSecond one\n");
+    QTest::newRow("--gallery") << QStringList{"--gallery", "gallery", "--size", "40x30"}
+                               << QByteArray();
+}
+
+void TestCommandLine::modelFileReadShortIsTold() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    writeFile(dir_->filePath(QStringLiteral("Vyunet.dat")), damagedModelFile());
+    const Run result = render(arguments, dir_->path());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, out);
+    QCOMPARE(text(result.err),
+             QStringLiteral("vyuneta-render: файл моделей «Vyunet.dat» прочитан не до конца: "
+                            "запись 3 обрывается или не читается; взяты модели до неё (2)\n"));
+    if (arguments.contains(QStringLiteral("--gallery")))
+        QCOMPARE(QDir(dir_->filePath(QStringLiteral("gallery"))).entryList(QDir::Files).size(), 3);
+}
+
+void TestCommandLine::completionOffersOptionsValuesAndModels_data() {
+    QTest::addColumn<QStringList>("words"); // the line so far; the last word is being typed
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("an option") << QStringList{"--sty"} << QStringList{"--style"};
+    QTest::newRow("options of a beginning")
+        << QStringList{"--gallery"} << QStringList{"--gallery", "--gallery-format"};
+    QTest::newRow("styles") << QStringList{"--style", ""}
+                            << QStringList{"circles", "lines", "points"};
+    QTest::newRow("formats") << QStringList{"--format", "p"} << QStringList{"pdf", "png"};
+    QTest::newRow("format after =")
+        << QStringList{"--format", "=", "j"} << QStringList{"jpeg", "jpg"};
+    QTest::newRow("gallery formats") << QStringList{"--gallery-format", "w"} << QStringList{"wmf"};
+    QTest::newRow("stored models, quoted")
+        << QStringList{"--model", "S"} << QStringList{"Second\\ one", "Simple"};
+    QTest::newRow("models of the file named")
+        << QStringList{"--models", "other.dat", "--model", ""} << QStringList{"Other"};
+    QTest::newRow("files") << QStringList{"-o", "Vy"} << QStringList{"Vyunet.dat"};
+    QTest::newRow("nothing for a number") << QStringList{"--pen", ""} << QStringList{};
+}
+
+void TestCommandLine::completionOffersOptionsValuesAndModels() {
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, offered);
+    const QString script = QStringLiteral(VYUNETA_COMPLETION);
+    QVERIFY2(QFile::exists(script), qPrintable(script));
+    writeFile(dir_->filePath(QStringLiteral("Vyunet.dat")), damagedModelFile());
+    writeFile(dir_->filePath(QStringLiteral("other.dat")),
+              "\"Other\",\"50\",\"50\",\"50\",\"0.5\",\"1\",\"1\",\"100\",\"0\"\r\n");
+    // As bash calls a completion function: the words of the line and the one being typed.
+    QStringList quoted{QStringLiteral(VYUNETA_RENDER)};
+    for (const QString& word : words)
+        quoted.append(QStringLiteral("'%1'").arg(word));
+    const QString line = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; "
+                                        "_vyuneta_render; printf '%s\\n' \"${COMPREPLY[@]}\"")
+                             .arg(script, quoted.join(u' '))
+                             .arg(words.size());
+    const Run result = run(QStringLiteral("bash"), {QStringLiteral("-c"), line}, dir_->path());
+    QCOMPARE(result.exitCode, 0);
+    QStringList got = text(result.out).split(u'\n', Qt::SkipEmptyParts);
+    got.sort();
+    QCOMPARE(got, offered);
+    QVERIFY2(result.err.isEmpty(), result.err.constData());
+}
+
+void TestCommandLine::manualPagesSayWhatTheProgramsDo_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("says");
+    const QStringList both{".SH ФАЙЛЫ", "Vyunet.dat", ".SH КОДЫ ВЫХОДА", ".SH СМОТРИТЕ ТАКЖЕ"};
+    QTest::newRow("vyuneta(1)") << VYUNETA_MAN_PAGE
+                                << both + QStringList{"«Нарисовать»", "SVG", "PDF", "\\-\\-version",
+                                                      "\\-\\-help"};
+    QTest::newRow("vyuneta-render(1)")
+        << VYUNETA_RENDER_MAN_PAGE << both + QStringList{"\\-\\-models", "\\-\\-version"};
+}
+
+void TestCommandLine::manualPagesSayWhatTheProgramsDo() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, says);
+    const QString troff = text(readAll(page));
+    QVERIFY2(!troff.isEmpty(), qPrintable(page));
+    for (const QString& words : says)
+        QVERIFY2(troff.contains(words), qPrintable(words));
+    // The window's draw button by its caption, not the drawing-style frame's.
+    QVERIFY(!troff.contains(QStringLiteral("Кнопка «Рисовать»")));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes the bash completion of the renderer, made from its option table, to the file named by
+// the first argument; the build installs the result.
+
+#include "renderer/Completion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        std::fputs("usage: vyuneta-render-completion OUTPUT\n", stderr);
+        return 2;
+    }
+    QFile file(arguments[1]);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(vyuneta::bashCompletion().toUtf8()) < 0 || !file.flush()) {
+        std::fprintf(stderr, "vyuneta-render-completion: %s\n", qPrintable(file.errorString()));
+        return 1;
+    }
+    return 0;
+}

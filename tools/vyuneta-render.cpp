@@ -238,8 +238,9 @@ int run(int argc, char* argv[]) {
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
-        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
-            picture, vyuneta::outputFormat(options), options.gif, drawing.get(), info);
+        const vyuneta::EncodedPicture encoded =
+            vyuneta::encodePicture(picture, vyuneta::outputFormat(options), options.gif,
+                                   drawing.get(), info, options.vector);
         const std::optional<QString> failure =
             encoded.failure ? encoded.failure
                             : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
@@ -253,7 +254,7 @@ int run(int argc, char* argv[]) {
             complain(*note);
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get(),
-                                  vyuneta::outputFormat(options), info);
+                                  vyuneta::outputFormat(options), info, options.vector);
         if (!written.ok) {
             complain(written.error);
             return failed;

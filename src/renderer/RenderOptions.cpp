@@ -23,6 +23,7 @@ namespace vyuneta {
 namespace {
 
 constexpr int maxFrames = 10000;
+constexpr int maxPens = 16;
 // The largest step count: the window's box holds nine characters, which write at most
 // 999999999 in digits; a thousand million steps draw in seconds, while larger counts such as
 // 1e300, written with an exponent, would draw for years, with nothing but a signal to stop them.
@@ -144,10 +145,16 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
 
 const std::map<QString, PictureFormat>& formats() {
     static const std::map<QString, PictureFormat> names{
-        {QStringLiteral("png"), PictureFormat::Png},  {QStringLiteral("jpeg"), PictureFormat::Jpeg},
-        {QStringLiteral("jpg"), PictureFormat::Jpeg}, {QStringLiteral("gif"), PictureFormat::Gif},
-        {QStringLiteral("wmf"), PictureFormat::Wmf},  {QStringLiteral("bmp"), PictureFormat::Bmp},
-        {QStringLiteral("svg"), PictureFormat::Svg},  {QStringLiteral("pdf"), PictureFormat::Pdf}};
+        {QStringLiteral("png"), PictureFormat::Png},
+        {QStringLiteral("jpeg"), PictureFormat::Jpeg},
+        {QStringLiteral("jpg"), PictureFormat::Jpeg},
+        {QStringLiteral("gif"), PictureFormat::Gif},
+        {QStringLiteral("wmf"), PictureFormat::Wmf},
+        {QStringLiteral("bmp"), PictureFormat::Bmp},
+        {QStringLiteral("svg"), PictureFormat::Svg},
+        {QStringLiteral("pdf"), PictureFormat::Pdf},
+        {QStringLiteral("hpgl"), PictureFormat::Hpgl},
+        {QStringLiteral("plt"), PictureFormat::Hpgl}};
     return names;
 }
 
@@ -160,9 +167,28 @@ void setFormat(RenderOptions& o, const QString& option, const QString& text) {
     const auto it = formats().find(text.toLower());
     if (it == formats().end())
         reject(option,
-               QStringLiteral("%1: ожидается png, jpeg, gif, wmf, bmp, svg или pdf, а не %2")
+               QStringLiteral("%1: ожидается png, jpeg, gif, wmf, bmp, svg, pdf или hpgl, а не %2")
                    .arg(option, quoted(text)));
     o.format = it->second;
+}
+
+void setPaper(RenderOptions& o, const QString& option, const QString& text) {
+    o.vector.paper = paperNamed(text);
+    if (!o.vector.paper)
+        reject(option, QStringLiteral("%1: ожидается A4, A3, Letter или ШxВmm, например 400x300mm, "
+                                      "а не %2")
+                           .arg(option, quoted(text)));
+}
+
+void setMargin(RenderOptions& o, const QString& option, const QString& text) {
+    bool ok = false;
+    const double mm = text.toDouble(&ok);
+    if (!ok || !std::isfinite(mm) || mm < 0)
+        reject(option, QStringLiteral("%1: ожидается ширина полей в миллиметрах, число не меньше "
+                                      "нуля, а не %2")
+                           .arg(option, quoted(text)));
+    o.vector.marginMm = mm;
+    o.marginGiven = true;
 }
 
 using Setter = std::function<void(RenderOptions&, const QString& option, const QString& value)>;
@@ -424,16 +450,32 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("не показывать ход долгого рисования в терминале"),
          [](RenderOptions& o, const QString&, const QString&) { o.quiet = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, иначе BMP; "
-                        "«-» — в стандартный вывод (PNG, если --format не называет другой)"),
+         QStringLiteral(
+             "записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, .hpgl, .plt, "
+             "иначе BMP; "
+             "«-» — в стандартный вывод (PNG, если --format не называет другой)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              if (v.isEmpty())
                  reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));
              o.outputPath = v;
          }},
         {QStringLiteral("--format"), QStringLiteral("ФОРМАТ"),
-         QStringLiteral("png, jpeg, gif, wmf, bmp, svg или pdf, что бы ни стояло в имени файла"),
+         QStringLiteral(
+             "png, jpeg, gif, wmf, bmp, svg, pdf или hpgl, что бы ни стояло в имени файла"),
          setFormat},
+        {QStringLiteral("--pens"), QStringLiteral("N"),
+         QStringLiteral(
+             "для плоттера: свести цвета к N перьям, от 1 до 16, каждое перо — свой слой "
+             "SVG и свой номер SP в HPGL (SVG, PDF, HPGL; в HPGL без --pens — одно перо)"),
+         [](RenderOptions& o, const QString& opt, const QString& v) {
+             o.vector.pens = wholeNumber(opt, v, 1, maxPens, QStringLiteral("число перьев"));
+         }},
+        {QStringLiteral("--paper"), QStringLiteral("ЛИСТ"),
+         QStringLiteral("лист A4, A3, Letter или ШxВmm: рисунок вписан в него с полями, по центру "
+                        "(SVG, PDF, HPGL; без него — 96 точек на дюйм)"),
+         setPaper},
+        {QStringLiteral("--margin"), QStringLiteral("ММ"),
+         QStringLiteral("поля листа --paper в миллиметрах (10)"), setMargin},
         {QStringLiteral("--help"),
          {},
          QStringLiteral("показать этот список"),
@@ -581,6 +623,26 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
     if (o.printPoints && writesToStandardOutput(o))
         reject(QStringLiteral("-o"), QStringLiteral("-o -: в стандартный вывод уже идут точки "
                                                     "--print-points; картинку запишите в файл"));
+    const bool laidOut = o.vector.pens > 0 || o.vector.paper || o.marginGiven;
+    if (laidOut && !o.help && !o.version &&
+        (o.outputPath.isEmpty() || o.animationFrames > 0 || !isVectorFormat(outputFormat(o)))) {
+        const QString option = o.vector.pens > 0 ? QStringLiteral("--pens")
+                               : o.vector.paper  ? QStringLiteral("--paper")
+                                                 : QStringLiteral("--margin");
+        reject(option, QStringLiteral("%1: перья и лист бывают только у картинки SVG, PDF или HPGL "
+                                      "(-o ФАЙЛ.svg, .pdf, .hpgl, .plt)")
+                           .arg(option));
+    }
+    if (o.marginGiven && !o.vector.paper)
+        reject(QStringLiteral("--margin"),
+               QStringLiteral("--margin: поля бывают только у листа, укажите и --paper"));
+    if (o.vector.paper &&
+        2 * o.vector.marginMm >= std::min(o.vector.paper->widthMm, o.vector.paper->heightMm))
+        reject(QStringLiteral("--margin"),
+               QStringLiteral("--margin: поля в %1 мм не оставляют места на листе %2x%3 мм")
+                   .arg(o.vector.marginMm)
+                   .arg(o.vector.paper->widthMm)
+                   .arg(o.vector.paper->heightMm));
     if (!o.help && !o.version && !o.printPoints && !o.listModels && o.galleryDir.isEmpty() &&
         o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),

@@ -5,6 +5,7 @@
 #include "curve/PictureSettings.h"
 #include "curve/PlotSettings.h"
 #include "pictures/GifWriter.h"
+#include "pictures/PaperLayout.h"
 #include "pictures/PictureWriter.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ struct RenderOptions {
     bool quiet = false;                            // no progress on the terminal
     // The model of --model, whose name is the title of a vector picture.
     QString modelName;
+    // Pens and paper of a vector picture.
+    VectorOptions vector;
+    bool marginGiven = false;
 };
 
 // What decides the pixels, as a PNG carries it.

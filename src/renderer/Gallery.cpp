@@ -102,20 +102,16 @@ const QString sheetName = QStringLiteral("index.png");
 class GalleryFiles {
 public:
     GalleryFiles(const QString& folder, const QStringList& planned, SafeFile::InUse inUse)
-        : folder_(folder.endsWith(u'/') ? folder : folder + u'/'), planned_(planned),
-          inUse_(inUse) {
+        : folder_(folder.endsWith(u'/') ? folder : folder + u'/'), inUse_(inUse) {
         taken_.insert(foldedName(sheetName));
         for (const QString& name : planned)
             taken_.insert(foldedName(name));
     }
 
-    // The planned name of a model's picture, or of the sheet for row -1.
-    QString planned(int row) const { return row < 0 ? sheetName : planned_[row]; }
-
-    // Nothing on success, else why not; what names the picture in a note.
-    std::optional<QString> write(int row, const QImage& image, const GifOptions& gif,
-                                 const QString& what, QStringList& notes) {
-        const QString first = planned(row);
+    // Puts the image under its planned name or the next free one. Nothing on success, else
+    // why not; `written` says in a note what was written elsewhere ("лист записан").
+    std::optional<QString> write(const QString& first, const QImage& image, const GifOptions& gif,
+                                 const QString& written, QStringList& notes) {
         const QString suffix = QFileInfo(first).suffix();
         const QString stem = first.chopped(suffix.size() + 1);
         const EncodedPicture encoded = encodePicture(image, pictureFormatFor(first), gif);
@@ -141,15 +137,14 @@ public:
         }
         taken_.insert(foldedName(name));
         if (name != first)
-            notes.append(QStringLiteral("«%1» уже есть в папке и не заменён: %2 записан%3 в «%4»")
-                             .arg(first, what, row < 0 ? QString() : QStringLiteral("а"), name));
+            notes.append(QStringLiteral("«%1» уже есть в папке и не заменён: %2 в «%3»")
+                             .arg(first, written, name));
         return std::nullopt;
     }
 
 private:
     static constexpr int maxSuffix = 9999;
     QString folder_;
-    QStringList planned_;
     SafeFile::InUse inUse_;
     QSet<QString> taken_;
 };
@@ -275,7 +270,8 @@ GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& op
     QStringList names;
     for (const ModelRow& model : list.models)
         names.append(model.modelName);
-    GalleryFiles files(options.galleryDir, galleryFileNames(names, options.gallerySuffix),
+    const QStringList planned = galleryFileNames(names, options.gallerySuffix);
+    GalleryFiles files(options.galleryDir, planned,
                        options.force ? SafeFile::InUse::ReplaceRegular : SafeFile::InUse::Keep);
 
     GalleryResult result;
@@ -288,18 +284,18 @@ GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& op
                         .arg(one.width)
                         .arg(one.height),
                     false, result.notes};
-        attachPictureSettings(picture, pictureFormatFor(files.planned(row)),
-                              pictureSettingsOf(one));
-        if (const std::optional<QString> failure =
-                files.write(row, picture, one.gif,
-                            QStringLiteral("картинка модели «%1»").arg(names[row]), result.notes))
+        attachPictureSettings(picture, pictureFormatFor(planned[row]), pictureSettingsOf(one));
+        if (const std::optional<QString> failure = files.write(
+                planned[row], picture, one.gif,
+                QStringLiteral("картинка модели «%1» записана").arg(names[row]), result.notes))
             return {failure, false, result.notes};
         thumbnails.append(galleryThumbnail(picture, ImageSurface::toQRgb(one.background)));
         if (progress)
             progress->update(static_cast<double>(row + 1) / static_cast<double>(names.size() + 1));
     }
     const QImage sheet = contactSheet(thumbnails, names, galleryFont());
-    result.failure = files.write(-1, sheet, {}, QStringLiteral("лист"), result.notes);
+    result.failure =
+        files.write(sheetName, sheet, {}, QStringLiteral("лист записан"), result.notes);
     return result;
 }
 

@@ -30,6 +30,8 @@ QByteArray formatOf(const QString& path) {
         return "svg";
     if (contents(path).startsWith("%PDF-"))
         return "pdf";
+    if (contents(path).startsWith("IN;"))
+        return "hpgl";
     return QImageReader::imageFormat(path);
 }
 
@@ -205,6 +207,8 @@ void TestPictureExport::formatFromTheExtensionOrTheChosenType_data() {
     QTest::newRow("svg, drawn from the record of the plot")
         << "picture.svg" << jpeg << "picture.svg" << QByteArray("svg");
     QTest::newRow("PDF in capitals") << "PICTURE.PDF" << jpeg << "PICTURE.PDF" << QByteArray("pdf");
+    QTest::newRow("plt, HPGL for a plotter")
+        << "picture.plt" << jpeg << "picture.plt" << QByteArray("hpgl");
 }
 
 void TestPictureExport::formatFromTheExtensionOrTheChosenType() {
@@ -220,7 +224,8 @@ void TestPictureExport::formatFromTheExtensionOrTheChosenType() {
     QCOMPARE(entries(dir.path()), QStringList{written});
     const QString path = dir.filePath(written);
     QCOMPARE(formatOf(path), format);
-    if (format == "wmf" || format == "jpeg" || format == "svg" || format == "pdf")
+    if (format == "wmf" || format == "jpeg" || format == "svg" || format == "pdf" ||
+        format == "hpgl")
         return; // read back by the picture writer's and the vector pictures' own tests
     // The black-on-white initial picture has few colours, so every other format is exact.
     QImageReader reader(path);

@@ -119,6 +119,7 @@ private slots:
     void timedPlotDrawsThePlainRoutinesPixels_data();
     void timedPlotDrawsThePlainRoutinesPixels();
     void timedPlotDrawsManyPassesBetweenClockChecks();
+    void plotsInTurnOnOneSurfaceDrawThePlainRoutinesPixels();
 
     void advanceParameterMatchesRepeatedAddition_data();
     void advanceParameterMatchesRepeatedAddition();
@@ -295,6 +296,38 @@ void TestPlotEngine::timedPlotDrawsManyPassesBetweenClockChecks() {
     const Picture plain = plot(untimed, 1, size, nullptr);
     QCOMPARE(plain.steps, routine.stepsDrawn());
     comparePictures(surface.Image(), plain.image, "timed engine");
+}
+
+void TestPlotEngine::plotsInTurnOnOneSurfaceDrawThePlainRoutinesPixels() {
+    // The engine keeps its tables from plot to plot: one colour and varying colours in turn,
+    // long segments and repeated ones, must each draw what a fresh plain routine draws.
+    struct Plot {
+        CurveSettings controls;
+        const char* name;
+    };
+    std::vector<Plot> plots;
+    for (const ColourMode mode : {ColourMode::OneColour, ColourMode::Variations,
+                                  ColourMode::OneColour, ColourMode::Variations}) {
+        for (const bool longSegments : {true, false}) {
+            CurveSettings c = longSegments ? curve(120, 37, 200, "0.5", "1", "1", "300000")
+                                           : curve(50, 50, 50, "0.5", "1", "1", "300000");
+            c.variationMode = mode;
+            plots.push_back({c, longSegments ? "long segments" : "default curve"});
+        }
+    }
+    const QSize size(301, 201);
+    const EngineSetup& setup = setups[1];
+    ImageSurface surface(size.width(), size.height());
+    surface.setBackColor(background);
+    surface.setThreadCount(setup.threads);
+    const SteadyClock clock;
+    PlotRoutine routine(clock);
+    for (std::size_t i = 0; i < plots.size(); ++i) {
+        routine.ris(plots[i].controls, surface);
+        const Picture plain = plot(plots[i].controls, 1, size, nullptr);
+        comparePictures(surface.Image(), plain.image,
+                        qPrintable(QString("plot %1, %2").arg(i).arg(plots[i].name)));
+    }
 }
 
 void TestPlotEngine::advanceParameterMatchesRepeatedAddition_data() {

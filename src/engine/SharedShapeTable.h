@@ -3,6 +3,7 @@
 
 #include "engine/PageBuffer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -24,26 +25,35 @@ public:
     static constexpr std::size_t maxSlots = std::size_t{1} << 20;
 
     // Room for the shapes of steps steps, as far as maxSlots allows, the table being cleared when
-    // it grows or after forget(). Not while threads use it.
-    void prepare(std::int64_t steps) {
+    // it grows, after forget() or when the numbers are wanted where they were not (or the other
+    // way round). Not while threads use it.
+    void prepare(std::int64_t steps, bool numbered) {
         std::size_t size = minSlots;
         while (size < maxSlots && static_cast<std::int64_t>(size) < 2 * steps)
             size *= 2;
-        const bool grow = size > slots_.size();
-        if (!grow && !clearNeeded_)
+        const bool grow = size > slotCount_;
+        const std::size_t stride = numbered ? 2 : 1;
+        if (!grow && !clearNeeded_ && stride == stride_)
             return;
         if (grow) {
-            slots_.reset(size);
+            // Room for the numbers too; in one colour their half is never touched, so the
+            // system never gives it memory.
+            entries_.reset(2 * size);
             used_.reset(maxUsed);
-        } else if (usedCount_.load(std::memory_order_relaxed) <= maxUsed) {
-            for (std::size_t i = 0, n = usedCount_.load(std::memory_order_relaxed); i < n; ++i)
-                slots_[used_[i]] = Slot{};
+            slotCount_ = size;
+        } else if (stride == stride_ && usedCount_.load(std::memory_order_relaxed) <= maxUsed) {
+            for (std::size_t i = 0, n = usedCount_.load(std::memory_order_relaxed); i < n; ++i) {
+                entries_[used_[i] * stride_] = 0;
+                if (stride_ == 2)
+                    entries_[used_[i] * 2 + 1] = 0;
+            }
         } else {
-            slots_.clear();
+            std::fill_n(entries_.data(), slotCount_ * std::max(stride, stride_), std::uint64_t{0});
         }
+        stride_ = stride;
         usedCount_.store(0, std::memory_order_relaxed);
-        mask_ = slots_.size() - 1;
-        shift_ = 64 - std::countr_zero(slots_.size());
+        mask_ = slotCount_ - 1;
+        shift_ = 64 - std::countr_zero(slotCount_);
         clearNeeded_ = false;
         numbered_ = 0;
     }
@@ -56,7 +66,9 @@ public:
     void number(std::uint64_t steps) { numbered_ += steps; }
 
     // Starts fetching the slots where key would be, for a look a little later.
-    void prefetch(std::uint64_t key) const { __builtin_prefetch(slots_.data() + home(key)); }
+    void prefetch(std::uint64_t key) const {
+        __builtin_prefetch(entries_.data() + home(key) * stride_);
+    }
 
     // One colour: true when the shape is in the table; otherwise it is entered and false.
     bool drawnBefore(std::uint64_t key) {
@@ -72,7 +84,7 @@ public:
         const std::size_t slot = slotOf(key, found);
         if (slot == noSlot)
             return false;
-        std::atomic_ref<std::uint64_t> highest(slots_[slot].number);
+        std::atomic_ref<std::uint64_t> highest(entries_[slot * stride_ + 1]);
         std::uint64_t seen = highest.load(std::memory_order_relaxed);
         while (seen < number) {
             if (highest.compare_exchange_weak(seen, number, std::memory_order_relaxed))
@@ -108,7 +120,7 @@ private:
         const std::size_t first = home(key);
         for (int p = 0; p < probes; ++p) {
             const std::size_t slot = (first + static_cast<std::size_t>(p)) & mask_;
-            std::atomic_ref<std::uint64_t> entry(slots_[slot].key);
+            std::atomic_ref<std::uint64_t> entry(entries_[slot * stride_]);
             std::uint64_t held = entry.load(std::memory_order_relaxed);
             if (held == 0 && entry.compare_exchange_strong(held, key, std::memory_order_relaxed)) {
                 noteUsed(slot);
@@ -122,12 +134,12 @@ private:
         return noSlot;
     }
 
-    // A shape's key and its highest step number side by side, in one cache line.
-    struct alignas(16) Slot {
-        std::uint64_t key;
-        std::uint64_t number;
-    };
-    PageBuffer<Slot> slots_;
+    // The slots' keys, one after another in one colour, so that the probes of a look stay in one
+    // or two cache lines; in varying colours each key with its highest step number beside it,
+    // read in the same cache line.
+    PageBuffer<std::uint64_t> entries_;
+    std::size_t slotCount_ = 0;
+    std::size_t stride_ = 1;
     PageBuffer<std::uint32_t> used_;
     std::atomic<std::size_t> usedCount_{0};
     std::size_t mask_ = 0;

@@ -14,7 +14,7 @@ namespace vyuneta {
 namespace {
 
 // Steps looked up this far ahead have their table slots fetched in advance.
-constexpr std::int64_t lookAhead = 16;
+constexpr std::int64_t lookAhead = 48;
 
 // t of the block's steps, t[0] being t before the first; the points of steps 1..n, and of
 // step 0 too when from is 0, with their pixels; in the varying colours their colours.

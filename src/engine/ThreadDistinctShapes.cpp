@@ -49,7 +49,7 @@ std::size_t ThreadDistinctShapes::slotOf(const VectorShape& shape, std::uint64_t
 
 void ThreadDistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlusOne,
                                 std::uint64_t hash) {
-    if ((used_ + 1) * 4 > slots_.size() * 3)
+    if ((used_ + 1) * 8 > slots_.size() * 7)
         grow();
     Slot& slot = slots_[slotOf(shape, hash)];
     if (slot.order == 0) {

@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
     --case) only+=("$2"); shift 2 ;;
     --cores) cores=$2; shift 2 ;;
     --list) list=true; shift ;;
-    -h | --help) sed -n '3,21p' "$0"; exit 0 ;;
+    -h | --help) sed -n '3,20p' "$0"; exit 0 ;;
     *) break ;;
     esac
 done

@@ -418,7 +418,7 @@ void TestCommandLine::completionOffersOptionsValuesAndModels_data() {
         << QStringList{"--gallery"} << QStringList{"--gallery", "--gallery-format"};
     QTest::newRow("styles") << QStringList{"--style", ""}
                             << QStringList{"circles", "lines", "points"};
-    QTest::newRow("formats") << QStringList{"--format", "p"} << QStringList{"pdf", "png"};
+    QTest::newRow("formats") << QStringList{"--format", "p"} << QStringList{"pdf", "plt", "png"};
     QTest::newRow("format after =")
         << QStringList{"--format", "=", "j"} << QStringList{"jpeg", "jpg"};
     QTest::newRow("gallery formats") << QStringList{"--gallery-format", "w"} << QStringList{"wmf"};

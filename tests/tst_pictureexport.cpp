@@ -30,6 +30,8 @@ QByteArray formatOf(const QString& path) {
         return "svg";
     if (contents(path).startsWith("%PDF-"))
         return "pdf";
+    if (contents(path).startsWith("IN;"))
+        return "hpgl";
     return QImageReader::imageFormat(path);
 }
 
@@ -178,6 +180,7 @@ void TestPictureExport::pictureWrittenUnderExactlyTheTypedName_data() {
     QTest::newRow("unknown extension kept: a bitmap") << "picture.xyz" << QByteArray("bmp");
     QTest::newRow("svg, drawn from the record of the plot") << "picture.svg" << QByteArray("svg");
     QTest::newRow("PDF in capitals") << "PICTURE.PDF" << QByteArray("pdf");
+    QTest::newRow("plt, HPGL for a plotter") << "picture.plt" << QByteArray("hpgl");
 }
 
 void TestPictureExport::pictureWrittenUnderExactlyTheTypedName() {
@@ -190,7 +193,8 @@ void TestPictureExport::pictureWrittenUnderExactlyTheTypedName() {
     QVERIFY2(dialogs_.errors.empty(), qPrintable(firstError()));
     QCOMPARE(entries(dir.path()), QStringList{name});
     QCOMPARE(formatOf(path), format);
-    if (format == "wmf" || format == "jpeg" || format == "svg" || format == "pdf")
+    if (format == "wmf" || format == "jpeg" || format == "svg" || format == "pdf" ||
+        format == "hpgl")
         return; // read back by the picture writer's and the vector pictures' own tests
     // The black-on-white initial picture has few colours, so every other format is exact.
     QImageReader reader(path);

@@ -87,6 +87,8 @@ private slots:
     void badOptionsNameTheOption_data();
     void badOptionsNameTheOption();
     void optionsReachTheControls();
+    void plotterOptionsReachThePicture_data();
+    void plotterOptionsReachThePicture();
     void defaultsAreTheWindowsInitialValues();
 
     // Rendering and printed points
@@ -146,6 +148,17 @@ void TestRender::badOptionsNameTheOption_data() {
     row("gif index without a transparent background", "--gif-transparent-index 0 -o x.gif",
         "--gif-transparent-index");
     row("nothing to do", "--radii 5,5,5", "-o");
+    row("no pens", "--pens 0 -o x.svg", "--pens");
+    row("more pens than a plotter holds", "--pens 17 -o x.svg", "--pens");
+    row("pens of a bitmap", "--pens 3 -o x.png", "--pens");
+    row("paper of unknown name", "--paper A5 -o x.pdf", "--paper");
+    row("paper of no width", "--paper 0x200mm -o x.pdf", "--paper");
+    row("paper of a GIF", "--paper A4 -o x.gif", "--paper");
+    row("paper of an animation", "--paper A4 --animate 3 -o x.gif", "--paper");
+    row("margin without paper", "--margin 5 -o x.svg", "--margin");
+    row("negative margin", "--paper A4 --margin -1 -o x.svg", "--margin");
+    row("margins that fill the paper", "--paper 100x300mm --margin 50 -o x.svg", "--margin");
+    row("unknown format", "--format tiff -o x", "--format");
 }
 
 void TestRender::badOptionsNameTheOption() {
@@ -155,6 +168,38 @@ void TestRender::badOptionsNameTheOption() {
     QVERIFY(!result.options);
     QCOMPARE(result.error.option, option);
     QVERIFY2(result.error.message.contains(option), qPrintable(result.error.message));
+}
+
+void TestRender::plotterOptionsReachThePicture_data() {
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<int>("format"); // PictureFormat
+    QTest::addColumn<int>("pens");
+    QTest::addColumn<double>("paperWidth"); // mm; 0: no paper
+    QTest::addColumn<double>("margin");
+    QTest::newRow("none: as drawn") << "-o p.svg" << int(PictureFormat::Svg) << 0 << 0.0 << 10.0;
+    QTest::newRow("pens and A3 with the default margin")
+        << "--pens 4 --paper A3 -o p.pdf" << int(PictureFormat::Pdf) << 4 << 297.0 << 10.0;
+    QTest::newRow("a size of its own and a margin, .plt")
+        << "--paper 400x300mm --margin 15 -o p.plt" << int(PictureFormat::Hpgl) << 0 << 400.0
+        << 15.0;
+    QTest::newRow("hpgl named by --format") << "--format hpgl --pens 1 --paper letter -o p"
+                                            << int(PictureFormat::Hpgl) << 1 << 215.9 << 10.0;
+}
+
+void TestRender::plotterOptionsReachThePicture() {
+    QFETCH(QString, arguments);
+    QFETCH(int, format);
+    QFETCH(int, pens);
+    QFETCH(double, paperWidth);
+    QFETCH(double, margin);
+    const RenderOptionsResult result =
+        parseRenderOptions(arguments.split(u' ', Qt::SkipEmptyParts));
+    QVERIFY2(result.options, qPrintable(result.error.message));
+    const RenderOptions& o = *result.options;
+    QCOMPARE(int(outputFormat(o)), format);
+    QCOMPARE(o.vector.pens, pens);
+    QCOMPARE(o.vector.paper ? o.vector.paper->widthMm : 0.0, paperWidth);
+    QCOMPARE(o.vector.marginMm, margin);
 }
 
 void TestRender::optionsReachTheControls() {

@@ -4,6 +4,7 @@
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
 #include "engine/ThreadDistinctShapes.h"
+#include "pictures/PaperLayout.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
 #include "renderer/RenderOptions.h"
@@ -12,10 +13,14 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <map>
+#include <set>
 #include <vector>
 
 using namespace vyuneta;
@@ -89,16 +94,16 @@ std::vector<bool> drawnPixels(const QImage& image, QRgb background, int threshol
     return drawn;
 }
 
-// The first pixel drawn in a that has no pixel drawn in b within one pixel, or none.
+// The first pixel drawn in a that has no pixel drawn in b within reach pixels, or none.
 std::optional<QPoint> firstUnmatched(const std::vector<bool>& a, const std::vector<bool>& b,
-                                     int width, int height) {
+                                     int width, int height, int reach = 1) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             if (!a[static_cast<std::size_t>(y) * width + x])
                 continue;
             bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) {
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
                     const int i = x + dx, j = y + dy;
                     near = i >= 0 && j >= 0 && i < width && j < height &&
                            b[static_cast<std::size_t>(j) * width + i];
@@ -107,6 +112,94 @@ std::optional<QPoint> firstUnmatched(const std::vector<bool>& a, const std::vect
                 return QPoint(x, y);
         }
     return std::nullopt;
+}
+
+// The start and end points of the strokes of an SVG as this program writes it (M, L, the pixel
+// squares' h and v, the circles' a), in file order.
+struct FileStrokes {
+    int strokes = 0;
+    double travel = 0; // pen up, from the top left corner
+};
+FileStrokes svgStrokes(const QByteArray& svg) {
+    FileStrokes result;
+    static const QRegularExpression path(QStringLiteral(" d=\"([^\"]*)\""));
+    static const QRegularExpression token(QStringLiteral("[MLhvaz]|-?[0-9.]+(?:e-?[0-9]+)?"));
+    QPointF pen(0, 0);
+    for (const QRegularExpressionMatch& d : path.globalMatch(QString::fromUtf8(svg))) {
+        QStringList t;
+        for (const QRegularExpressionMatch& m : token.globalMatch(d.captured(1)))
+            t.append(m.captured(0));
+        for (qsizetype i = 0; i < t.size();) {
+            if (t[i] == u"M" || t[i] == u"L") {
+                const QPointF at(t[i + 1].toDouble(), t[i + 2].toDouble());
+                if (t[i] == u"M") {
+                    ++result.strokes;
+                    result.travel += std::hypot(at.x() - pen.x(), at.y() - pen.y());
+                }
+                pen = at;
+                i += 3;
+            } else {
+                i += t[i] == u"a" ? 8 : t[i] == u"z" ? 1 : 2;
+            }
+        }
+    }
+    return result;
+}
+
+// The fewest strokes that draw the drawing's segments, one per pair of points of odd degree in
+// each connected part, at least one a part, plus one for each dot or circle; and the pen's way
+// when each shape is drawn in the drawing's order, going on without a lift where one starts at
+// the end of the one before.
+struct DrawingStrokes {
+    int fewest = 0;
+    std::size_t segments = 0;
+    double travelInOrder = 0;
+};
+DrawingStrokes strokesOf(const VectorDrawing& drawing) {
+    std::map<std::pair<float, float>, std::pair<float, float>> parent;
+    const std::function<std::pair<float, float>(std::pair<float, float>)> find =
+        [&](std::pair<float, float> a) {
+            auto it = parent.try_emplace(a, a).first;
+            if (it->second == a)
+                return a;
+            return it->second = find(it->second);
+        };
+    std::map<std::pair<float, float>, int> degree;
+    std::set<std::pair<std::pair<float, float>, std::pair<float, float>>> distinct;
+    DrawingStrokes result;
+    QPointF pen(0, 0);
+    VectorShape last;
+    bool first = true;
+    drawing.forEachShape([&](const VectorShape& s) {
+        const bool line = s.kind == Kind::PixelLine || s.kind == Kind::Segment;
+        const QPointF start = s.kind == Kind::Disc || s.kind == Kind::Ring
+                                  ? QPointF(s.x0 - s.radius, s.y0)
+                                  : QPointF(s.x0, s.y0);
+        const bool goesOn = !first && line && last.kind == s.kind && last.colour == s.colour &&
+                            last.x1 == s.x0 && last.y1 == s.y0;
+        if (!goesOn)
+            result.travelInOrder += std::hypot(start.x() - pen.x(), start.y() - pen.y());
+        pen = line ? QPointF(s.x1, s.y1) : start;
+        last = s;
+        first = false;
+        if (!line) {
+            ++result.fewest;
+            return;
+        }
+        const std::pair a{s.x0, s.y0}, b{s.x1, s.y1};
+        if (!distinct.insert(a < b ? std::pair{a, b} : std::pair{b, a}).second)
+            return;
+        ++degree[a];
+        ++degree[b];
+        parent[find(a)] = find(b);
+    });
+    result.segments = distinct.size();
+    std::map<std::pair<float, float>, int> odd;
+    for (const auto& [point, d] : degree)
+        odd[find(point)] += d % 2;
+    for (const auto& [part, count] : odd)
+        result.fewest += std::max(1, count / 2);
+    return result;
 }
 
 } // namespace
@@ -123,6 +216,11 @@ private slots:
     void vectorRenderingShowsTheBitmap();
     void repeatedCurveMakesASmallFile_data();
     void repeatedCurveMakesASmallFile();
+    void plotterFileHasTheFewestStrokesAndLittleTravel_data();
+    void plotterFileHasTheFewestStrokesAndLittleTravel();
+    void pensAreLayersAndPaperIsInMillimetres();
+    void plotterReaderDrawsTheBitmapOfTheHpgl_data();
+    void plotterReaderDrawsTheBitmapOfTheHpgl();
 };
 
 void TestVectorPicture::distinctShapesKeepTheLastCopyOnTop_data() {
@@ -353,6 +451,208 @@ void TestVectorPicture::repeatedCurveMakesASmallFile() {
     QVERIFY2(written.ok, qPrintable(written.error));
     const qint64 size = QFileInfo(path).size();
     QVERIFY2(size > 1000 && size < 100 * 1024, qPrintable(QString::number(size)));
+}
+
+void TestVectorPicture::plotterFileHasTheFewestStrokesAndLittleTravel_data() {
+    QTest::addColumn<QList<int>>("radii");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<DrawStyle>("style");
+    QTest::newRow("the default curve at a million steps, closed and drawn over and over")
+        << QList<int>{50, 50, 50} << "1000000" << DrawStyle::Lines;
+    QTest::newRow("a long curve that crosses itself everywhere")
+        << QList<int>{120, 37, 200} << "100000" << DrawStyle::Lines;
+    QTest::newRow("points") << QList<int>{120, 37, 200} << "20000" << DrawStyle::Points;
+}
+
+// In one colour nothing changes with the order of the shapes: the segments are drawn as the
+// fewest strokes that cover each once (more only where a very long stroke goes on in a further
+// path), and the pen travels far less than in the drawing's order.
+void TestVectorPicture::plotterFileHasTheFewestStrokesAndLittleTravel() {
+    QFETCH(QList<int>, radii);
+    QFETCH(QString, steps);
+    QFETCH(DrawStyle, style);
+    RenderOptions options;
+    // Wholly on the picture: nothing is cut at its edges.
+    options.width = 800;
+    options.height = 800;
+    options.curve.fixedRadius = radii[0];
+    options.curve.rollingRadius = radii[1];
+    options.curve.penDistance = radii[2];
+    options.curve.stepCount = steps;
+    options.curve.drawStyle = style;
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(options, {}, {}, &drawing);
+    QVERIFY(drawing);
+    const DrawingStrokes expected = strokesOf(*drawing);
+    const EncodedPicture svg = encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get());
+    QVERIFY(!svg.failure);
+    const FileStrokes written = svgStrokes(svg.bytes);
+    const int continued = static_cast<int>(expected.segments / 65536);
+    QVERIFY2(
+        written.strokes >= expected.fewest && written.strokes <= expected.fewest + continued,
+        qPrintable(
+            QStringLiteral("%1 strokes, the fewest %2").arg(written.strokes).arg(expected.fewest)));
+    QVERIFY2(written.travel * 4 < expected.travelInOrder,
+             qPrintable(QStringLiteral("travel %1 against %2 in the drawing's order")
+                            .arg(written.travel)
+                            .arg(expected.travelInOrder)));
+}
+
+// With pens, each pen is a layer of its own that a drawing editor shows by its number and
+// colour, in the order of the pens' last use; on paper, the SVG is in millimetres, the PDF the
+// paper's size and the HPGL within the page.
+void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
+    RenderOptions options;
+    options.curve = curve(DrawStyle::Lines, ColourMode::Variations);
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(options, {}, {}, &drawing);
+    QVERIFY(drawing);
+    VectorOptions vector;
+    vector.pens = 3;
+    vector.paper = paperNamed(QStringLiteral("A4"));
+    const auto encoded = [&](PictureFormat format) {
+        const EncodedPicture e = encodePicture(bitmap, format, {}, drawing.get(), {}, vector);
+        return e.failure ? QByteArray() : e.bytes;
+    };
+
+    const QString svg = QString::fromUtf8(encoded(PictureFormat::Svg));
+    QVERIFY(svg.contains(
+        QStringLiteral("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"")));
+    QVERIFY(svg.contains(QStringLiteral("width=\"297mm\" height=\"210mm\"")));
+    // The page shows more than the picture: the strokes are clipped to it.
+    QVERIFY(svg.contains(QStringLiteral("<g clip-path=\"url(#picture)\">")));
+    static const QRegularExpression layer(QStringLiteral(
+        "<g inkscape:groupmode=\"layer\" id=\"pen(\\d+)\" inkscape:label=\"Перо (\\d+) "
+        "#([0-9a-f]{6})\">"));
+    QStringList labels;
+    QStringList colours;
+    for (const QRegularExpressionMatch& m : layer.globalMatch(svg)) {
+        QCOMPARE(m.captured(1), m.captured(2));
+        labels.append(m.captured(2));
+        colours.append(m.captured(3));
+    }
+    QCOMPARE(labels, (QStringList{"1", "2", "3"}));
+    // Every path of a layer is in its pen's colour.
+    const QStringList parts = svg.split(QStringLiteral("inkscape:groupmode"));
+    for (qsizetype k = 1; k < parts.size(); ++k) {
+        static const QRegularExpression stroke(QStringLiteral("stroke=\"#([0-9a-f]{6})\""));
+        for (const QRegularExpressionMatch& m : stroke.globalMatch(parts[k]))
+            QCOMPARE(m.captured(1), colours[k - 1]);
+    }
+
+    QVERIFY(encoded(PictureFormat::Pdf).contains("/MediaBox [0 0 841.89 595.28]"));
+
+    const QByteArray hpgl = encoded(PictureFormat::Hpgl);
+    QVERIFY(hpgl.startsWith("IN;\nIW"));
+    // The plotter's window is the drawing: the paper within its margins across, centred down.
+    static const QRegularExpression window(QStringLiteral("IW(\\d+),(\\d+),(\\d+),(\\d+);"));
+    const QRegularExpressionMatch iw = window.match(QString::fromLatin1(hpgl));
+    QVERIFY(iw.hasMatch());
+    QCOMPARE(iw.captured(1).toInt(), 10 * 40);
+    QCOMPARE(iw.captured(3).toInt(), 287 * 40);
+    QVERIFY(std::abs(iw.captured(2).toInt() + iw.captured(4).toInt() - 210 * 40) <= 1);
+    QVERIFY(hpgl.contains("SP1;"));
+    QVERIFY(hpgl.contains("SP2;") && hpgl.contains("SP3;") && !hpgl.contains("SP4;"));
+    QVERIFY(hpgl.endsWith("PU;SP0;\n"));
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    int count = 0;
+    for (const QString& command : QString::fromLatin1(hpgl).split(u';')) {
+        if (!command.startsWith(QStringLiteral("PU")) && !command.startsWith(QStringLiteral("PD")))
+            continue;
+        int k = 0;
+        for (const QRegularExpressionMatch& m : number.globalMatch(command.mid(2))) {
+            const int v = m.captured(0).toInt();
+            QVERIFY2(v >= 10 * 40 && v <= (k % 2 == 0 ? 287 : 200) * 40, qPrintable(command));
+            ++k;
+            ++count;
+        }
+    }
+    QVERIFY(count > 100);
+}
+
+void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl_data() {
+    QTest::addColumn<DrawStyle>("style");
+    QTest::addColumn<ColourMode>("mode");
+    QTest::addColumn<int>("pens");
+    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 0;
+    QTest::newRow("lines, varying colours, three pens")
+        << DrawStyle::Lines << ColourMode::Variations << 3;
+    QTest::newRow("points") << DrawStyle::Points << ColourMode::OneColour << 0;
+    QTest::newRow("circles, varying colours, two pens")
+        << DrawStyle::Circles << ColourMode::Variations << 2;
+}
+
+// A plotter's picture has no colours but its pens' and no pen widths of its own: what a real
+// HPGL reader draws of it lies within a few pixels of the bitmap's curve, both ways, when read
+// at 96 dpi over the page.
+void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl() {
+    QFETCH(DrawStyle, style);
+    QFETCH(ColourMode, mode);
+    QFETCH(int, pens);
+    const QString reader = QStandardPaths::findExecutable(QStringLiteral("hp2xx"));
+    if (reader.isEmpty())
+        QSKIP("hp2xx is not installed (Debian package hp2xx)");
+    RenderOptions options;
+    options.width = 240;
+    options.height = 160;
+    options.curve = curve(style, mode);
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(options, {}, {}, &drawing);
+    QVERIFY(drawing);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("curve.plt"));
+    VectorOptions vector;
+    vector.pens = pens;
+    const PictureWriteResult written =
+        writePicture(bitmap, path, {}, drawing.get(), std::nullopt, {}, vector);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const QString png = dir.filePath(QStringLiteral("read.png"));
+    const double mmPerPixel = 25.4 / 96;
+    const auto number = [](double v) { return QString::number(v, 'f', 4); };
+    QProcess p;
+    // The reader's range is the whole page, not the drawing's bounding box.
+    p.start(reader, {QStringLiteral("-q"),
+                     QStringLiteral("-m"),
+                     QStringLiteral("png"),
+                     QStringLiteral("-d"),
+                     QStringLiteral("96"),
+                     QStringLiteral("-x"),
+                     QStringLiteral("0"),
+                     QStringLiteral("-X"),
+                     number(options.width * mmPerPixel * 40),
+                     QStringLiteral("-y"),
+                     QStringLiteral("0"),
+                     QStringLiteral("-Y"),
+                     number(options.height * mmPerPixel * 40),
+                     QStringLiteral("-w"),
+                     number(options.width * mmPerPixel),
+                     QStringLiteral("-h"),
+                     number(options.height * mmPerPixel),
+                     QStringLiteral("-f"),
+                     png,
+                     path});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QImage read = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(std::abs(read.width() - bitmap.width()) <= 4 &&
+                 std::abs(read.height() - bitmap.height()) <= 4,
+             qPrintable(QStringLiteral("%1x%2").arg(read.width()).arg(read.height())));
+    const QImage same = read.copy(0, 0, bitmap.width(), bitmap.height());
+
+    constexpr int reach = 3;
+    const QRgb background = ImageSurface::toQRgb(white);
+    const std::vector<bool> inBitmap = drawnPixels(bitmap, background, 0);
+    const std::vector<bool> inRead = drawnPixels(same, qRgb(255, 255, 255), 0);
+    QVERIFY(std::count(inBitmap.begin(), inBitmap.end(), true) > 200);
+    const auto fail = [](const char* what, QPoint at) {
+        return QStringLiteral("%1 at %2,%3").arg(QLatin1String(what)).arg(at.x()).arg(at.y());
+    };
+    if (const auto at = firstUnmatched(inBitmap, inRead, bitmap.width(), bitmap.height(), reach))
+        QFAIL(qPrintable(
+            fail("a curve pixel of the bitmap missing from the plotter's picture", *at)));
+    if (const auto at = firstUnmatched(inRead, inBitmap, bitmap.width(), bitmap.height(), reach))
+        QFAIL(qPrintable(fail("a pixel of the plotter's picture off the bitmap's curve", *at)));
 }
 
 QTEST_GUILESS_MAIN(TestVectorPicture)

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -57,6 +58,8 @@ private slots:
     void storedModelDrawsTheWindowsPicture();
     void windowsPngRedrawsByteForByte_data();
     void windowsPngRedrawsByteForByte();
+    void windowsPlotterPictureIsTheRenderers_data();
+    void windowsPlotterPictureIsTheRenderers();
 
 private:
     void start();
@@ -179,6 +182,43 @@ void TestWindowRender::windowsPngRedrawsByteForByte() {
     const QString again = dir.filePath(QStringLiteral("again.png"));
     QCOMPARE(rgb(QImage(again)), rgb(QImage(saved)));
     QCOMPARE(contents(again), bytes);
+}
+
+void TestWindowRender::windowsPlotterPictureIsTheRenderers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("variations");
+    QTest::newRow("svg") << "curve.svg" << false;
+    QTest::newRow("svg, varying colours") << "curve.svg" << true;
+    QTest::newRow("pdf") << "curve.pdf" << false;
+    QTest::newRow("hpgl") << "curve.plt" << false;
+}
+
+// The save button writes the strokes in the same plan, joined and ordered, as the renderer.
+void TestWindowRender::windowsPlotterPictureIsTheRenderers() {
+    QFETCH(QString, name);
+    QFETCH(bool, variations);
+    start();
+    const Form1Controls& c = window_->controls();
+    pick(0);
+    if (variations) {
+        c.Option5->click();
+        c.HScroll1[1]->setValue(30);
+    }
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("window.png"));
+    const QString vector = dir.filePath(name);
+    dialogs_.saveFiles.push_back(png);
+    dialogs_.saveFiles.push_back(vector);
+    c.Command5->click();
+    c.Command5->click();
+    QVERIFY(dialogs_.errors.empty());
+    QCOMPARE(render({QStringLiteral("--from"), png, QStringLiteral("-o"),
+                     QStringLiteral("again.") + QFileInfo(name).suffix()},
+                    dir.path()),
+             0);
+    const QByteArray written = contents(vector);
+    QVERIFY(written.size() > 100);
+    QCOMPARE(contents(dir.filePath(QStringLiteral("again.") + QFileInfo(name).suffix())), written);
 }
 
 QTEST_MAIN(TestWindowRender)

@@ -6,15 +6,18 @@
 #include "curve/PlotRoutine.h"
 #include "curve/ProgramVersion.h"
 #include "engine/PlotRecording.h"
+#include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
+#include "renderer/EndingSignals.h"
 #include "renderer/Gallery.h"
 #include "renderer/HelpText.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderOptions.h"
+#include "renderer/TerminalText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,8 +43,13 @@ namespace {
 constexpr int badUsage = 2;
 constexpr int failed = 1;
 
+// A file name in the message that is not UTF-8 shows with replacement characters, and control
+// characters of a model name in it are written out; its own line breaks stay.
 void complain(const QString& message) {
-    std::fprintf(stderr, "vyuneta-render: %s\n", message.toUtf8().constData());
+    QStringList lines = vyuneta::shownFileName(message).split(u'\n');
+    for (QString& line : lines)
+        line = vyuneta::withControlsEscaped(line);
+    std::fprintf(stderr, "vyuneta-render: %s\n", lines.join(u'\n').toUtf8().constData());
 }
 
 // The contact sheet of a gallery writes text, which needs a GUI application and its fonts; with
@@ -94,7 +102,9 @@ int listModels(const vyuneta::RenderOptions& options) {
     if (!encode.isValid())
         encode = QStringEncoder(QStringConverter::Utf8);
     for (const vyuneta::ModelRow& model : list.models) {
-        QByteArray line = encode(model.modelName + u'\n');
+        // A name is drawn from a file that anyone may have written: its control characters
+        // are shown, never sent to the terminal.
+        QByteArray line = encode(vyuneta::withControlsEscaped(model.modelName) + u'\n');
         // The converter marks a letter the character set lacks with the control character SUB,
         // which a terminal does not show; a question mark does.
         line.replace('\x1a', '?');
@@ -129,8 +139,10 @@ const char outOfMemory[] = "vyuneta-render: не хватает памяти, ч
 
 int run(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    const vyuneta::RenderOptionsResult parsed =
-        vyuneta::parseRenderOptions(QCoreApplication::arguments().mid(1));
+    // Taken from argv as the bytes given (Qt's own list would change file names that are not
+    // UTF-8), after the application has taken out the options that are its own.
+    const QStringList arguments = vyuneta::argumentsOf(argc, argv);
+    const vyuneta::RenderOptionsResult parsed = vyuneta::parseRenderOptions(arguments);
     if (!parsed.options) {
         complain(parsed.error.message);
         return badUsage;
@@ -159,12 +171,16 @@ int run(int argc, char* argv[]) {
     if (vyuneta::Progress::wanted(stderr, options.quiet))
         progress = std::make_unique<vyuneta::Progress>(stderr, clock);
     if (!options.galleryDir.isEmpty()) {
-        const std::optional<QString> failure =
-            vyuneta::writeGallery(QCoreApplication::arguments().mid(1), options, progress.get());
+        const vyuneta::GalleryResult gallery =
+            vyuneta::writeGallery(arguments, options, progress.get());
         progress.reset();
-        if (failure) {
-            complain(*failure);
-            return failed;
+        for (const QString& note : gallery.notes)
+            complain(note);
+        if (!gallery.notes.isEmpty() && !options.force)
+            complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
+        if (gallery.failure) {
+            complain(*gallery.failure);
+            return gallery.refused ? badUsage : failed;
         }
         return 0;
     }
@@ -222,8 +238,9 @@ int run(int argc, char* argv[]) {
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
-        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
-            picture, vyuneta::outputFormat(options), options.gif, drawing.get(), info);
+        const vyuneta::EncodedPicture encoded =
+            vyuneta::encodePicture(picture, vyuneta::outputFormat(options), options.gif,
+                                   drawing.get(), info, options.vector);
         const std::optional<QString> failure =
             encoded.failure ? encoded.failure
                             : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
@@ -237,7 +254,7 @@ int run(int argc, char* argv[]) {
             complain(*note);
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get(),
-                                  vyuneta::outputFormat(options), info);
+                                  vyuneta::outputFormat(options), info, options.vector);
         if (!written.ok) {
             complain(written.error);
             return failed;
@@ -250,6 +267,7 @@ int run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     std::set_terminate(onUncaught);
+    vyuneta::removeTemporariesOnEndingSignals();
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/QtFileAccess.h"
 
+#include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "files/TemporaryFile.h"
 
@@ -61,7 +62,7 @@ private:
 } // namespace
 
 FileContents QtFileAccess::read(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameBytes(path);
     // Looked at before it is opened: opening a pipe waits for a writer, and a device may never
     // end.
     struct stat status {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SafeFile.h"
 
+#include "files/FileName.h"
 #include "files/TemporaryFile.h"
 
 #include <QDir>
@@ -238,7 +239,7 @@ int copyAll(SystemCalls& calls, int from, int to) {
 std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes, Keep keep) const {
     if (path.isEmpty())
         return QStringLiteral("не указано имя файла");
-    const Destination d = destinationOf(QFile::encodeName(path));
+    const Destination d = destinationOf(fileNameBytes(path));
     switch (d.kind) {
     case Destination::Kind::Refused:
         return d.refusal;
@@ -258,13 +259,37 @@ std::optional<QString> SafeFile::create(const QString& path, QByteArrayView byte
         return QStringLiteral("не указано имя файла");
     Destination d;
     d.kind = Destination::Kind::Missing;
-    d.path = QFile::encodeName(path);
+    d.path = fileNameBytes(path);
     return replace(
         calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); }, true);
 }
 
+SafeFile::NewFile SafeFile::writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const {
+    if (path.isEmpty())
+        return {false, QStringLiteral("не указано имя файла")};
+    Destination d;
+    d.path = fileNameBytes(path);
+    if (::lstat(d.path.constData(), &d.status) == 0) {
+        if (inUse == InUse::Keep || !S_ISREG(d.status.st_mode))
+            return {true, {}};
+        d.kind = Destination::Kind::Regular;
+    } else if (errno == ENOENT) {
+        d.kind = Destination::Kind::Missing;
+    } else {
+        return {false, fileFailureReason(errno, shownFolder(folderOf(d.path)))};
+    }
+    const bool onlyNew = d.kind == Destination::Kind::Missing;
+    const std::optional<QString> failure = replace(
+        calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); }, onlyNew);
+    // Taken in the meantime: whatever came there stays.
+    struct stat now {};
+    if (failure && onlyNew && ::lstat(d.path.constData(), &now) == 0)
+        return {true, {}};
+    return {false, failure};
+}
+
 std::optional<QString> SafeFile::copy(const QString& from, const QString& to) const {
-    const QByteArray source = QFile::encodeName(from);
+    const QByteArray source = fileNameBytes(from);
     const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0)
         return fileFailureReason(errno, shownFolder(folderOf(source)));
@@ -274,7 +299,7 @@ std::optional<QString> SafeFile::copy(const QString& from, const QString& to) co
         return QStringLiteral("это не обычный файл");
     }
     std::optional<QString> failure;
-    const Destination d = destinationOf(QFile::encodeName(to));
+    const Destination d = destinationOf(fileNameBytes(to));
     if (d.kind == Destination::Kind::Regular || d.kind == Destination::Kind::Missing)
         failure = replace(calls_, d, [&](int fd) { return copyAll(calls_, in, fd); });
     else

@@ -38,6 +38,20 @@ public:
     std::optional<QString> create(const QString& path, QByteArrayView bytes) const;
     // A copy of a regular file, put in place as write() does, read and written a piece at a time.
     std::optional<QString> copy(const QString& from, const QString& to) const;
+    // How writeNew() treats a name that is in use.
+    enum class InUse {
+        Keep,           // nothing there is ever replaced
+        ReplaceRegular, // a regular file there (not a link to one) is replaced
+    };
+    struct NewFile {
+        bool taken = false;             // the name is in use: nothing was written
+        std::optional<QString> failure; // why not, when it could not be written otherwise
+    };
+    // Puts the bytes in place, all or nothing as write() does, under exactly this name: a link
+    // there, dangling or not, is never followed and counts as a name in use, as do a pipe, a
+    // device and a folder. Made for files that a run names itself, so that it never writes
+    // through a link into another folder nor replaces what it did not make.
+    NewFile writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const;
     // Writes the bytes into a descriptor that is open already, such as the standard output.
     std::optional<QString> writeInto(int fd, QByteArrayView bytes) const;
 

@@ -102,69 +102,15 @@ private:
     bool ok_ = false;
 };
 
-class PdfPaths {
+class PdfPaths final : public PathFormat {
 public:
     explicit PdfPaths(TextOutput& out) : out_(out) {}
 
-    void add(const VectorShape& shape) {
-        if (!open_ || !samePath(last_, shape)) {
-            close();
-            begin(shape);
-        }
-        switch (shape.kind) {
-        case Kind::Pixel:
-            number(shape.x0) << ' ';
-            number(shape.y0) << " 1 1 re\n";
-            break;
-        case Kind::PixelLine:
-        case Kind::Segment:
-            if (!(started_ && continuesLine(last_, shape)))
-                point(shape.x0, shape.y0, "m\n");
-            point(shape.x1, shape.y1, "l\n");
-            break;
-        case Kind::Disc:
-        case Kind::Ring:
-            circle(shape.x0, shape.y0, shape.radius);
-            break;
-        }
-        last_ = shape;
-        started_ = true;
-    }
-
-    void close() {
-        if (!open_)
-            return;
-        const bool filled = last_.kind == Kind::Pixel || last_.kind == Kind::Disc;
-        out_ << (filled ? "f\n" : "S\n");
-        open_ = false;
-    }
-
-    void finish() {
-        close();
-        if (grouped_)
-            out_ << "Q\n";
-        grouped_ = false;
-    }
-
-private:
     // The paths of one kind and pen share the graphics state of their group; each path sets
     // only its colour.
-    void begin(const VectorShape& shape) {
-        if (!grouped_ || last_.kind != shape.kind || last_.penWidth != shape.penWidth) {
-            if (grouped_)
-                out_ << "Q\n";
-            group(shape);
-            grouped_ = true;
-        }
-        colour(shape.colour);
-        out_ << (shape.kind == Kind::Pixel || shape.kind == Kind::Disc ? "rg\n" : "RG\n");
-        open_ = true;
-        started_ = false;
-    }
-
-    void group(const VectorShape& shape) {
+    void beginGroup(Kind kind, int penWidth) override {
         out_ << "q\n";
-        switch (shape.kind) {
+        switch (kind) {
         case Kind::Pixel:
         case Kind::Disc:
             break;
@@ -173,27 +119,30 @@ private:
             out_ << "1 w 1 J 1 j 1 0 0 1 .5 .5 cm\n";
             break;
         case Kind::Segment:
-            out_ << shape.penWidth << " w 1 J 1 j\n";
+            out_ << penWidth << " w 1 J 1 j\n";
             break;
         case Kind::Ring:
-            out_ << shape.penWidth << " w\n";
+            out_ << penWidth << " w\n";
             break;
         }
     }
+    void endGroup() override { out_ << "Q\n"; }
 
-    void colour(Colour c) {
+    void beginPath(Kind kind, Colour c) override {
         for (const int channel : {c.red(), c.green(), c.blue()})
             out_.fixed(channel / 255.0, 4) << ' ';
+        out_ << (filled(kind) ? "rg\n" : "RG\n");
     }
+    void endPath(Kind kind) override { out_ << (filled(kind) ? "f\n" : "S\n"); }
 
-    TextOutput& number(double value) { return out_.fixed(value, digits); }
-
-    void point(double x, double y, const char* op) {
-        number(x) << ' ';
-        number(y) << ' ' << op;
+    void moveTo(PlanPoint at) override { point(at.x, at.y, "m\n"); }
+    void lineTo(PlanPoint at) override { point(at.x, at.y, "l\n"); }
+    void pixel(PlanPoint at) override {
+        number(at.x) << ' ';
+        number(at.y) << " 1 1 re\n";
     }
-
-    void circle(double x, double y, double r) {
+    void circle(PlanPoint centre, float radius) override {
+        const double x = centre.x, y = centre.y, r = radius;
         const double k = kappa * r;
         point(x + r, y, "m\n");
         const std::array<std::array<double, 6>, 4> quarters{{
@@ -210,11 +159,17 @@ private:
         out_ << "h\n";
     }
 
+private:
+    static bool filled(Kind kind) { return kind == Kind::Pixel || kind == Kind::Disc; }
+
+    TextOutput& number(double value) { return out_.fixed(value, digits); }
+
+    void point(double x, double y, const char* op) {
+        number(x) << ' ';
+        number(y) << ' ' << op;
+    }
+
     TextOutput& out_;
-    VectorShape last_;
-    bool grouped_ = false;
-    bool open_ = false;
-    bool started_ = false;
 };
 
 } // namespace
@@ -284,7 +239,7 @@ QByteArray xmpPacket(const PictureInfo& info) {
 } // namespace
 
 std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
-                                const PictureInfo& info) {
+                                const PictureInfo& info, const VectorOptions& options) {
     const auto failure = [&device] {
         return QStringLiteral("ошибка записи: %1").arg(device.errorString());
     };
@@ -293,13 +248,20 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
     const auto points = [](int pixels) {
         return QByteArray::number(pixels * pointsPerPixel, 'f', 2);
     };
+    const PageFit page = fitOnPage(w, h, options);
+    const auto pagePoints = [](double mm) {
+        return QByteArray::number(mm / mmPerInch * 72, 'f', 2);
+    };
+    const QByteArray mediaBox = page.onPaper
+                                    ? pagePoints(page.widthMm) + ' ' + pagePoints(page.heightMm)
+                                    : points(w) + ' ' + points(h);
     file.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     file.beginObject(1);
     file.write("<< /Type /Catalog /Pages 2 0 R /Metadata 7 0 R >>\nendobj\n");
     file.beginObject(2);
     file.write("<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n");
     file.beginObject(3);
-    file.write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + points(w) + ' ' + points(h) +
+    file.write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + mediaBox +
                "] /Resources << >> /Contents 4 0 R >>\nendobj\n");
     file.beginObject(4);
     file.write("<< /Length 5 0 R /Filter /FlateDecode >>\nstream\n");
@@ -309,15 +271,24 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
         TextOutput out(
             [&deflater](const char* data, std::size_t size) { return deflater.put(data, size); });
         // Pixels from the top left, y downwards, as in the picture.
-        out << ".75 0 0 -.75 0 " << points(h) << " cm\n";
+        if (page.onPaper) {
+            const double scale = page.mmPerPixel / mmPerInch * 72;
+            out.fixed(scale, 6) << " 0 0 ";
+            out.fixed(-scale, 6) << ' ';
+            out.fixed(page.leftMm / mmPerInch * 72, 3) << ' ';
+            out.fixed((page.heightMm - page.topMm) / mmPerInch * 72, 3) << " cm\n";
+        } else {
+            out << ".75 0 0 -.75 0 " << points(h) << " cm\n";
+        }
         const Colour back = drawing.background();
         for (const int channel : {back.red(), back.green(), back.blue()})
             out.fixed(channel / 255.0, 4) << ' ';
         out << "rg\n0 0 " << w << ' ' << h << " re\nf\n";
+        // On paper the page shows more than the picture: what the picture leaves out stays out.
+        if (page.onPaper)
+            out << "0 0 " << w << ' ' << h << " re\nW n\n";
         PdfPaths paths(out);
-        const bool whole =
-            drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });
-        paths.finish();
+        const bool whole = drawStrokes(drawing, options.pens, paths);
         if (!out.finish() || !deflater.finish())
             return failure();
         if (!whole)

@@ -2,7 +2,9 @@
 #include "pictures/PictureWriter.h"
 
 #include "curve/PictureSettings.h"
+#include "files/FileName.h"
 #include "files/SafeFile.h"
+#include "pictures/HpglWriter.h"
 #include "pictures/PdfWriter.h"
 #include "pictures/PngWriter.h"
 #include "pictures/SvgWriter.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr int jpegQuality = 95;
 
 QString nativePath(const QString& path) {
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(shownFileName(path));
 }
 
 PictureWriteResult failure(const QString& path, const QString& reason) {
@@ -64,11 +66,14 @@ PictureFormat pictureFormatFor(const QString& path) {
         return PictureFormat::Svg;
     if (suffix == u"pdf")
         return PictureFormat::Pdf;
+    if (suffix == u"hpgl" || suffix == u"plt")
+        return PictureFormat::Hpgl;
     return PictureFormat::Bmp;
 }
 
 bool isVectorFormat(PictureFormat format) {
-    return format == PictureFormat::Svg || format == PictureFormat::Pdf;
+    return format == PictureFormat::Svg || format == PictureFormat::Pdf ||
+           format == PictureFormat::Hpgl;
 }
 
 void attachPictureSettings(QImage& picture, PictureFormat format, const PictureSettings& settings) {
@@ -77,7 +82,8 @@ void attachPictureSettings(QImage& picture, PictureFormat format, const PictureS
 }
 
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif,
-                             const VectorDrawing* drawing, const PictureInfo& info) {
+                             const VectorDrawing* drawing, const PictureInfo& info,
+                             const VectorOptions& vector) {
     EncodedPicture encoded;
     if (image.isNull()) {
         encoded.failure = QStringLiteral("картинка пуста");
@@ -107,10 +113,13 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
             encoded.failure = writeWmf(picture, buffer);
             break;
         case PictureFormat::Svg:
-            encoded.failure = writeSvg(*drawing, buffer, info);
+            encoded.failure = writeSvg(*drawing, buffer, info, vector);
             break;
         case PictureFormat::Pdf:
-            encoded.failure = writePdf(*drawing, buffer, info);
+            encoded.failure = writePdf(*drawing, buffer, info, vector);
+            break;
+        case PictureFormat::Hpgl:
+            encoded.failure = writeHpgl(*drawing, buffer, vector);
             break;
         case PictureFormat::Png:
         case PictureFormat::Jpeg:
@@ -128,10 +137,10 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
 
 PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif,
                                 const VectorDrawing* drawing, std::optional<PictureFormat> format,
-                                const PictureInfo& info) {
+                                const PictureInfo& info, const VectorOptions& vector) {
     // The whole picture is encoded in memory first: a file is only replaced by a complete one.
     const EncodedPicture encoded =
-        encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing, info);
+        encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing, info, vector);
     if (encoded.failure)
         return failure(path, *encoded.failure);
     return writePictureFile(path, encoded.bytes);

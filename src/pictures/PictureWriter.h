@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pictures/GifWriter.h"
+#include "pictures/PaperLayout.h"
 #include "pictures/PictureInfo.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ namespace vyuneta {
 class VectorDrawing;
 struct PictureSettings;
 
-enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf };
+enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf, Hpgl };
 
 // The resolution every picture file states, 96 dots per inch (3780 per metre), whichever
 // program or screen drew it: the PDF's page and an SVG's pixels have it by definition, and a
@@ -24,11 +25,11 @@ enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf };
 constexpr int pictureDotsPerMetre = 3780;
 
 // The file format a picture is written in, by the path's extension whatever its case: ".png"
-// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG and ".pdf"
-// PDF, anything else (no extension too) a Windows bitmap.
+// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG, ".pdf"
+// PDF, ".hpgl" and ".plt" HPGL for plotters, anything else (no extension too) a Windows bitmap.
 PictureFormat pictureFormatFor(const QString& path);
 
-// SVG and PDF draw the picture's shapes rather than its pixels.
+// SVG, PDF and HPGL draw the picture's shapes rather than its pixels.
 bool isVectorFormat(PictureFormat format);
 
 // Gives a picture to be written as a PNG the settings that drew it, in its text chunk
@@ -48,9 +49,11 @@ struct EncodedPicture {
 
 // The bytes of the picture's file in the format, at the resolution above whatever the image
 // says. The GIF options apply to a GIF only. The vector formats encode the drawing of the image,
-// which must then be given, with the information about the picture.
+// which must then be given, with the information about the picture, laid out by the vector
+// options.
 EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif = {},
-                             const VectorDrawing* drawing = nullptr, const PictureInfo& info = {});
+                             const VectorDrawing* drawing = nullptr, const PictureInfo& info = {},
+                             const VectorOptions& vector = {});
 
 // Why the picture file at the path could not be written, in the words the user reads.
 QString pictureWriteError(const QString& path, const QString& reason);
@@ -64,6 +67,6 @@ PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes
 PictureWriteResult writePicture(const QImage& image, const QString& path,
                                 const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr,
                                 std::optional<PictureFormat> format = std::nullopt,
-                                const PictureInfo& info = {});
+                                const PictureInfo& info = {}, const VectorOptions& vector = {});
 
 } // namespace vyuneta

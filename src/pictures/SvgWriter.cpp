@@ -8,88 +8,30 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace vyuneta {
 
 namespace {
 
 using Kind = VectorShape::Kind;
 
-class SvgPaths {
+class SvgPaths final : public PathFormat {
 public:
     explicit SvgPaths(TextOutput& out) : out_(out) {}
 
-    void add(const VectorShape& shape) {
-        if (!open_ || !samePath(last_, shape) || shapesInPath_ == maxShapesInPath) {
-            close();
-            begin(shape);
-        }
-        switch (shape.kind) {
-        case Kind::Pixel:
-            out_ << 'M' << static_cast<int>(shape.x0) << ' ' << static_cast<int>(shape.y0)
-                 << "h1v1h-1z";
-            break;
-        case Kind::PixelLine:
-        case Kind::Segment:
-            if (!(started_ && continuesLine(last_, shape)))
-                point('M', shape.x0, shape.y0);
-            point('L', shape.x1, shape.y1);
-            break;
-        case Kind::Disc:
-        case Kind::Ring:
-            // Two half circles from the leftmost point.
-            out_ << 'M';
-            out_.shortest(shape.x0 - shape.radius) << ' ';
-            out_.shortest(shape.y0);
-            for (const char* sweep : {"0 1 0 ", "0 1 0 -"}) {
-                out_ << 'a';
-                out_.shortest(shape.radius) << ' ';
-                out_.shortest(shape.radius) << ' ' << sweep;
-                out_.shortest(2 * shape.radius) << " 0";
-            }
-            out_ << 'z';
-            break;
-        }
-        last_ = shape;
-        started_ = true;
-        ++shapesInPath_;
+    void beginPen(int number, Colour colour) override {
+        out_ << "<g inkscape:groupmode=\"layer\" id=\"pen" << number << "\" inkscape:label=\"Перо "
+             << number << " #";
+        out_.hexColour(colour.value) << "\">\n";
     }
+    void endPen() override { out_ << "</g>\n"; }
 
-    void close() {
-        if (open_)
-            out_ << "\"/>\n";
-        open_ = false;
-    }
-
-    void finish() {
-        close();
-        if (grouped_)
-            out_ << "</g>\n";
-        grouped_ = false;
-    }
-
-private:
     // The paths of one kind and pen share a group that holds their common attributes; each
     // path gives only its colour.
-    void begin(const VectorShape& shape) {
-        if (!grouped_ || last_.kind != shape.kind || last_.penWidth != shape.penWidth) {
-            if (grouped_)
-                out_ << "</g>\n";
-            group(shape);
-            grouped_ = true;
-        }
-        if (shape.kind == Kind::Pixel || shape.kind == Kind::Disc)
-            out_ << "<path fill=\"#";
-        else
-            out_ << "<path stroke=\"#";
-        out_.hexColour(shape.colour.value) << "\" d=\"";
-        open_ = true;
-        started_ = false;
-        shapesInPath_ = 0;
-    }
-
-    void group(const VectorShape& shape) {
+    void beginGroup(Kind kind, int penWidth) override {
         out_ << "<g";
-        switch (shape.kind) {
+        switch (kind) {
         case Kind::Pixel:
         case Kind::Disc:
             break;
@@ -99,31 +41,57 @@ private:
                     " transform=\"translate(.5 .5)\"";
             break;
         case Kind::Segment:
-            out_ << " fill=\"none\" stroke-width=\"" << shape.penWidth
+            out_ << " fill=\"none\" stroke-width=\"" << penWidth
                  << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
             break;
         case Kind::Ring:
-            out_ << " fill=\"none\" stroke-width=\"" << shape.penWidth << '"';
+            out_ << " fill=\"none\" stroke-width=\"" << penWidth << '"';
             break;
         }
         out_ << ">\n";
     }
+    void endGroup() override { out_ << "</g>\n"; }
 
-    void point(char command, float x, float y) {
-        out_ << command;
-        out_.shortest(x) << ' ';
-        out_.shortest(y);
+    void beginPath(Kind kind, Colour colour) override {
+        if (kind == Kind::Pixel || kind == Kind::Disc)
+            out_ << "<path fill=\"#";
+        else
+            out_ << "<path stroke=\"#";
+        out_.hexColour(colour.value) << "\" d=\"";
+    }
+    void endPath(Kind) override { out_ << "\"/>\n"; }
+
+    void moveTo(PlanPoint at) override { point('M', at); }
+    void lineTo(PlanPoint at) override { point('L', at); }
+    void pixel(PlanPoint at) override {
+        out_ << 'M' << static_cast<int>(at.x) << ' ' << static_cast<int>(at.y) << "h1v1h-1z";
+    }
+    void circle(PlanPoint centre, float radius) override {
+        // Two half circles from the leftmost point.
+        out_ << 'M';
+        out_.shortest(centre.x - radius) << ' ';
+        out_.shortest(centre.y);
+        for (const char* sweep : {"0 1 0 ", "0 1 0 -"}) {
+            out_ << 'a';
+            out_.shortest(radius) << ' ';
+            out_.shortest(radius) << ' ' << sweep;
+            out_.shortest(2 * radius) << " 0";
+        }
+        out_ << 'z';
     }
 
-    // Readers limit the length of an attribute: a long stretch is split into several paths.
-    static constexpr int maxShapesInPath = 4096;
+    // XML readers refuse an attribute of more than ten million bytes unless told otherwise: a
+    // long stroke goes on in further paths well before that.
+    std::size_t maxCallsInPath() const override { return 65536; }
+
+private:
+    void point(char command, PlanPoint at) {
+        out_ << command;
+        out_.shortest(at.x) << ' ';
+        out_.shortest(at.y);
+    }
 
     TextOutput& out_;
-    VectorShape last_;
-    int shapesInPath_ = 0;
-    bool grouped_ = false;
-    bool open_ = false;
-    bool started_ = false;
 };
 
 } // namespace
@@ -138,14 +106,30 @@ QByteArray xmlText(const QString& text) {
 } // namespace
 
 std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
-                                const PictureInfo& info) {
+                                const PictureInfo& info, const VectorOptions& options) {
     TextOutput out([&device](const char* data, std::size_t size) {
         return device.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     });
     const int w = drawing.width(), h = drawing.height();
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w
-        << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << ' ' << h << "\">\n";
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    if (options.pens > 0)
+        out << " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"";
+    const PageFit page = fitOnPage(w, h, options);
+    if (page.onPaper) {
+        // The page in millimetres, the drawing still in its pixels inside it.
+        const double perPixel = std::max(page.mmPerPixel, 1e-9);
+        out << " width=\"";
+        out.fixed(page.widthMm, 3) << "mm\" height=\"";
+        out.fixed(page.heightMm, 3) << "mm\" viewBox=\"";
+        out.fixed(-page.leftMm / perPixel, 3) << ' ';
+        out.fixed(-page.topMm / perPixel, 3) << ' ';
+        out.fixed(page.widthMm / perPixel, 3) << ' ';
+        out.fixed(page.heightMm / perPixel, 3) << "\">\n";
+    } else {
+        out << " width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << ' ' << h
+            << "\">\n";
+    }
     if (!info.title.isEmpty())
         out << "<title>" << xmlText(info.title) << "</title>\n";
     if (!info.description.isEmpty())
@@ -154,10 +138,14 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
     // frame in some.
     out << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
     out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
+    // On paper the page shows more than the picture: what the picture leaves out stays out.
+    if (page.onPaper)
+        out << "<clipPath id=\"picture\"><rect width=\"" << w << "\" height=\"" << h
+            << "\"/></clipPath>\n<g clip-path=\"url(#picture)\">\n";
     SvgPaths paths(out);
-    const bool whole =
-        drawing.forEachShape([&paths](const VectorShape& shape) { paths.add(shape); });
-    paths.finish();
+    const bool whole = drawStrokes(drawing, options.pens, paths);
+    if (page.onPaper)
+        out << "</g>\n";
     out << "</svg>\n";
     if (!out.finish())
         return QStringLiteral("ошибка записи: %1").arg(device.errorString());

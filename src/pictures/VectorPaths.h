@@ -2,21 +2,45 @@
 #pragma once
 
 #include "engine/VectorShape.h"
+#include "pictures/StrokeTrails.h"
 
 #include <QString>
 
+#include <cstddef>
+#include <limits>
+
 namespace vyuneta {
 
-// Consecutive shapes of one kind, colour and pen go into one path of a vector file.
-inline bool samePath(const VectorShape& a, const VectorShape& b) {
-    return a.kind == b.kind && a.colour == b.colour && a.penWidth == b.penWidth;
-}
+// What a vector file format makes of the strokes of a drawing. The walk calls it in a fixed
+// nesting: pens (only when the colours are drawn with pens) hold groups, groups hold paths,
+// paths hold the drawing calls. The strokes of one kind and pen width share a group; those of
+// one colour in a group share a path.
+class PathFormat {
+public:
+    using Kind = VectorShape::Kind;
 
-// A segment that starts where the one before it in its path ended goes on from there.
-inline bool continuesLine(const VectorShape& previous, const VectorShape& next) {
-    return (next.kind == VectorShape::Kind::PixelLine || next.kind == VectorShape::Kind::Segment) &&
-           previous.x1 == next.x0 && previous.y1 == next.y0;
-}
+    virtual ~PathFormat() = default;
+    virtual void beginPen(int /*number*/, Colour /*colour*/) {}
+    virtual void endPen() {}
+    virtual void beginGroup(Kind kind, int penWidth) = 0;
+    virtual void endGroup() = 0;
+    virtual void beginPath(Kind kind, Colour colour) = 0;
+    virtual void endPath(Kind kind) = 0;
+    // Lines: one-pixel ones between whole pixel numbers (their centres), wider ones exact.
+    virtual void moveTo(PlanPoint at) = 0;
+    virtual void lineTo(PlanPoint at) = 0;
+    // The pixel square at the whole point.
+    virtual void pixel(PlanPoint at) = 0;
+    // A whole circle, filled for a disc, its line for a ring.
+    virtual void circle(PlanPoint centre, float radius) = 0;
+    // Drawing calls one path holds at most; a longer path goes on in the next one.
+    virtual std::size_t maxCallsInPath() const { return std::numeric_limits<std::size_t>::max(); }
+};
+
+// Walks the drawing's shapes, joined and ordered as strokes (see StrokePlanner), through the
+// format; with pens, the colours are brought down to that many pens. False when the drawing
+// could not be had whole.
+bool drawStrokes(const VectorDrawing& drawing, int pens, PathFormat& format);
 
 // Why a vector picture was not written when its drawing could not be had whole.
 inline QString incompleteDrawing() {

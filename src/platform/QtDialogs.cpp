@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtDialogs.h"
 
+#include "files/FileName.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -118,7 +120,9 @@ QString QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
     dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 420)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    // Qt lists a name that is not UTF-8 with replacement characters; the file the user picked
+    // is the one whose bytes show so.
+    return recoveredFileName(dialog.selectedFiles().constFirst());
 }
 
 void QtDialogs::showError(const QString& message, const QString& title) {

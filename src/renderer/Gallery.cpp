@@ -2,6 +2,8 @@
 #include "renderer/Gallery.h"
 
 #include "engine/ImageSurface.h"
+#include "files/FileName.h"
+#include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
 #include "renderer/ModelSource.h"
@@ -16,7 +18,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace vyuneta {
 
@@ -73,6 +78,76 @@ QString safeStem(const QString& name) {
 QString foldedName(const QString& name) {
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
+
+// mkdir -p, with the folder's name as the bytes given.
+std::optional<QString> makeFolders(const QString& path) {
+    const QByteArray bytes = fileNameBytes(path);
+    for (qsizetype end = bytes.indexOf('/', 1);; end = bytes.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? bytes : bytes.left(end);
+        struct stat status {};
+        if (::mkdir(part.constData(), 0777) != 0 &&
+            (errno != EEXIST || ::stat(part.constData(), &status) != 0 || !S_ISDIR(status.st_mode)))
+            return fileFailureReason(errno == EEXIST ? ENOTDIR : errno);
+        if (end < 0)
+            return std::nullopt;
+    }
+}
+
+const QString sheetName = QStringLiteral("index.png");
+
+// The files of one gallery: the names planned for the models, and each put in place under a
+// name that is free, or (with --force) held by a regular file. A name held by anything else,
+// or by a file when regular files are kept, goes on with the next "-2", "-3" suffix, as two
+// models of one name do, and a note tells the user.
+class GalleryFiles {
+public:
+    GalleryFiles(const QString& folder, const QStringList& planned, SafeFile::InUse inUse)
+        : folder_(folder.endsWith(u'/') ? folder : folder + u'/'), inUse_(inUse) {
+        taken_.insert(foldedName(sheetName));
+        for (const QString& name : planned)
+            taken_.insert(foldedName(name));
+    }
+
+    // Puts the image under its planned name or the next free one. Nothing on success, else
+    // why not; `written` says in a note what was written elsewhere ("лист записан").
+    std::optional<QString> write(const QString& first, const QImage& image, const GifOptions& gif,
+                                 const QString& written, QStringList& notes) {
+        const QString suffix = QFileInfo(first).suffix();
+        const QString stem = first.chopped(suffix.size() + 1);
+        const EncodedPicture encoded = encodePicture(image, pictureFormatFor(first), gif);
+        if (encoded.failure)
+            return pictureWriteError(folder_ + first, *encoded.failure);
+        QString name = first;
+        for (int n = 2;; ++n) {
+            const SafeFile::NewFile placed =
+                SafeFile().writeNew(folder_ + name, encoded.bytes, inUse_);
+            if (placed.failure)
+                return pictureWriteError(folder_ + name, *placed.failure);
+            if (!placed.taken)
+                break;
+            if (n > maxSuffix)
+                return pictureWriteError(folder_ + first,
+                                         QStringLiteral("все имена до «%1-%2.%3» заняты")
+                                             .arg(stem)
+                                             .arg(maxSuffix)
+                                             .arg(suffix));
+            do {
+                name = QStringLiteral("%1-%2.%3").arg(stem).arg(n).arg(suffix);
+            } while (taken_.contains(foldedName(name)) && ++n <= maxSuffix);
+        }
+        taken_.insert(foldedName(name));
+        if (name != first)
+            notes.append(QStringLiteral("«%1» уже есть в папке и не заменён: %2 в «%3»")
+                             .arg(first, written, name));
+        return std::nullopt;
+    }
+
+private:
+    static constexpr int maxSuffix = 9999;
+    QString folder_;
+    SafeFile::InUse inUse_;
+    QSet<QString> taken_;
+};
 
 } // namespace
 
@@ -173,46 +248,55 @@ QImage contactSheet(const QList<QImage>& thumbnails, const QStringList& names, c
     return sheet;
 }
 
-std::optional<QString> writeGallery(const QStringList& arguments, const RenderOptions& options,
-                                    Progress* progress) {
+GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& options,
+                           Progress* progress) {
     const ModelList list = readModelList(options.modelsPath);
     if (!list.error.isEmpty())
-        return list.error;
-    const QDir dir(options.galleryDir);
-    if (!QDir().mkpath(options.galleryDir))
-        return QStringLiteral("не удалось создать папку «%1»")
-            .arg(QDir::toNativeSeparators(options.galleryDir));
+        return {list.error, false, {}};
+    // Every model's settings are read and checked before anything is drawn, so that a model
+    // that cannot be drawn stops the run at once rather than half-way.
+    QList<RenderOptions> each;
+    for (int row = 0; row < list.models.size(); ++row) {
+        const RenderOptionsResult parsed = parseRenderOptions(arguments, GalleryModel{row});
+        if (!parsed.options)
+            return {parsed.error.message, true, {}};
+        each.append(*parsed.options);
+    }
+    if (const std::optional<QString> failure = makeFolders(options.galleryDir))
+        return {QStringLiteral("не удалось создать папку «%1»: %2")
+                    .arg(QDir::toNativeSeparators(options.galleryDir), *failure),
+                false,
+                {}};
     QStringList names;
     for (const ModelRow& model : list.models)
         names.append(model.modelName);
-    const QStringList files = galleryFileNames(names, options.gallerySuffix);
+    const QStringList planned = galleryFileNames(names, options.gallerySuffix);
+    GalleryFiles files(options.galleryDir, planned,
+                       options.force ? SafeFile::InUse::ReplaceRegular : SafeFile::InUse::Keep);
 
+    GalleryResult result;
     QList<QImage> thumbnails;
     for (int row = 0; row < names.size(); ++row) {
-        const RenderOptionsResult parsed = parseRenderOptions(arguments, GalleryModel{row});
-        if (!parsed.options)
-            return parsed.error.message;
-        const RenderOptions& one = *parsed.options;
+        const RenderOptions& one = each[row];
         QImage picture = renderCurve(one);
         if (picture.isNull())
-            return QStringLiteral("не хватает памяти для картинки %1x%2")
-                .arg(one.width)
-                .arg(one.height);
-        const QString path = dir.filePath(files[row]);
-        attachPictureSettings(picture, pictureFormatFor(path), pictureSettingsOf(one));
-        const PictureWriteResult written = writePicture(picture, path, one.gif);
-        if (!written.ok)
-            return written.error;
+            return {QStringLiteral("не хватает памяти для картинки %1x%2")
+                        .arg(one.width)
+                        .arg(one.height),
+                    false, result.notes};
+        attachPictureSettings(picture, pictureFormatFor(planned[row]), pictureSettingsOf(one));
+        if (const std::optional<QString> failure = files.write(
+                planned[row], picture, one.gif,
+                QStringLiteral("картинка модели «%1» записана").arg(names[row]), result.notes))
+            return {failure, false, result.notes};
         thumbnails.append(galleryThumbnail(picture, ImageSurface::toQRgb(one.background)));
         if (progress)
             progress->update(static_cast<double>(row + 1) / static_cast<double>(names.size() + 1));
     }
     const QImage sheet = contactSheet(thumbnails, names, galleryFont());
-    const PictureWriteResult written =
-        writePicture(sheet, dir.filePath(QStringLiteral("index.png")));
-    if (!written.ok)
-        return written.error;
-    return std::nullopt;
+    result.failure =
+        files.write(sheetName, sheet, {}, QStringLiteral("лист записан"), result.notes);
+    return result;
 }
 
 } // namespace vyuneta

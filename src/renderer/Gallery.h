@@ -30,10 +30,18 @@ QImage contactSheet(const QList<QImage>& thumbnails, const QStringList& names, c
 // A picture scaled down to fit a thumbnail cell, its shape kept, the curve kept visible.
 QImage galleryThumbnail(const QImage& picture, QRgb background);
 
+struct GalleryResult {
+    std::optional<QString> failure; // why the gallery could not be written
+    bool refused = false;           // a model's settings were refused: nothing was written
+    QStringList notes;              // the pictures written under another name than planned
+};
+
 // Draws every model of the options' data file into the gallery folder, with the options given
-// (the position of --gallery standing for the model), and writes the contact sheet. Nothing on
-// success, else why it failed. A progress line, where given, counts the models drawn.
-std::optional<QString> writeGallery(const QStringList& arguments, const RenderOptions& options,
-                                    Progress* progress = nullptr);
+// (the position of --gallery standing for the model), and writes the contact sheet. It never
+// replaces a file it did not write (with the options' force, regular files only) and never
+// writes through a link in the folder: such a name takes the next free "-2", "-3" suffix. A
+// progress line, where given, counts the models drawn.
+GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& options,
+                           Progress* progress = nullptr);
 
 } // namespace vyuneta

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/ModelSource.h"
 
+#include "files/FileName.h"
 #include "files/QtFileAccess.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
@@ -71,7 +72,7 @@ ModelList readModelList(const QString& path) {
     // The window's own reading: a pipe or a device is not read, and a file is read up to a bound.
     const bool standard = path == QStringView(standardInputName);
     const FileContents file = standard ? standardInput() : QtFileAccess().read(path);
-    const QString shown = standard ? path : QDir::toNativeSeparators(path);
+    const QString shown = standard ? path : QDir::toNativeSeparators(shownFileName(path));
     switch (file.status) {
     case ReadStatus::Read:
         break;
@@ -91,7 +92,7 @@ ModelList readModelList(const QString& path) {
 QString unknownModelMessage(const QString& name, const QString& path,
                             const QList<ModelRow>& models) {
     QString message = QStringLiteral("--model: в файле «%1» нет модели «%2»")
-                          .arg(QDir::toNativeSeparators(path), name);
+                          .arg(QDir::toNativeSeparators(shownFileName(path)), name);
     if (models.isEmpty())
         return message + QStringLiteral("; в нём нет ни одной модели");
     message += QStringLiteral("; есть модели:");

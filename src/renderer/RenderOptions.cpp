@@ -7,12 +7,13 @@
 #include "pictures/PictureWriter.h"
 #include "renderer/ModelSource.h"
 #include "renderer/OptionSuggestion.h"
+#include "renderer/PictureSource.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -22,6 +23,11 @@ namespace vyuneta {
 namespace {
 
 constexpr int maxFrames = 10000;
+constexpr int maxPens = 16;
+// The largest step count: the window's box holds nine characters, which write at most
+// 999999999 in digits; a thousand million steps draw in seconds, while larger counts such as
+// 1e300, written with an exponent, would draw for years, with nothing but a signal to stop them.
+constexpr double maxStepCount = 999999999;
 
 // Thrown inside the parser only, caught by parseRenderOptions.
 struct Rejected {
@@ -139,10 +145,16 @@ void setVariations(RenderOptions& o, const QString& option, const QString& text)
 
 const std::map<QString, PictureFormat>& formats() {
     static const std::map<QString, PictureFormat> names{
-        {QStringLiteral("png"), PictureFormat::Png},  {QStringLiteral("jpeg"), PictureFormat::Jpeg},
-        {QStringLiteral("jpg"), PictureFormat::Jpeg}, {QStringLiteral("gif"), PictureFormat::Gif},
-        {QStringLiteral("wmf"), PictureFormat::Wmf},  {QStringLiteral("bmp"), PictureFormat::Bmp},
-        {QStringLiteral("svg"), PictureFormat::Svg},  {QStringLiteral("pdf"), PictureFormat::Pdf}};
+        {QStringLiteral("png"), PictureFormat::Png},
+        {QStringLiteral("jpeg"), PictureFormat::Jpeg},
+        {QStringLiteral("jpg"), PictureFormat::Jpeg},
+        {QStringLiteral("gif"), PictureFormat::Gif},
+        {QStringLiteral("wmf"), PictureFormat::Wmf},
+        {QStringLiteral("bmp"), PictureFormat::Bmp},
+        {QStringLiteral("svg"), PictureFormat::Svg},
+        {QStringLiteral("pdf"), PictureFormat::Pdf},
+        {QStringLiteral("hpgl"), PictureFormat::Hpgl},
+        {QStringLiteral("plt"), PictureFormat::Hpgl}};
     return names;
 }
 
@@ -155,9 +167,28 @@ void setFormat(RenderOptions& o, const QString& option, const QString& text) {
     const auto it = formats().find(text.toLower());
     if (it == formats().end())
         reject(option,
-               QStringLiteral("%1: ожидается png, jpeg, gif, wmf, bmp, svg или pdf, а не %2")
+               QStringLiteral("%1: ожидается png, jpeg, gif, wmf, bmp, svg, pdf или hpgl, а не %2")
                    .arg(option, quoted(text)));
     o.format = it->second;
+}
+
+void setPaper(RenderOptions& o, const QString& option, const QString& text) {
+    o.vector.paper = paperNamed(text);
+    if (!o.vector.paper)
+        reject(option, QStringLiteral("%1: ожидается A4, A3, Letter или ШxВmm, например 400x300mm, "
+                                      "а не %2")
+                           .arg(option, quoted(text)));
+}
+
+void setMargin(RenderOptions& o, const QString& option, const QString& text) {
+    bool ok = false;
+    const double mm = text.toDouble(&ok);
+    if (!ok || !std::isfinite(mm) || mm < 0)
+        reject(option, QStringLiteral("%1: ожидается ширина полей в миллиметрах, число не меньше "
+                                      "нуля, а не %2")
+                           .arg(option, quoted(text)));
+    o.vector.marginMm = mm;
+    o.marginGiven = true;
 }
 
 using Setter = std::function<void(RenderOptions&, const QString& option, const QString& value)>;
@@ -166,8 +197,10 @@ using Setter = std::function<void(RenderOptions&, const QString& option, const Q
 struct ParseContext {
     std::optional<GalleryModel> galleryModel;
 };
-using Loader = std::function<void(RenderOptions&, const QString& option, const QString& value,
-                                  const ParseContext& context)>;
+// Returns what it read the settings from, as the messages name it ("модели «Имя»"), or nothing
+// when it set none.
+using Loader = std::function<QString(RenderOptions&, const QString& option, const QString& value,
+                                     const ParseContext& context)>;
 
 struct OptionEntry {
     QString name;
@@ -186,7 +219,12 @@ void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
         o.gif.transparentIndex = 255;
 }
 
-void loadModel(RenderOptions& o, const QString& option, const QString& name, const ParseContext&) {
+QString modelOrigin(const QString& name) {
+    return QStringLiteral("модели %1").arg(quoted(name));
+}
+
+QString loadModel(RenderOptions& o, const QString& option, const QString& name,
+                  const ParseContext&) {
     const ModelList list = readModelList(o.modelsPath);
     if (!list.error.isEmpty())
         reject(option, QStringLiteral("%1: %2").arg(option, list.error));
@@ -194,7 +232,7 @@ void loadModel(RenderOptions& o, const QString& option, const QString& name, con
         if (model.modelName == name) {
             applyModel(model, o.curve);
             o.modelName = name;
-            return;
+            return modelOrigin(name);
         }
     }
     QString message = unknownModelMessage(name, o.modelsPath, list.models);
@@ -203,43 +241,78 @@ void loadModel(RenderOptions& o, const QString& option, const QString& name, con
     reject(option, message);
 }
 
-void loadGallery(RenderOptions& o, const QString& option, const QString& dir,
-                 const ParseContext& context) {
+QString loadGallery(RenderOptions& o, const QString& option, const QString& dir,
+                    const ParseContext& context) {
     if (dir.isEmpty())
         reject(option, QStringLiteral("%1: нужно имя папки").arg(option));
     o.galleryDir = dir;
     if (!context.galleryModel)
-        return;
+        return {};
     const ModelList list = readModelList(o.modelsPath);
     if (!list.error.isEmpty())
         reject(option, QStringLiteral("%1: %2").arg(option, list.error));
-    if (context.galleryModel->row < list.models.size())
-        applyModel(list.models[context.galleryModel->row], o.curve);
+    if (context.galleryModel->row >= list.models.size())
+        return {};
+    const ModelRow& model = list.models[context.galleryModel->row];
+    applyModel(model, o.curve);
+    return modelOrigin(model.modelName);
 }
 
-void loadPicture(RenderOptions& o, const QString& option, const QString& path,
-                 const ParseContext&) {
-    const QString shown = QDir::toNativeSeparators(path);
-    QImageReader reader(path, "png");
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid())
-        reject(option, QStringLiteral("%1: «%2» не картинка PNG: %3")
-                           .arg(option, shown, reader.errorString()));
-    const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
-    if (text.isEmpty())
-        reject(option,
-               QStringLiteral("%1: в картинке «%2» нет настроек рисунка").arg(option, shown));
-    const PictureSettingsRead read = pictureSettingsFromText(text);
-    if (!read.settings)
-        reject(option, QStringLiteral("%1: в настройках картинки «%2» не читается строка %3")
-                           .arg(option, shown, quoted(read.error)));
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        reject(option, QStringLiteral("%1: картинка «%2» не читается: %3")
-                           .arg(option, shown, reader.errorString()));
-    applyPictureSettings(o, *read.settings);
-    o.width = std::min(size.width(), maxRenderSide);
-    o.height = std::min(size.height(), maxRenderSide);
+QString loadPicture(RenderOptions& o, const QString& option, const QString& path,
+                    const ParseContext&) {
+    const PictureSource source = readPictureSource(path);
+    if (!source.settings)
+        reject(option, QStringLiteral("%1: %2").arg(option, source.error));
+    applyPictureSettings(o, *source.settings);
+    o.width = std::min(source.size.width(), maxRenderSide);
+    o.height = std::min(source.size.height(), maxRenderSide);
+    return QStringLiteral("картинке %1").arg(quoted(QDir::toNativeSeparators(path)));
+}
+
+// A text of the settings that the plot reads as a number, and the option that sets it.
+struct NumberSetting {
+    QString CurveSettings::*text;
+    const char* option;
+    const char* what; // what the number is, in the messages
+};
+
+const std::array<NumberSetting, 5> numberSettings{{
+    {&CurveSettings::paramStep, "--step", "шаг"},
+    {&CurveSettings::scaleNumerator, "--scale", "масштаб"},
+    {&CurveSettings::scaleDenominator, "--scale", "масштаб"},
+    {&CurveSettings::circleRadius, "--circle-radius", "радиус окружностей"},
+    {&CurveSettings::stepCount, "--steps", "число шагов"},
+}};
+
+// Where each of those texts last came from: the option that set it, and what it read them
+// from when it read a file (empty for a value on the command line itself).
+struct NumberOrigins {
+    std::array<QString, numberSettings.size()> option;
+    std::array<QString, numberSettings.size()> source;
+};
+
+// The checks of the option values, for the settings of every source: a model or a picture
+// may hold any text, and an infinite step count, say, would draw for ever.
+void checkNumbers(const CurveSettings& curve, const NumberOrigins& origins) {
+    for (std::size_t i = 0; i < numberSettings.size(); ++i) {
+        const NumberSetting& setting = numberSettings[i];
+        const QString& text = curve.*setting.text;
+        const double value = numberFromText(text);
+        const bool tooMany = setting.text == &CurveSettings::stepCount && value > maxStepCount;
+        if (std::isfinite(value) && !tooMany)
+            continue;
+        const QString own = QString::fromLatin1(setting.option);
+        const QString option = origins.option[i].isEmpty() ? own : origins.option[i];
+        const QString problem = tooMany ? QStringLiteral("больше %1").arg(qint64(maxStepCount))
+                                        : QStringLiteral("не конечное число");
+        if (origins.source[i].isEmpty())
+            reject(option,
+                   QStringLiteral("%1: %2 %3 %4")
+                       .arg(option, QString::fromUtf8(setting.what), quoted(text), problem));
+        reject(option, QStringLiteral("%1: в %2 %3 %4 %5; задайте его параметром %6 после %1")
+                           .arg(option, origins.source[i], QString::fromUtf8(setting.what),
+                                quoted(text), problem, own));
+    }
 }
 
 const std::vector<OptionEntry>& optionEntries() {
@@ -262,7 +335,8 @@ const std::vector<OptionEntry>& optionEntries() {
         {QStringLiteral("--scale"), QStringLiteral("N:D"), QStringLiteral("масштаб (1:1)"),
          setScale},
         {QStringLiteral("--steps"), QStringLiteral("K"),
-         QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов (200)"),
+         QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов; K не больше "
+                        "999999999 (200)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              o.curve.stepCount = numberText(opt, v);
          }},
@@ -349,6 +423,11 @@ const std::vector<OptionEntry>& optionEntries() {
                             .arg(opt, quoted(v)));
              o.gallerySuffix = v.toLower();
          }},
+        {QStringLiteral("--force"),
+         {},
+         QStringLiteral("галерея заменяет прежние обычные файлы с именами своих картинок; "
+                        "по ссылкам она не пишет никогда"),
+         [](RenderOptions& o, const QString&, const QString&) { o.force = true; }},
         {QStringLiteral("--from"),
          QStringLiteral("КАРТИНКА.png"),
          QStringLiteral("взять размер и настройки из картинки PNG, записанной программой; "
@@ -371,16 +450,32 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("не показывать ход долгого рисования в терминале"),
          [](RenderOptions& o, const QString&, const QString&) { o.quiet = true; }},
         {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, иначе BMP; "
-                        "«-» — в стандартный вывод (PNG, если --format не называет другой)"),
+         QStringLiteral(
+             "записать картинку: .png, .jpg, .jpeg, .gif, .wmf, .svg, .pdf, .hpgl, .plt, "
+             "иначе BMP; "
+             "«-» — в стандартный вывод (PNG, если --format не называет другой)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              if (v.isEmpty())
                  reject(opt, QStringLiteral("%1: нужно имя файла").arg(opt));
              o.outputPath = v;
          }},
         {QStringLiteral("--format"), QStringLiteral("ФОРМАТ"),
-         QStringLiteral("png, jpeg, gif, wmf, bmp, svg или pdf, что бы ни стояло в имени файла"),
+         QStringLiteral(
+             "png, jpeg, gif, wmf, bmp, svg, pdf или hpgl, что бы ни стояло в имени файла"),
          setFormat},
+        {QStringLiteral("--pens"), QStringLiteral("N"),
+         QStringLiteral(
+             "для плоттера: свести цвета к N перьям, от 1 до 16, каждое перо — свой слой "
+             "SVG и свой номер SP в HPGL (SVG, PDF, HPGL; в HPGL без --pens — одно перо)"),
+         [](RenderOptions& o, const QString& opt, const QString& v) {
+             o.vector.pens = wholeNumber(opt, v, 1, maxPens, QStringLiteral("число перьев"));
+         }},
+        {QStringLiteral("--paper"), QStringLiteral("ЛИСТ"),
+         QStringLiteral("лист A4, A3, Letter или ШxВmm: рисунок вписан в него с полями, по центру "
+                        "(SVG, PDF, HPGL; без него — 96 точек на дюйм)"),
+         setPaper},
+        {QStringLiteral("--margin"), QStringLiteral("ММ"),
+         QStringLiteral("поля листа --paper в миллиметрах (10)"), setMargin},
         {QStringLiteral("--help"),
          {},
          QStringLiteral("показать этот список"),
@@ -478,12 +573,23 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
     for (const Token& token : list)
         if (token.entry->name == QStringLiteral("--models"))
             token.entry->set(o, token.name, token.value);
+    NumberOrigins origins;
     for (const Token& token : list) {
+        const CurveSettings before = o.curve;
+        QString source;
         if (token.entry->load)
-            token.entry->load(o, token.name, token.value, context);
+            source = token.entry->load(o, token.name, token.value, context);
         else
             token.entry->set(o, token.name, token.value);
+        for (std::size_t i = 0; i < numberSettings.size(); ++i) {
+            const auto text = numberSettings[i].text;
+            if (o.curve.*text != before.*text) {
+                origins.option[i] = token.name;
+                origins.source[i] = source;
+            }
+        }
     }
+    checkNumbers(o.curve, origins);
     if (o.gif.transparentIndex && !o.transparentBackground)
         reject(QStringLiteral("--gif-transparent-index"),
                QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
@@ -507,12 +613,36 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
         reject(QStringLiteral("--print-points"),
                QStringLiteral("--print-points выводит точки одной картинки, а не анимации или "
                               "галереи"));
+    if (o.force && o.galleryDir.isEmpty())
+        reject(QStringLiteral("--force"),
+               QStringLiteral("--force разрешает заменять файлы только галерее (--gallery); -o "
+                              "заменяет свой файл и без него"));
     if (!o.galleryDir.isEmpty() && !o.outputPath.isEmpty())
         reject(QStringLiteral("--gallery"),
                QStringLiteral("--gallery: галерея пишется в папку, -o с ней не нужен"));
     if (o.printPoints && writesToStandardOutput(o))
         reject(QStringLiteral("-o"), QStringLiteral("-o -: в стандартный вывод уже идут точки "
                                                     "--print-points; картинку запишите в файл"));
+    const bool laidOut = o.vector.pens > 0 || o.vector.paper || o.marginGiven;
+    if (laidOut && !o.help && !o.version &&
+        (o.outputPath.isEmpty() || o.animationFrames > 0 || !isVectorFormat(outputFormat(o)))) {
+        const QString option = o.vector.pens > 0 ? QStringLiteral("--pens")
+                               : o.vector.paper  ? QStringLiteral("--paper")
+                                                 : QStringLiteral("--margin");
+        reject(option, QStringLiteral("%1: перья и лист бывают только у картинки SVG, PDF или HPGL "
+                                      "(-o ФАЙЛ.svg, .pdf, .hpgl, .plt)")
+                           .arg(option));
+    }
+    if (o.marginGiven && !o.vector.paper)
+        reject(QStringLiteral("--margin"),
+               QStringLiteral("--margin: поля бывают только у листа, укажите и --paper"));
+    if (o.vector.paper &&
+        2 * o.vector.marginMm >= std::min(o.vector.paper->widthMm, o.vector.paper->heightMm))
+        reject(QStringLiteral("--margin"),
+               QStringLiteral("--margin: поля в %1 мм не оставляют места на листе %2x%3 мм")
+                   .arg(o.vector.marginMm)
+                   .arg(o.vector.paper->widthMm)
+                   .arg(o.vector.paper->heightMm));
     if (!o.help && !o.version && !o.printPoints && !o.listModels && o.galleryDir.isEmpty() &&
         o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),

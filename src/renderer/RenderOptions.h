@@ -5,6 +5,7 @@
 #include "curve/PictureSettings.h"
 #include "curve/PlotSettings.h"
 #include "pictures/GifWriter.h"
+#include "pictures/PaperLayout.h"
 #include "pictures/PictureWriter.h"
 
 #include <QString>
@@ -36,11 +37,15 @@ struct RenderOptions {
     bool listModels = false;
     QString galleryDir;                            // empty: no gallery
     QString gallerySuffix = QStringLiteral("png"); // the gallery pictures' format
+    bool force = false;                            // the gallery replaces regular files
     int animationFrames = 0;                       // 0: a still picture
     int frameDelay = 40;                           // milliseconds each frame shows
     bool quiet = false;                            // no progress on the terminal
     // The model of --model, whose name is the title of a vector picture.
     QString modelName;
+    // Pens and paper of a vector picture.
+    VectorOptions vector;
+    bool marginGiven = false;
 };
 
 // What decides the pixels, as a PNG carries it.

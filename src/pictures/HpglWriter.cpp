@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/HpglWriter.h"
+
+#include "engine/VectorShape.h"
+#include "pictures/TextOutput.h"
+#include "pictures/VectorPaths.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vyuneta {
+
+namespace {
+
+using Kind = VectorShape::Kind;
+
+constexpr double unitsPerMm = 40;
+// A filled disc is drawn as rings this far apart, about the line of a fine plotter pen.
+constexpr double fillSpacingMm = 0.3;
+// Points in one PD command; readers take long ones, but a short line is kinder to a plotter's
+// buffer.
+constexpr int pointsPerCommand = 64;
+
+class HpglPaths final : public PathFormat {
+public:
+    HpglPaths(TextOutput& out, const PageFit& page) : out_(out), page_(page) {}
+
+    void beginPen(int number, Colour) override {
+        out_ << "SP" << number << ";\n";
+        penChosen_ = true;
+    }
+    void endPen() override {}
+    void beginGroup(Kind kind, int) override {
+        if (!penChosen_)
+            beginPen(1, {});
+        // One-pixel lines and pixels lie between pixel numbers: they are drawn at the centres.
+        offset_ = kind == Kind::PixelLine || kind == Kind::Pixel ? 0.5 : 0.0;
+        kind_ = kind;
+    }
+    void endGroup() override {}
+    void beginPath(Kind, Colour) override {}
+    void endPath(Kind) override { endLine(); }
+
+    void moveTo(PlanPoint at) override {
+        endLine();
+        out_ << "PU";
+        coordinates(at);
+        out_ << ';';
+    }
+    void lineTo(PlanPoint at) override {
+        out_ << (points_ == 0 ? "PD" : ",");
+        coordinates(at);
+        if (++points_ == pointsPerCommand)
+            endLine();
+    }
+    void pixel(PlanPoint at) override {
+        moveTo(at);
+        dot();
+    }
+    void circle(PlanPoint centre, float radius) override {
+        moveTo(centre);
+        out_ << '\n';
+        const double r = radius * page_.mmPerPixel * unitsPerMm;
+        // A ring is its line; a disc is filled with rings, a dot at its middle.
+        const bool disc = kind_ == Kind::Disc;
+        const double step = fillSpacingMm * unitsPerMm;
+        for (double ring = r; ring > 0.5; ring -= step) {
+            out_ << "CI";
+            number(ring) << ";";
+            if (!disc)
+                break;
+        }
+        if (disc)
+            dot();
+        out_ << '\n';
+    }
+
+    void finish() {
+        endLine();
+        out_ << "PU;SP0;\n";
+    }
+
+private:
+    // Readers draw nothing of a line from a point to itself, but a dot where the pen goes down
+    // without moving.
+    void dot() { out_ << "PD;PU;\n"; }
+
+    void endLine() {
+        if (points_ > 0)
+            out_ << ";\n";
+        points_ = 0;
+    }
+
+    void coordinates(PlanPoint at) {
+        const double x = page_.leftMm + (at.x + offset_) * page_.mmPerPixel;
+        const double y = page_.topMm + (at.y + offset_) * page_.mmPerPixel;
+        number(x * unitsPerMm) << ',';
+        number((page_.heightMm - y) * unitsPerMm);
+    }
+
+    TextOutput& number(double units) {
+        // Whole plotter units, within what a plotter's integers hold.
+        const double whole = std::clamp(std::nearbyint(units), -8388608.0, 8388607.0);
+        return out_ << static_cast<int>(whole);
+    }
+
+    TextOutput& out_;
+    PageFit page_;
+    double offset_ = 0;
+    Kind kind_ = Kind::Pixel;
+    int points_ = 0;
+    bool penChosen_ = false;
+};
+
+} // namespace
+
+std::optional<QString> writeHpgl(const VectorDrawing& drawing, QIODevice& device,
+                                 const VectorOptions& options) {
+    TextOutput out([&device](const char* data, std::size_t size) {
+        return device.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    });
+    out << "IN;\n";
+    const PageFit page = fitOnPage(drawing.width(), drawing.height(), options);
+    // The plotter draws only within the picture, as it shows: lines leaving it are cut there.
+    const auto units = [](double mm) { return static_cast<int>(std::nearbyint(mm * unitsPerMm)); };
+    out << "IW" << units(page.leftMm) << ','
+        << units(page.heightMm - page.topMm - drawing.height() * page.mmPerPixel) << ','
+        << units(page.leftMm + drawing.width() * page.mmPerPixel) << ','
+        << units(page.heightMm - page.topMm) << ";\n";
+    HpglPaths paths(out, page);
+    const bool whole = drawStrokes(drawing, std::max(options.pens, 1), paths);
+    paths.finish();
+    if (!out.finish())
+        return QStringLiteral("ошибка записи: %1").arg(device.errorString());
+    if (!whole)
+        return incompleteDrawing();
+    return std::nullopt;
+}
+
+} // namespace vyuneta

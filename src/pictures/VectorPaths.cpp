@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/VectorPaths.h"
+
+#include "pictures/StrokePlan.h"
+
+namespace vyuneta {
+
+namespace {
+
+using Kind = VectorShape::Kind;
+
+// Opens and closes the pens, groups and paths of the format as the strokes come.
+class PathWalk {
+public:
+    explicit PathWalk(PathFormat& format) : format_(format) {}
+
+    void add(const StrokeBatch& batch) {
+        if (batch.pen != 0 && batch.pen != pen_) {
+            closeGroup();
+            if (pen_ != 0)
+                format_.endPen();
+            format_.beginPen(batch.pen, batch.colour);
+            pen_ = batch.pen;
+        }
+        for (const StrokeBatch::Stroke& stroke : batch.strokes) {
+            const VectorShape& s = stroke.shape;
+            if (!grouped_ || s.kind != kind_ || s.penWidth != penWidth_) {
+                closeGroup();
+                format_.beginGroup(s.kind, s.penWidth);
+                grouped_ = true;
+                kind_ = s.kind;
+                penWidth_ = s.penWidth;
+            }
+            if (!open_ || !(batch.colour == colour_))
+                openPath(batch.colour);
+            switch (s.kind) {
+            case Kind::PixelLine:
+            case Kind::Segment:
+                for (std::uint32_t k = 0; k < stroke.count; ++k) {
+                    const PlanPoint at = batch.points[stroke.first + k];
+                    if (k == 0) {
+                        // A path that cannot take the whole stroke ends before it.
+                        if (calls_ > 0 && calls_ + stroke.count > format_.maxCallsInPath())
+                            openPath(colour_);
+                        format_.moveTo(at);
+                    } else {
+                        if (calls_ >= format_.maxCallsInPath()) {
+                            // A new path goes on from where the last one stopped.
+                            openPath(colour_);
+                            format_.moveTo(batch.points[stroke.first + k - 1]);
+                            ++calls_;
+                        }
+                        format_.lineTo(at);
+                    }
+                    ++calls_;
+                }
+                break;
+            case Kind::Pixel:
+                full();
+                format_.pixel({s.x0, s.y0});
+                ++calls_;
+                break;
+            case Kind::Disc:
+            case Kind::Ring:
+                full();
+                format_.circle({s.x0, s.y0}, s.radius);
+                ++calls_;
+                break;
+            }
+        }
+    }
+
+    void finish() {
+        closeGroup();
+        if (pen_ != 0)
+            format_.endPen();
+        pen_ = 0;
+    }
+
+private:
+    void full() {
+        if (calls_ >= format_.maxCallsInPath())
+            openPath(colour_);
+    }
+    void openPath(Colour colour) {
+        closePath();
+        format_.beginPath(kind_, colour);
+        open_ = true;
+        colour_ = colour;
+        calls_ = 0;
+    }
+    void closePath() {
+        if (open_)
+            format_.endPath(kind_);
+        open_ = false;
+    }
+    void closeGroup() {
+        closePath();
+        if (grouped_)
+            format_.endGroup();
+        grouped_ = false;
+    }
+
+    PathFormat& format_;
+    int pen_ = 0;
+    bool grouped_ = false;
+    bool open_ = false;
+    Kind kind_ = Kind::Pixel;
+    int penWidth_ = 1;
+    Colour colour_;
+    std::size_t calls_ = 0;
+};
+
+} // namespace
+
+bool drawStrokes(const VectorDrawing& drawing, int pens, PathFormat& format) {
+    PathWalk walk(format);
+    StrokePlanner planner(pens, [&walk](const StrokeBatch& batch) { walk.add(batch); });
+    const bool whole =
+        drawing.forEachShape([&planner](const VectorShape& shape) { planner.add(shape); });
+    planner.finish();
+    walk.finish();
+    return whole;
+}
+
+} // namespace vyuneta

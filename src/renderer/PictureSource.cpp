@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "renderer/PictureSource.h"
+
+#include "files/FileName.h"
+#include "files/SafeFile.h"
+#include "renderer/RenderOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vyuneta {
+
+namespace {
+
+// The bytes of the largest picture the renderer draws, four to the pixel, in Qt's unit.
+constexpr int largestPictureMegabytes =
+    static_cast<int>((qint64{maxRenderSide} * maxRenderSide * 4) >> 20);
+
+QString openFailure(int error) {
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("нет такого файла");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав на чтение файла");
+    case EISDIR:
+        return QStringLiteral("это папка, а не файл");
+    default:
+        return fileFailureReason(error);
+    }
+}
+
+QString readerFailure(const QImageReader& reader) {
+    switch (reader.error()) {
+    case QImageReader::DeviceError:
+        return QStringLiteral("ошибка чтения: диск не отдал данные");
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("это не картинка PNG");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("данные картинки повреждены или не дописаны");
+    default:
+        return QStringLiteral("данные картинки не читаются");
+    }
+}
+
+// Qt refuses images above a bound of memory (128 MB, a picture of 5792 x 5792) to protect
+// programs from crafted files; the renderer's own pictures go up to 16384 x 16384. The bound
+// is raised only for a picture within those sides and only while it is read.
+class AllocationBound {
+public:
+    explicit AllocationBound(QSize size) : previous_(QImageReader::allocationLimit()) {
+        if (size.width() <= maxRenderSide && size.height() <= maxRenderSide &&
+            previous_ < largestPictureMegabytes + 1)
+            QImageReader::setAllocationLimit(largestPictureMegabytes + 1);
+    }
+    ~AllocationBound() { QImageReader::setAllocationLimit(previous_); }
+    AllocationBound(const AllocationBound&) = delete;
+    AllocationBound& operator=(const AllocationBound&) = delete;
+
+private:
+    int previous_;
+};
+
+// Qt's reader, and libpng under it, tell of a damaged or foreign file on stderr in English; the
+// renderer's own message says it in Russian instead. While a picture is read, their words go
+// to a file in memory that is dropped after.
+class QuietReader {
+public:
+    QuietReader()
+        : previous_(
+              qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})),
+          saved_(::dup(STDERR_FILENO)) {
+        const int sink = ::memfd_create("vyuneta-render-quiet", MFD_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0)
+            ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0)
+            ::close(sink);
+    }
+    ~QuietReader() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+        qInstallMessageHandler(previous_);
+    }
+    QuietReader(const QuietReader&) = delete;
+    QuietReader& operator=(const QuietReader&) = delete;
+
+private:
+    QtMessageHandler previous_;
+    int saved_;
+};
+
+} // namespace
+
+PictureSource readPictureSource(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(shownFileName(path));
+    const auto failed = [&](const QString& reason) {
+        PictureSource source;
+        source.error = QStringLiteral("«%1»: %2").arg(shown, reason);
+        return source;
+    };
+    const QByteArray name = fileNameBytes(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return failed(openFailure(errno));
+    if (S_ISDIR(status.st_mode))
+        return failed(openFailure(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return failed(QStringLiteral("это не обычный файл (канал или устройство)"));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failed(openFailure(errno));
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(QStringLiteral("файл сменился во время чтения; попробуйте ещё раз"));
+    }
+
+    const QuietReader quiet;
+    QImageReader reader(&file, "png");
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        return failed(QStringLiteral("это не картинка PNG"));
+    const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
+    if (text.isEmpty()) {
+        PictureSource source;
+        source.error = QStringLiteral("в картинке «%1» нет настроек рисунка").arg(shown);
+        return source;
+    }
+    const PictureSettingsRead read = pictureSettingsFromText(text);
+    if (!read.settings) {
+        PictureSource source;
+        source.error = QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
+                           .arg(shown, read.error);
+        return source;
+    }
+    QImage picture;
+    {
+        const AllocationBound bound(size);
+        picture = reader.read();
+    }
+    if (picture.isNull()) {
+        PictureSource source;
+        source.error =
+            QStringLiteral("картинка «%1» не читается: %2").arg(shown, readerFailure(reader));
+        return source;
+    }
+    PictureSource source;
+    source.settings = read.settings;
+    source.size = size;
+    return source;
+}
+
+} // namespace vyuneta

@@ -19,7 +19,7 @@ namespace vyuneta {
 class SharedDistinctShapes {
     static constexpr int partitionBits = 6;
     static constexpr std::size_t partitionCount = std::size_t{1} << partitionBits;
-    static constexpr std::size_t batchSize = 256;
+    static constexpr std::size_t batchSize = 64;
 
 public:
     // One gathering thread's batches; what is left in them goes in when it ends.

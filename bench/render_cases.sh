@@ -14,19 +14,23 @@
 #   OLD_RENDER      another vyuneta-render: then every case also runs with it, in turn with
 #                   RENDER, and the table shows old / new
 #   --case NAME     only this case (repeatable); --list prints the cases and their goals
+#   --cores N       every case on N processors instead of its own number (for a table of old
+#                   against new on 2 and on 8 cores; the goals are stated for the case's own)
 #
 # Cores: the first processors of this process's affinity mask ("1 core" is the first of them).
 set -u
 
 runs=5
+cores=
 only=()
 list=false
 while [ $# -gt 0 ]; do
     case $1 in
     -n) runs=$2; shift 2 ;;
     --case) only+=("$2"); shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
     --list) list=true; shift ;;
-    -h | --help) sed -n '3,19p' "$0"; exit 0 ;;
+    -h | --help) sed -n '3,20p' "$0"; exit 0 ;;
     *) break ;;
     esac
 done
@@ -152,6 +156,7 @@ if [ -n "$old" ]; then mapfile -t oldCases < <(cases "$old"); fi
 for ((c = 0; c < ${#newCases[@]}; ++c)); do
     IFS='|' read -r name n what a b kind goal <<<"${newCases[$c]}"
     wanted "$name" || continue
+    [ -n "$cores" ] && n=$cores
     [ "$n" -le "${#mask[@]}" ] || { printf '%-28s needs %s processors\n' "$name" "$n"; continue; }
     read -r sa sb fig ka <<<"$(measure "$n" "$kind" "$a" "$b")"
     printf '%-28s %-5s %9.2f %9s %9.3g %7s  %s   %s\n' "$name" "$n" "$sa" "${sb/#-1/-}" "$fig" \

@@ -86,6 +86,8 @@ private slots:
     // Options
     void badOptionsNameTheOption_data();
     void badOptionsNameTheOption();
+    void stepCountsAreTakenUpTo2To53_data();
+    void stepCountsAreTakenUpTo2To53();
     void optionsReachTheControls();
     void plotterOptionsReachThePicture_data();
     void plotterOptionsReachThePicture();
@@ -169,6 +171,26 @@ void TestRender::badOptionsNameTheOption() {
     QVERIFY(!result.options);
     QCOMPARE(result.error.option, option);
     QVERIFY2(result.error.message.contains(option), qPrintable(result.error.message));
+}
+
+void TestRender::stepCountsAreTakenUpTo2To53_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a thousand million, as the benchmarks draw") << "1000000000" << true;
+    QTest::newRow("a million million, as the window takes 1e12") << "1e12" << true;
+    QTest::newRow("2^53") << "9007199254740992" << true;
+    QTest::newRow("past 2^53") << "1e16" << false;
+    QTest::newRow("1e300") << "1e300" << false;
+}
+
+void TestRender::stepCountsAreTakenUpTo2To53() {
+    QFETCH(QString, steps);
+    QFETCH(bool, taken);
+    const RenderOptionsResult result = parseRenderOptions(
+        {QStringLiteral("--steps"), steps, QStringLiteral("-o"), QStringLiteral("x.png")});
+    QCOMPARE(bool(result.options), taken);
+    if (!taken)
+        QCOMPARE(result.error.option, QStringLiteral("--steps"));
 }
 
 void TestRender::plotterOptionsReachThePicture_data() {

@@ -17,6 +17,10 @@ namespace vyuneta {
 // partition's table is in the core's cache while it takes one, and the threads seldom wait for
 // each other. The memory is that of one table of the distinct shapes and the threads' batches.
 class SharedDistinctShapes {
+    static constexpr int partitionBits = 6;
+    static constexpr std::size_t partitionCount = std::size_t{1} << partitionBits;
+    static constexpr std::size_t batchSize = 64;
+
 public:
     // One gathering thread's batches; what is left in them goes in when it ends.
     class Gatherer {
@@ -32,7 +36,7 @@ public:
 
     private:
         SharedDistinctShapes& shapes_;
-        std::array<std::vector<ThreadDistinctShapes::Copy>, 64> batches_;
+        std::array<std::vector<ThreadDistinctShapes::Copy>, partitionCount> batches_;
     };
 
     std::size_t size() const;
@@ -40,14 +44,11 @@ public:
     void forEachInOrder(const VectorDrawing::ShapeSink& sink) const;
 
 private:
-    static constexpr int partitionBits = 6;
-    static constexpr std::size_t batchSize = 256;
-
     struct Partition {
         std::mutex lock;
         ThreadDistinctShapes shapes;
     };
-    std::array<Partition, std::size_t{1} << partitionBits> partitions_;
+    std::array<Partition, partitionCount> partitions_;
 };
 
 } // namespace vyuneta

@@ -16,8 +16,11 @@ namespace vyuneta {
 // one complex multiplication, with no recurrence whose error could grow along the block. A
 // bound on everything that may separate that value from the plain formula's (the roundings of
 // the angle formulas, the library's and the table's errors, the roundings of the products)
-// decides the floor wherever the coordinate lies farther than the bound from a whole number;
-// the rare step that lies closer is computed by StepPoints. One per thread: the table is kept
+// decides the floor wherever the coordinate lies farther than the bound from a whole number.
+// A step that lies closer (or every step, where large angles make that bound wide) takes a
+// finer check: the plain formula's own roundings of the angles are recovered exactly, the point
+// is turned on by what separates them from the table's, and a far smaller bound decides; the
+// rare step that lies closer still is computed by StepPoints. One per thread: the table is kept
 // while the increment stays the same.
 class StepPointsTable {
 public:

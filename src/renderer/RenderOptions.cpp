@@ -24,10 +24,10 @@ namespace {
 
 constexpr int maxFrames = 10000;
 constexpr int maxPens = 16;
-// The largest step count: the window's box holds nine characters, which write at most
-// 999999999 in digits; a thousand million steps draw in seconds, while larger counts such as
-// 1e300, written with an exponent, would draw for years, with nothing but a signal to stop them.
-constexpr double maxStepCount = 999999999;
+// The largest step count: 2^53, the last count up to which every step number is a whole double,
+// so that the curve's parameter is still followed step by step. Larger counts such as 1e300,
+// written with an exponent, would draw for ever, with nothing but a signal to stop them.
+constexpr double maxStepCount = 9007199254740992.0;
 
 // Thrown inside the parser only, caught by parseRenderOptions.
 struct Rejected {
@@ -337,7 +337,7 @@ const std::vector<OptionEntry>& optionEntries() {
          setScale},
         {QStringLiteral("--steps"), QStringLiteral("K"),
          QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов; K не больше "
-                        "999999999 (200)"),
+                        "9007199254740992, то есть 2^53 (200)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              o.curve.stepCount = numberText(opt, v);
          }},

@@ -187,16 +187,21 @@ void TestWindowRender::windowsPngRedrawsByteForByte() {
 void TestWindowRender::windowsPlotterPictureIsTheRenderers_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("variations");
-    QTest::newRow("svg") << "curve.svg" << false;
-    QTest::newRow("svg, varying colours") << "curve.svg" << true;
-    QTest::newRow("pdf") << "curve.pdf" << false;
-    QTest::newRow("hpgl") << "curve.plt" << false;
+    QTest::addColumn<int>("renderedLaterMs");
+    QTest::newRow("svg") << "curve.svg" << false << 0;
+    QTest::newRow("svg, varying colours") << "curve.svg" << true << 0;
+    QTest::newRow("pdf") << "curve.pdf" << false << 0;
+    // The PDF states when it was drawn: both programs take that time from SOURCE_DATE_EPOCH.
+    QTest::newRow("pdf drawn again a second later") << "curve.pdf" << false << 1100;
+    QTest::newRow("hpgl") << "curve.plt" << false << 0;
 }
 
 // The save button writes the strokes in the same plan, joined and ordered, as the renderer.
 void TestWindowRender::windowsPlotterPictureIsTheRenderers() {
     QFETCH(QString, name);
     QFETCH(bool, variations);
+    QFETCH(int, renderedLaterMs);
+    qputenv("SOURCE_DATE_EPOCH", "1766534400");
     start();
     const Form1Controls& c = window_->controls();
     pick(0);
@@ -212,6 +217,7 @@ void TestWindowRender::windowsPlotterPictureIsTheRenderers() {
     c.Command5->click();
     c.Command5->click();
     QVERIFY(dialogs_.errors.empty());
+    QTest::qWait(renderedLaterMs);
     QCOMPARE(render({QStringLiteral("--from"), png, QStringLiteral("-o"),
                      QStringLiteral("again.") + QFileInfo(name).suffix()},
                     dir.path()),

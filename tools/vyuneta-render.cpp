@@ -20,7 +20,6 @@
 #include "renderer/TerminalText.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QStringEncoder>
 #include <QStringList>
@@ -232,7 +231,7 @@ int run(int argc, char* argv[]) {
     picture.setDotsPerMeterX(vyuneta::pictureDotsPerMetre);
     picture.setDotsPerMeterY(vyuneta::pictureDotsPerMetre);
     const vyuneta::PictureInfo info = vyuneta::pictureInfo(
-        vyuneta::pictureSettingsOf(options), options.modelName, QDateTime::currentDateTimeUtc());
+        vyuneta::pictureSettingsOf(options), options.modelName, vyuneta::pictureCreationTime());
     // A PNG carries the settings that drew it, for --from.
     if (!options.outputPath.isEmpty())
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),

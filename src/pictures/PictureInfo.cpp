@@ -18,4 +18,11 @@ PictureInfo pictureInfo(const PictureSettings& settings, const QString& modelNam
             QStringLiteral("Вьюнета %1").arg(programVersion()), created};
 }
 
+QDateTime pictureCreationTime() {
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    return ok && epoch >= 0 ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC)
+                            : QDateTime::currentDateTimeUtc();
+}
+
 } // namespace vyuneta

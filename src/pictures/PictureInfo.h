@@ -22,4 +22,8 @@ struct PictureInfo {
 PictureInfo pictureInfo(const PictureSettings& settings, const QString& modelName,
                         const QDateTime& created);
 
+// When a picture is drawn: the time SOURCE_DATE_EPOCH gives in seconds where it is set, as
+// reproducible builds and byte-for-byte comparisons of two programs' files ask, else now.
+QDateTime pictureCreationTime();
+
 } // namespace vyuneta

@@ -6,7 +6,6 @@
 #include "pictures/PictureWriter.h"
 #include "services/PicturePrinter.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QWidget>
@@ -86,7 +85,7 @@ void PictureExport::command5Click() {
     if (drawnWith_)
         attachPictureSettings(image, pictureFormatFor(path), drawnWith_());
     const PictureInfo info =
-        drawnWith_ ? pictureInfo(drawnWith_(), {}, QDateTime::currentDateTimeUtc()) : PictureInfo{};
+        drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
     const PictureWriteResult written =
         writePicture(image, path, {}, surface_.recording(), std::nullopt, info);
     if (!written.ok)

@@ -109,9 +109,11 @@ private slots:
     void clicksDuringAPlotAreIgnoredNotKept();
     void vectorPictureOfALongPlotCanBeStopped_data();
     void vectorPictureOfALongPlotCanBeStopped();
+    void newSizeWhileAPictureIsSavedWaitsForTheSave();
 
 private:
     void showWithLongPlot(const QString& steps);
+    void stopEndlessPlotAfterAWhile();
 
     test::FakeClock clock_;
     test::FakeDialogs dialogs_;
@@ -332,19 +334,8 @@ void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped_data() {
 // and could not be stopped.
 void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped() {
     QFETCH(QString, name);
-    showWithLongPlot(QStringLiteral("9e999"));
+    stopEndlessPlotAfterAWhile();
     const Form1Controls& c = window_->controls();
-    {
-        // The plot runs until stopped, as a user would let it.
-        std::atomic<bool> stopPlot{false};
-        window_->setPlotStopFlag(&stopPlot);
-        std::jthread stopper([&stopPlot] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            stopPlot = true;
-        });
-        c.Command4->click();
-        window_->setPlotStopFlag(nullptr);
-    }
     const qint64 drawn = window_->drawnWith().curve.stepCount.toLongLong();
     QVERIFY2(drawn > 10'000'000, qPrintable(window_->drawnWith().curve.stepCount));
     const QImage picture = window_->surface().Image();
@@ -368,6 +359,49 @@ void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
     QCOMPARE(window_->surface().Image(), picture);
     QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
+}
+
+// The resize reaction clears the surface and its record, which the picture being saved reads on
+// another thread: the new size gets its picture once the save has ended.
+void TestRunningPlot::newSizeWhileAPictureIsSavedWaitsForTheSave() {
+    stopEndlessPlotAfterAWhile();
+    const QSize before = window_->surface().Image().size();
+    const QSize bigger = window_->size() + QSize(64, 48);
+    QTemporaryDir dir;
+    dialogs_.saveFiles.push_back(dir.filePath(QStringLiteral("picture.svg")));
+    QSize duringSave;
+    QTimer resize;
+    connect(&resize, &QTimer::timeout, this, [&] {
+        auto* box = window_->findChild<QProgressDialog*>();
+        if (!box || !box->isVisible() || duringSave.isValid())
+            return;
+        window_->resize(bigger);
+        QCoreApplication::processEvents();
+        duringSave = window_->surface().Image().size();
+        window_->controls().Text8->setText(QStringLiteral("1000")); // the redraw then ends
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    resize.start(50);
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
+    window_->controls().Command5->click();
+    resize.stop();
+    QCOMPARE(duringSave, before);
+    QCOMPARE(window_->surface().Image().size(), bigger);
+    QCOMPARE(plots.count(), 1);
+}
+
+// An endless plot that runs until stopped, as a user would let it: it draws many millions of
+// steps.
+void TestRunningPlot::stopEndlessPlotAfterAWhile() {
+    showWithLongPlot(QStringLiteral("9e999"));
+    std::atomic<bool> stopPlot{false};
+    window_->setPlotStopFlag(&stopPlot);
+    std::jthread stopper([&stopPlot] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stopPlot = true;
+    });
+    window_->controls().Command4->click();
+    window_->setPlotStopFlag(nullptr);
 }
 
 QTEST_MAIN(TestRunningPlot)

@@ -129,11 +129,14 @@ void MainWindow::connectReactions() {
     connect(c_.Combo1, &QComboBox::activated, this,
             [this](int index) { models_->combo1Click(index); });
     connect(c_.Command3, &QPushButton::clicked, this, [this] { models_->command3Click(); });
-    auto* pictureExport =
-        new PictureExport(services_.dialogs, services_.printer, canvas_->surface(), this,
-                          [this] { return drawnWith_; });
-    connect(c_.Command5, &QPushButton::clicked, pictureExport, &PictureExport::command5Click);
-    connect(c_.Command6, &QPushButton::clicked, pictureExport, &PictureExport::command6Click);
+    pictureExport_ = new PictureExport(services_.dialogs, services_.printer, canvas_->surface(),
+                                       this, [this] { return drawnWith_; });
+    connect(c_.Command5, &QPushButton::clicked, pictureExport_, &PictureExport::command5Click);
+    connect(c_.Command6, &QPushButton::clicked, pictureExport_, &PictureExport::command6Click);
+    connect(pictureExport_, &PictureExport::savingEnded, this, [this] {
+        if (resizePending_)
+            ris();
+    });
     connect(c_.Command1, &QPushButton::clicked, this, [this] { showAboutDialog(this); });
 }
 
@@ -146,6 +149,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         layoutSideColumns();
         resizePending_ = true;
         stopPlot();
+        return;
+    }
+    if (pictureExport_->saving()) {
+        // A picture being saved reads the record of the plots on another thread.
+        layoutSideColumns();
+        resizePending_ = true;
         return;
     }
     canvas_->resizeSurface(size());

@@ -18,6 +18,7 @@ class ImageSurface;
 class ModelCommands;
 class ModelsAtExit;
 class ModelTable;
+class PictureExport;
 class PlotActivity;
 
 // The main window Form1: the drawing surface under its controls, the resize rule, and the
@@ -90,12 +91,13 @@ private:
     std::unique_ptr<ModelsAtExit> modelsAtExit_;
     PictureSettings drawnWith_;
     PlotActivity* activity_ = nullptr;
+    PictureExport* pictureExport_ = nullptr;
     bool plotting_ = false;
     // What the running plot ends on: Escape, a close request, a new size, or the flag from
     // outside. Read by the plot engine's threads.
     std::atomic<bool> plotStop_{false};
     const std::atomic<bool>* externalStop_ = nullptr;
-    // Asked for while a plot ran, carried out once it has ended.
+    // Asked for while a plot ran or a picture was saved, carried out once it has ended.
     bool resizePending_ = false;
     bool closePending_ = false;
 };

@@ -123,8 +123,12 @@ void PictureExport::command5Click() {
     std::future<EncodedPicture> encoding = std::async(std::launch::async, [&] {
         return encodePicture(image, format, {}, drawing ? &*drawing : nullptr, info);
     });
-    if (encoding.wait_for(quietEncoding) != std::future_status::ready)
+    if (encoding.wait_for(quietEncoding) != std::future_status::ready) {
+        saving_ = true;
         waitForEncoding(encoding, stop);
+        saving_ = false;
+        emit savingEnded();
+    }
     const EncodedPicture encoded = encoding.get();
     if (stop)
         return; // stopped by the user, who knows that nothing was written

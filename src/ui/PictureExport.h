@@ -43,6 +43,11 @@ public:
 
     void command5Click();
     void command6Click();
+    // While a picture is encoded beside the window: the surface and its record must not change.
+    bool saving() const { return saving_; }
+
+signals:
+    void savingEnded();
 
 private:
     // The picture at the screen's logical resolution, the size it has on the screen.
@@ -56,6 +61,7 @@ private:
     const ImageSurface& surface_;
     QWidget* window_;
     std::function<PictureSettings()> drawnWith_;
+    bool saving_ = false;
 };
 
 } // namespace vyuneta

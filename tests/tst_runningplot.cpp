@@ -10,13 +10,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -103,6 +107,8 @@ private slots:
     void closeRequestEndsThePlotThenClosesWritingTheModels();
     void newSizeEndsThePlotAndRedrawsAtThatSize();
     void clicksDuringAPlotAreIgnoredNotKept();
+    void vectorPictureOfALongPlotCanBeStopped_data();
+    void vectorPictureOfALongPlotCanBeStopped();
 
 private:
     void showWithLongPlot(const QString& steps);
@@ -312,6 +318,56 @@ void TestRunningPlot::clicksDuringAPlotAreIgnoredNotKept() {
     QCoreApplication::processEvents();
     QCOMPARE(plots.count(), 1);
     QVERIFY(dialogs_.prompts.empty());
+}
+
+void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("svg") << QStringLiteral("picture.svg");
+    QTest::newRow("pdf") << QStringLiteral("picture.pdf");
+    QTest::newRow("hpgl for a plotter") << QStringLiteral("picture.plt");
+}
+
+// A vector picture makes every step of the plots in the picture again: after an endless plot
+// stopped by the user, thousands of millions of them, minutes during which the window was frozen
+// and could not be stopped.
+void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped() {
+    QFETCH(QString, name);
+    showWithLongPlot(QStringLiteral("9e999"));
+    const Form1Controls& c = window_->controls();
+    {
+        // The plot runs until stopped, as a user would let it.
+        std::atomic<bool> stopPlot{false};
+        window_->setPlotStopFlag(&stopPlot);
+        std::jthread stopper([&stopPlot] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            stopPlot = true;
+        });
+        c.Command4->click();
+        window_->setPlotStopFlag(nullptr);
+    }
+    const qint64 drawn = window_->drawnWith().curve.stepCount.toLongLong();
+    QVERIFY2(drawn > 10'000'000, qPrintable(window_->drawnWith().curve.stepCount));
+    const QImage picture = window_->surface().Image();
+
+    QTemporaryDir dir;
+    dialogs_.saveFiles.push_back(dir.filePath(name));
+    // The box that tells the picture is being saved takes Escape as the user's stop.
+    QTimer escape;
+    int boxes = 0;
+    connect(&escape, &QTimer::timeout, this, [this, &boxes] {
+        if (auto* box = window_->findChild<QProgressDialog*>(); box && box->isVisible()) {
+            ++boxes;
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    escape.start(50);
+    c.Command5->click();
+    escape.stop();
+    QCOMPARE(boxes, 1);
+    QVERIFY(dialogs_.errors.empty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    QCOMPARE(window_->surface().Image(), picture);
+    QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
 }
 
 QTEST_MAIN(TestRunningPlot)

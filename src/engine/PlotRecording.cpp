@@ -98,7 +98,7 @@ void PlotRecording::replay(const Call& call, const ShapeSink& sink) const {
 // (forEachStep), computed as the engine computes them, block by block with the table's
 // arithmetic, which gives them bit for bit.
 void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t count,
-                           const NumberedSink& sink) const {
+                           const NumberedSink& sink, const std::atomic<bool>* stop) const {
     const StepRun& run = steps.run;
     const PlotSettings& s = run.settings;
     const bool variations = run.colourMode == ColourMode::Variations;
@@ -120,6 +120,8 @@ void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t 
         points.compute(&t0, 1, &penX, &penY);
     Colour colour = run.drawColour;
     for (std::int64_t b = 0; b < count; b += static_cast<std::int64_t>(block)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return;
         const auto n = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(block), count - b));
         table.compute(t0, s.paramStep, n, 1, t.data(), x.data(), y.data(), ix.data(), iy.data());
@@ -165,6 +167,11 @@ bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
 }
 
 bool PlotRecording::forEachShape(const ShapeSink& sink) const {
+    const std::atomic<bool> never{false};
+    return forEachShape(sink, never);
+}
+
+bool PlotRecording::forEachShape(const ShapeSink& sink, const std::atomic<bool>& stop) const {
     // Every call and step has its number in the drawing order: the calls come before the runs
     // recorded after them.
     std::vector<std::uint64_t> runStart(runs_.size());
@@ -205,14 +212,18 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
             const Part& part = parts[i];
             if (part.run != std::string::npos) {
                 const std::uint64_t start = runStart[part.run];
-                replay(runs_[part.run].steps, part.first, part.count,
-                       [&](const VectorShape& shape, std::int64_t k) {
-                           add(shape, start + static_cast<std::uint64_t>(k));
-                       });
+                replay(
+                    runs_[part.run].steps, part.first, part.count,
+                    [&](const VectorShape& shape, std::int64_t k) {
+                        add(shape, start + static_cast<std::uint64_t>(k));
+                    },
+                    &stop);
                 continue;
             }
             std::size_t run = 0, stepsSoFar = 0;
             const bool read = calls_.forEach([&](std::size_t index, const Call& call) {
+                if (stop.load(std::memory_order_relaxed))
+                    return;
                 for (; run < runs_.size() && runs_[run].callsBefore <= index; ++run)
                     stepsSoFar += static_cast<std::size_t>(runs_[run].steps.run.count);
                 replay(call, [&](const VectorShape& shape) { add(shape, index + stepsSoFar); });
@@ -229,7 +240,7 @@ bool PlotRecording::forEachShape(const ShapeSink& sink) const {
             helpers.emplace_back(work);
         work();
     }
-    if (!whole)
+    if (!whole || stop.load())
         return false;
     all.forEachInOrder(sink);
     return true;

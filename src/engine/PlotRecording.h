@@ -5,6 +5,7 @@
 #include "engine/SpillingLog.h"
 #include "engine/VectorShape.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     int height() const override { return height_; }
     Colour background() const override { return background_; }
     bool forEachShape(const ShapeSink& sink) const override;
+    // The same, giving up once stop is set, when it returns false: re-making the shapes of a
+    // plot of thousands of millions of steps takes minutes.
+    bool forEachShape(const ShapeSink& sink, const std::atomic<bool>& stop) const;
 
     // Every shape as drawn, repeats included, in order; false when the drawing calls kept in a
     // temporary file could not be read back.
@@ -61,7 +65,7 @@ private:
 
     using NumberedSink = std::function<void(const VectorShape&, std::int64_t step)>;
     void replay(const Steps& steps, std::int64_t first, std::int64_t count,
-                const NumberedSink& sink) const;
+                const NumberedSink& sink, const std::atomic<bool>* stop = nullptr) const;
     void replay(const Call& call, const ShapeSink& sink) const;
 
     // Writing the drawing out, the runs are made again in pieces of at least minPiece steps on

@@ -6,16 +6,43 @@
 #include "pictures/PictureWriter.h"
 #include "services/PicturePrinter.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QWidget>
 #include <QtMath>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 namespace vyuneta {
 
 namespace {
 
 constexpr double metresPerInch = 0.0254;
+
+// The record of the plots as a drawing that gives up once stop is set.
+class StoppableRecording final : public VectorDrawing {
+public:
+    StoppableRecording(const PlotRecording& recording, const std::atomic<bool>& stop)
+        : recording_(recording), stop_(stop) {}
+    int width() const override { return recording_.width(); }
+    int height() const override { return recording_.height(); }
+    Colour background() const override { return recording_.background(); }
+    bool forEachShape(const ShapeSink& sink) const override {
+        return recording_.forEachShape(sink, stop_);
+    }
+
+private:
+    const PlotRecording& recording_;
+    const std::atomic<bool>& stop_;
+};
+
+// How long a picture may take to encode before the window shows that it is being saved.
+constexpr std::chrono::milliseconds quietEncoding{300};
 
 } // namespace
 
@@ -86,10 +113,48 @@ void PictureExport::command5Click() {
         attachPictureSettings(image, pictureFormatFor(path), drawnWith_());
     const PictureInfo info =
         drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
+    // The vector formats make the plots' shapes again, which takes minutes after a long plot:
+    // that runs on a thread of its own while the window shows it and offers to stop.
+    std::atomic<bool> stop{false};
+    std::optional<StoppableRecording> drawing;
+    if (surface_.recording())
+        drawing.emplace(*surface_.recording(), stop);
+    const PictureFormat format = pictureFormatFor(path);
+    std::future<EncodedPicture> encoding = std::async(std::launch::async, [&] {
+        return encodePicture(image, format, {}, drawing ? &*drawing : nullptr, info);
+    });
+    if (encoding.wait_for(quietEncoding) != std::future_status::ready)
+        waitForEncoding(encoding, stop);
+    const EncodedPicture encoded = encoding.get();
+    if (stop)
+        return; // stopped by the user, who knows that nothing was written
     const PictureWriteResult written =
-        writePicture(image, path, {}, surface_.recording(), std::nullopt, info);
+        encoded.failure ? PictureWriteResult{false, pictureWriteError(path, *encoded.failure)}
+                        : writePictureFile(path, encoded.bytes);
     if (!written.ok)
         dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));
+}
+
+void PictureExport::waitForEncoding(const std::future<EncodedPicture>& encoding,
+                                    std::atomic<bool>& stop) {
+    QProgressDialog progress(QStringLiteral("Сохранение изображения…"), QStringLiteral("Стоп"), 0,
+                             0, window_);
+    progress.setWindowTitle(QStringLiteral("Сохранение изображения"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAccessibleName(QStringLiteral("Сохранение изображения"));
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&encoding, &loop] {
+        if (encoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            loop.quit();
+    });
+    // The button, and Escape, which reaches the box either as its shortcut or as a key.
+    connect(&progress, &QProgressDialog::canceled, &loop, [&stop] { stop = true; });
+    connect(&progress, &QDialog::rejected, &loop, [&stop] { stop = true; });
+    progress.show();
+    poll.start(20);
+    loop.exec();
 }
 
 void PictureExport::command6Click() {

@@ -6,7 +6,9 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
+#include <future>
 
 class QImage;
 class QWidget;
@@ -15,6 +17,7 @@ namespace vyuneta {
 
 class ImageSurface;
 class PicturePrinter;
+struct EncodedPicture;
 
 // The save-file chooser as the window stores it.
 SaveChooserSettings pictureChooserSettings();
@@ -44,6 +47,9 @@ public:
 private:
     // The picture at the screen's logical resolution, the size it has on the screen.
     QImage picture() const;
+    // Keeps the window answering, with a box that tells the picture is being saved and whose
+    // button sets stop, until the encoding has ended.
+    void waitForEncoding(const std::future<EncodedPicture>& encoding, std::atomic<bool>& stop);
 
     Dialogs& dialogs_;
     PicturePrinter& printer_;

@@ -458,11 +458,20 @@ void TestCommandLine::manualPagesSayWhatTheProgramsDo_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("says");
     const QStringList both{".SH ФАЙЛЫ", "Vyunet.dat", ".SH КОДЫ ВЫХОДА", ".SH СМОТРИТЕ ТАКЖЕ"};
+    // Both programs read the same switches of the environment.
+    const QStringList environment{".SH ОКРУЖЕНИЕ", "VYUNETA_SIMD=off", "SOURCE_DATE_EPOCH"};
     QTest::newRow("vyuneta(1)") << VYUNETA_MAN_PAGE
-                                << both + QStringList{"«Нарисовать»", "SVG", "PDF", "\\-\\-version",
-                                                      "\\-\\-help"};
+                                << both + environment + QStringList{"«Нарисовать»",
+                                                                    "SVG",
+                                                                    "PDF",
+                                                                    "HPGL",
+                                                                    "\\-\\-version",
+                                                                    "\\-\\-help",
+                                                                    "Vyunet.dat.bak",
+                                                                    "Vyunet\\-unsaved"};
     QTest::newRow("vyuneta-render(1)")
-        << VYUNETA_RENDER_MAN_PAGE << both + QStringList{"\\-\\-models", "\\-\\-version"};
+        << VYUNETA_RENDER_MAN_PAGE
+        << both + environment + QStringList{"\\-\\-models", "\\-\\-version", "128 + N"};
 }
 
 void TestCommandLine::manualPagesSayWhatTheProgramsDo() {

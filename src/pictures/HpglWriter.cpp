@@ -132,11 +132,7 @@ std::optional<QString> writeHpgl(const VectorDrawing& drawing, QIODevice& device
     HpglPaths paths(out, page);
     const bool whole = drawStrokes(drawing, std::max(options.pens, 1), paths);
     paths.finish();
-    if (!out.finish())
-        return QStringLiteral("ошибка записи: %1").arg(device.errorString());
-    if (!whole)
-        return incompleteDrawing();
-    return std::nullopt;
+    return vectorPictureFailure(out, device, whole);
 }
 
 } // namespace vyuneta

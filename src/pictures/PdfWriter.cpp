@@ -240,9 +240,7 @@ QByteArray xmpPacket(const PictureInfo& info) {
 
 std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
                                 const PictureInfo& info, const VectorOptions& options) {
-    const auto failure = [&device] {
-        return QStringLiteral("ошибка записи: %1").arg(device.errorString());
-    };
+    const auto failure = [&device] { return writeFailure(device); };
     PdfFile file(device);
     const int w = drawing.width(), h = drawing.height();
     const auto points = [](int pixels) {

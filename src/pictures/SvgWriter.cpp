@@ -147,11 +147,7 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
     if (page.onPaper)
         out << "</g>\n";
     out << "</svg>\n";
-    if (!out.finish())
-        return QStringLiteral("ошибка записи: %1").arg(device.errorString());
-    if (!whole)
-        return incompleteDrawing();
-    return std::nullopt;
+    return vectorPictureFailure(out, device, whole);
 }
 
 } // namespace vyuneta

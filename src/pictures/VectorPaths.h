@@ -3,11 +3,14 @@
 
 #include "engine/VectorShape.h"
 #include "pictures/StrokeTrails.h"
+#include "pictures/TextOutput.h"
 
+#include <QIODevice>
 #include <QString>
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 
 namespace vyuneta {
 
@@ -45,6 +48,21 @@ bool drawStrokes(const VectorDrawing& drawing, int pens, PathFormat& format);
 // Why a vector picture was not written when its drawing could not be had whole.
 inline QString incompleteDrawing() {
     return QStringLiteral("не удалось прочитать запись рисунка из временного файла");
+}
+
+// Why a vector picture was not written when its bytes did not reach the device.
+inline QString writeFailure(const QIODevice& device) {
+    return QStringLiteral("ошибка записи: %1").arg(device.errorString());
+}
+
+// What went wrong in a picture whose text has all gone to out, if anything.
+inline std::optional<QString> vectorPictureFailure(TextOutput& out, const QIODevice& device,
+                                                   bool whole) {
+    if (!out.finish())
+        return writeFailure(device);
+    if (!whole)
+        return incompleteDrawing();
+    return std::nullopt;
 }
 
 } // namespace vyuneta

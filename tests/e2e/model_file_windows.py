@@ -13,11 +13,7 @@ Uses the X server, window manager and helpers of real_window.py. Exit status: 0 
 
 import argparse
 import os
-import shutil
-import signal
 import sys
-import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_window as rw  # noqa: E402
@@ -107,57 +103,19 @@ def display_lost(session, data):
     session.note("X server killed: the program ended with status 1, its model written")
 
 
+def both_steps(session, data):
+    for title, step in (("1 two windows in one folder", two_windows),
+                        ("2 the X server killed under a window", display_lost)):
+        session.note(f"-- step {title}")
+        step(session, data)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, help="the vyuneta program to run")
     parser.add_argument("--artifacts", required=True,
                         help="folder for the screenshots and logs of a failed run")
-    options = parser.parse_args()
-    missing = sorted({package for tool, package in rw.TOOLS.items() if not shutil.which(tool)})
-    if missing:
-        print(f"SKIPPED: the test needs an X server and its tools; not installed: "
-              f"{' '.join(missing)}", flush=True)
-        return rw.SKIP
-
-    def stop(signum, frame):
-        raise rw.Stopped(f"stopped by signal {signal.Signals(signum).name}")
-
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
-        signal.signal(signum, stop)
-    signal.alarm(rw.WHOLE_RUN_TIMEOUT)
-    workdir = tempfile.mkdtemp(prefix="vyuneta-models-")
-    session = rw.Session(os.path.abspath(options.program), workdir, options.artifacts, False)
-    data = os.path.join(workdir, "Vyunet.dat")
-    started = time.monotonic()
-    failure = None
-    try:
-        with open(data, "wb") as f:
-            f.write(rw.model_file_bytes(START))
-        session.start_x()
-        session.start_window_manager()
-        for title, step in (("1 two windows in one folder", two_windows),
-                            ("2 the X server killed under a window", display_lost)):
-            session.note(f"-- step {title}")
-            step(session, data)
-    except (rw.Failure, rw.Stopped) as error:
-        failure = str(error)
-    except Exception as error:
-        failure = f"{type(error).__name__}: {error}"
-    finally:
-        signal.alarm(0)
-        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            signal.signal(signum, signal.SIG_IGN)
-        session.stop_all()
-    if failure:
-        session.keep_pictures("FAILED: " + failure)
-    shutil.rmtree(workdir, ignore_errors=True)
-    if failure:
-        print(f"FAILED: {failure}", flush=True)
-        print(f"screenshots and logs kept in {options.artifacts}", flush=True)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s", flush=True)
-    return 0
-
+    return rw.run_in_x(parser.parse_args(), "the test", "vyuneta-models-", START, both_steps)
 
 if __name__ == "__main__":
     sys.exit(main())

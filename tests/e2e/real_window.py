@@ -1455,25 +1455,20 @@ def expected_models():
     return model_file_bytes(rows)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the vyuneta program to run")
-    parser.add_argument("--artifacts", required=True,
-                        help="folder for the screenshots and logs of a failed run")
-    parser.add_argument("--keep-screenshots", action="store_true",
-                        help="keep every screenshot in the artifacts folder, also when passing")
-    options = parser.parse_args()
-
+def run_in_x(options, what, workdir_prefix, models, body):
+    """Runs body(session, data) against a fresh X server and window manager, with "Vyunet.dat"
+    holding the rows models in the session's folder (data is its path), and returns the exit
+    status: 0 passed, 1 failed (screenshots and logs kept in options.artifacts), SKIP where the
+    X server tools are missing. A signal or the run's time limit ends it through the clean-up."""
     missing = sorted({package for tool, package in TOOLS.items() if not shutil.which(tool)})
     if missing:
-        print(f"SKIPPED: the real-window test needs an X server and its tools; not installed: "
+        print(f"SKIPPED: {what} needs an X server and its tools; not installed: "
               f"{' '.join(missing)}", flush=True)
         return SKIP
     if not os.access(options.program, os.X_OK):
         print(f"FAILED: no program at {options.program}", flush=True)
         return 1
 
-    # A stop request or the run's own time limit ends the run through the same clean-up.
     def stop(signum, frame):
         if signum == signal.SIGALRM:
             raise Stopped(f"the whole run took longer than {WHOLE_RUN_TIMEOUT} s")
@@ -1483,70 +1478,19 @@ def main():
         signal.signal(signum, stop)
     signal.alarm(WHOLE_RUN_TIMEOUT)
 
+    keep_all = getattr(options, "keep_screenshots", False)
     shutil.rmtree(options.artifacts, ignore_errors=True)
-    workdir = tempfile.mkdtemp(prefix="vyuneta-window-")
-    session = Session(os.path.abspath(options.program), workdir, options.artifacts,
-                      options.keep_screenshots)
+    workdir = tempfile.mkdtemp(prefix=workdir_prefix)
+    session = Session(os.path.abspath(options.program), workdir, options.artifacts, keep_all)
+    data = os.path.join(workdir, "Vyunet.dat")
     started = time.monotonic()
     failure = None
     try:
-        with open(os.path.join(workdir, "Vyunet.dat"), "wb") as f:
-            f.write(model_file_bytes(START_MODELS))
+        with open(data, "wb") as f:
+            f.write(model_file_bytes(models))
         session.start_x()
         session.start_window_manager()
-        session.start_program()
-        run = Run(session)
-        signals = SignalRun(session, run)
-        plots = PlotRun(session, run, signals)
-        window = WindowRun(session, run, plots)
-        steps = [
-            ("1 window opens maximised, dot right of the centre",
-             run.window_opens_maximised_with_the_dot),
-            ("1a the controls look as stored", run.form_shows_as_stored),
-            ("2 thumb drag redraws", run.thumb_drag_redraws),
-            ("3 arrow click waits for \"Нарисовать\"", run.arrow_click_waits_for_the_draw_button),
-            ("3a track click and Page Down move by 1", run.track_click_and_page_keys_move_by_one),
-            ("4 picking a model draws it", lambda: run.picking_a_model_draws_it(1)),
-            ("5 save and delete through the dialogs", run.saving_and_deleting_models),
-            ("5a the save chooser", run.save_chooser_is_wide),
-            ("6 close key writes the file", lambda: run.close_key_writes_the_models(
-                expected_models())),
-            # Latin letters for "9e999" on keys of their own.
-            ("7 keyboard back to the US layout",
-             lambda: session.run(["setxkbmap", "-layout", "us"])),
-            ("7a SIGTERM during a 9e999-step plot", lambda: signals.signal_ends_the_plot(
-                expected_models(), timed=False)),
-            ("7b SIGTERM during a 999-second timed plot", lambda: signals.signal_ends_the_plot(
-                expected_models(), timed=True)),
-            ("9 Escape stops an endless plot", plots.escape_stops_an_endless_plot),
-            ("9a Alt+F4 during a timed plot", lambda: plots.close_ends_the_plot(
-                models_with("Plot"), "alt+F4", "Plot")),
-            ("10 window class, keyboard, labels on navy, saving pictures",
-             window.identity_keyboard_labels_and_saving),
-        ]
-        for title, step in steps:
-            session.note(f"-- step {title}")
-            step()
-        session.stop_all()
-        # The About box again under a full window manager, which draws buttons on title bars.
-        if shutil.which("openbox"):
-            session.note("-- step 8 the About box under openbox")
-            session.window_manager = "openbox"
-            session.closing = False
-            session.app = None
-            session.start_x()
-            session.start_window_manager()
-            session.start_program()
-            run.window_opens_maximised_with_the_dot()
-            run.about_box_under_openbox()
-            session.run(["setxkbmap", "-layout", "us"])
-            session.note("-- step 8a openbox: the close request during an endless plot")
-            plots.close_ends_the_plot(models_with("Plot", "Plot2"), "the close request",
-                                      "Plot2", fresh=False)
-            session.note("-- step 8b openbox: the least size keeps the right-hand column")
-            window.least_size_keeps_the_column()
-        else:
-            session.note("-- step 8 skipped: openbox is not installed")
+        body(session, data)
     except (Failure, Stopped) as error:
         failure = str(error)
     except Exception as error:  # a fault of the test itself still leaves its pictures
@@ -1557,7 +1501,7 @@ def main():
             signal.signal(signum, signal.SIG_IGN)  # the clean-up runs to its end
         session.stop_all()
     elapsed = time.monotonic() - started
-    if failure or options.keep_screenshots:
+    if failure or keep_all:
         session.keep_pictures("FAILED: " + failure if failure else f"passed in {elapsed:.1f} s")
     shutil.rmtree(workdir, ignore_errors=True)
     if failure:
@@ -1567,6 +1511,72 @@ def main():
     print(f"passed in {elapsed:.1f} s", flush=True)
     return 0
 
+
+def all_steps(session, data):
+    session.start_program()
+    run = Run(session)
+    signals = SignalRun(session, run)
+    plots = PlotRun(session, run, signals)
+    window = WindowRun(session, run, plots)
+    steps = [
+        ("1 window opens maximised, dot right of the centre",
+         run.window_opens_maximised_with_the_dot),
+        ("1a the controls look as stored", run.form_shows_as_stored),
+        ("2 thumb drag redraws", run.thumb_drag_redraws),
+        ("3 arrow click waits for \"Нарисовать\"", run.arrow_click_waits_for_the_draw_button),
+        ("3a track click and Page Down move by 1", run.track_click_and_page_keys_move_by_one),
+        ("4 picking a model draws it", lambda: run.picking_a_model_draws_it(1)),
+        ("5 save and delete through the dialogs", run.saving_and_deleting_models),
+        ("5a the save chooser", run.save_chooser_is_wide),
+        ("6 close key writes the file", lambda: run.close_key_writes_the_models(
+            expected_models())),
+        # Latin letters for "9e999" on keys of their own.
+        ("7 keyboard back to the US layout",
+         lambda: session.run(["setxkbmap", "-layout", "us"])),
+        ("7a SIGTERM during a 9e999-step plot", lambda: signals.signal_ends_the_plot(
+            expected_models(), timed=False)),
+        ("7b SIGTERM during a 999-second timed plot", lambda: signals.signal_ends_the_plot(
+            expected_models(), timed=True)),
+        ("9 Escape stops an endless plot", plots.escape_stops_an_endless_plot),
+        ("9a Alt+F4 during a timed plot", lambda: plots.close_ends_the_plot(
+            models_with("Plot"), "alt+F4", "Plot")),
+        ("10 window class, keyboard, labels on navy, saving pictures",
+         window.identity_keyboard_labels_and_saving),
+    ]
+    for title, step in steps:
+        session.note(f"-- step {title}")
+        step()
+    session.stop_all()
+    # The About box again under a full window manager, which draws buttons on title bars.
+    if shutil.which("openbox"):
+        session.note("-- step 8 the About box under openbox")
+        session.window_manager = "openbox"
+        session.closing = False
+        session.app = None
+        session.start_x()
+        session.start_window_manager()
+        session.start_program()
+        run.window_opens_maximised_with_the_dot()
+        run.about_box_under_openbox()
+        session.run(["setxkbmap", "-layout", "us"])
+        session.note("-- step 8a openbox: the close request during an endless plot")
+        plots.close_ends_the_plot(models_with("Plot", "Plot2"), "the close request",
+                                  "Plot2", fresh=False)
+        session.note("-- step 8b openbox: the least size keeps the right-hand column")
+        window.least_size_keeps_the_column()
+    else:
+        session.note("-- step 8 skipped: openbox is not installed")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the vyuneta program to run")
+    parser.add_argument("--artifacts", required=True,
+                        help="folder for the screenshots and logs of a failed run")
+    parser.add_argument("--keep-screenshots", action="store_true",
+                        help="keep every screenshot in the artifacts folder, also when passing")
+    return run_in_x(parser.parse_args(), "the real-window test", "vyuneta-window-", START_MODELS,
+                    all_steps)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -2,6 +2,7 @@
 #include "engine/ImageSurface.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureExport.h"
 
@@ -82,8 +83,7 @@ void TestPictureExport::init() {
     dialogs_ = test::FakeDialogs{};
     printer_ = test::FakePrinter{};
     window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(test::showAndPlot(*window_));
     QTRY_COMPARE(window_->size(), window_->restoredClientSize());
     before_ = window_->surface().Image();
     plots_ = std::make_unique<QSignalSpy>(window_.get(), &MainWindow::plotted);
@@ -99,8 +99,9 @@ void TestPictureExport::cleanup() {
     window_.reset();
 }
 
+// The click and the picture's work, which runs beside the window, to its end.
 void TestPictureExport::click(QPushButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(test::exportEnds(*window_, [button] { QTest::mouseClick(button, Qt::LeftButton); }));
 }
 
 void TestPictureExport::chooserOpensWithItsStoredSettings_data() {

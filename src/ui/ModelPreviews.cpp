@@ -111,15 +111,19 @@ void ModelPreviews::batchEnded() {
     emit allDrawn();
 }
 
+ModelListDelegate::ModelListDelegate(QAbstractItemDelegate* names, QObject* parent)
+    : QStyledItemDelegate(parent), names_(names) {}
+
 void ModelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
+    // The picture's part takes the selection's colour as the name's does.
+    QStyleOptionViewItem pictureOption = option;
+    pictureOption.rect.setHeight(previewSide + 2 * previewMargin);
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(pictureOption.rect, option.palette.brush(QPalette::Highlight));
     QStyleOptionViewItem nameOption = option;
-    // The whole entry takes the selection's colour; the name sits in the lower part.
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
-    nameOption.rect.setTop(option.rect.top() + previewSide + 2 * previewMargin);
-    QStyledItemDelegate::paint(painter, nameOption, index);
+    nameOption.rect.setTop(pictureOption.rect.bottom() + 1);
+    names_->paint(painter, nameOption, index);
     const QImage picture = index.data(ModelPreviews::role).value<QImage>();
     if (picture.isNull())
         return;
@@ -130,7 +134,7 @@ void ModelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize ModelListDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
-    const QSize name = QStyledItemDelegate::sizeHint(option, index);
+    const QSize name = names_->sizeHint(option, index);
     return {std::max(name.width(), previewSide + 2 * previewMargin),
             name.height() + previewSide + 2 * previewMargin};
 }

@@ -64,16 +64,20 @@ private:
     bool startQueued_ = false;
 };
 
-// Draws an entry of the model list with its picture above its name, and leaves the name's place
-// as it was: the entries are as wide as before.
+// Draws an entry of the model list with its picture above its name, the name drawn as the list
+// drew it before (`names`, the list's own delegate, which stays the list's child), so that the
+// entries are as wide as before.
 class ModelListDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ModelListDelegate(QAbstractItemDelegate* names, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QAbstractItemDelegate* names_;
 };
 
 } // namespace vyuneta

@@ -46,7 +46,7 @@ void PlotEngine::drawPart(PartJob& job, std::uint64_t pictureEpoch, bool newPlot
     if (job.variations ? newPlot : shapesEpoch_ != pictureEpoch)
         shapes_.forget();
     shapesEpoch_ = job.variations ? 0 : pictureEpoch;
-    shapes_.prepare(job.count, job.variations);
+    shapes_.prepare(job.variations);
     job.shapes = &shapes_;
     job.firstNumber = shapes_.numbered();
     if (job.variations)

@@ -4,9 +4,9 @@
 // The plot engine's state while it draws a part of a run: the part itself, shared by the
 // threads, and each thread's own working arrays and records.
 
+#include "engine/EngineCanvas.h"
 #include "engine/PartPlan.h"
 #include "engine/PixelWriters.h"
-#include "engine/PlotEngine.h"
 #include "engine/SegmentKey.h"
 #include "engine/SharedShapeTable.h"
 #include "engine/StepPoints.h"
@@ -77,7 +77,8 @@ struct PartJob {
     PartPlan plan;
     std::uint32_t pixel = 0; // one colour
     EngineCanvas canvas;
-    std::uint64_t* keys = nullptr;
+    // Varying colours: per pixel the mark of the last step covering it (see PlotEngine).
+    std::uint64_t* lastSteps = nullptr;
     SharedShapeTable* shapes = nullptr;
     std::uint64_t firstNumber = 0; // in the table, of the part's step 0, less 1
     std::uint32_t* newPixels = nullptr;

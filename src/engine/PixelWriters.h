@@ -138,13 +138,13 @@ struct LastCover {
     }
 };
 
-// Varying colours: each pixel keeps the highest key, the step number above the colour. A pixel
+// Varying colours: each pixel keeps the highest mark, the step number above the colour. A pixel
 // the thread has settled before holds a number at least as high as any the thread meets later.
 struct LatestStep {
     ThreadSettledPixels settled;
-    std::uint64_t* keys;
+    std::uint64_t* lastSteps;
     std::ptrdiff_t width;
-    std::uint64_t key;
+    std::uint64_t mark;
     NewPixels* fresh;
     // Every pixel of a settled tile holds a number at least as high.
     bool tileSettled(int i, int j) const { return settled.tileSettled(i, j); }
@@ -152,10 +152,10 @@ struct LatestStep {
         if (settled.settle(i, j))
             return;
         const std::ptrdiff_t pixel = j * width + i;
-        std::atomic_ref<std::uint64_t> k(keys[pixel]);
+        std::atomic_ref<std::uint64_t> k(lastSteps[pixel]);
         std::uint64_t seen = k.load(std::memory_order_relaxed);
-        while (seen < key) {
-            if (k.compare_exchange_weak(seen, key, std::memory_order_relaxed)) {
+        while (seen < mark) {
+            if (k.compare_exchange_weak(seen, mark, std::memory_order_relaxed)) {
                 if (seen == 0)
                     fresh->add(pixel);
                 return;

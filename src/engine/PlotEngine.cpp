@@ -124,7 +124,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
             job.cache = options_.shapeCache;
             job.pixel = pictureValue(run.drawColour.value);
             job.canvas = canvas;
-            job.keys = lastStep_.data();
+            job.lastSteps = lastStep_.data();
             job.newPixels = newPixels_.data();
             job.newPixelsUsed = &newPixelsUsed_;
             job.stop = run.stop;

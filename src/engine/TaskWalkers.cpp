@@ -127,11 +127,11 @@ void reverseDots(EngineWorker& w, PartJob& job, std::int64_t b, std::int64_t n) 
         }
         // The highest number wins, as LatestStep keeps it.
         const std::ptrdiff_t pixel = py * c.width + px;
-        const std::uint64_t key = (static_cast<std::uint64_t>(b + i) << 24) | w.colours[e];
-        std::atomic_ref<std::uint64_t> k(job.keys[pixel]);
+        const std::uint64_t mark = (static_cast<std::uint64_t>(b + i) << 24) | w.colours[e];
+        std::atomic_ref<std::uint64_t> k(job.lastSteps[pixel]);
         std::uint64_t seen = k.load(std::memory_order_relaxed);
-        while (seen < key) {
-            if (k.compare_exchange_weak(seen, key, std::memory_order_relaxed)) {
+        while (seen < mark) {
+            if (k.compare_exchange_weak(seen, mark, std::memory_order_relaxed)) {
                 if (seen == 0)
                     w.fresh.add(pixel);
                 break;
@@ -251,8 +251,8 @@ void reverseTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
                                      pictureValue(colour)};
                 drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
             } else {
-                const LatestStep plot{w.settledPixels(), job.keys, width, (number << 24) | colour,
-                                      &w.fresh};
+                const LatestStep plot{w.settledPixels(), job.lastSteps, width,
+                                      (number << 24) | colour, &w.fresh};
                 drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
             }
         }
@@ -320,12 +320,12 @@ void colourNewPixels(PartJob& job) {
             const std::uint32_t pixel = job.newPixels[e];
             if (pixel == noPixel)
                 continue;
-            std::uint64_t& key = job.keys[pixel];
+            std::uint64_t& mark = job.lastSteps[pixel];
             const std::uint32_t j = pixel / static_cast<std::uint32_t>(c.width);
             const std::uint32_t i = pixel - j * static_cast<std::uint32_t>(c.width);
             c.pixels[static_cast<std::ptrdiff_t>(j) * c.stride + i] =
-                pictureValue(static_cast<std::uint32_t>(key & 0xffffffu));
-            key = 0;
+                pictureValue(static_cast<std::uint32_t>(mark & 0xffffffu));
+            mark = 0;
         }
     }
 }

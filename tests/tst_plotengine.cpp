@@ -227,6 +227,14 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
         dots.variationMode = mode;
         QTest::addRow("400000 dots, %s", modeName) << dots << 1 << size;
     }
+    // Long segments of a curve of large radii filling the picture many times over: most of them
+    // cross tiles that every pixel of is set already, in both directions along both axes.
+    for (const auto& [mode, modeName] :
+         {std::pair{ColourMode::OneColour, "one colour"}, {ColourMode::Variations, "variations"}}) {
+        CurveSettings large = curve(1, 500, 500, "0.5", "1", "4", "150000");
+        large.variationMode = mode;
+        QTest::addRow("long segments over settled tiles, %s", modeName) << large << 1 << size;
+    }
     QTest::newRow("full-size surface")
         << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);
     QTest::newRow("empty surface")

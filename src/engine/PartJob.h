@@ -48,12 +48,17 @@ struct EngineWorker {
     bool clearSeen = true;
     // The steps of a block whose shape the thread has not met yet.
     std::vector<std::uint16_t> unseen = std::vector<std::uint16_t>(blockRoom);
-    std::vector<std::uint64_t> settled; // a ThreadSettledPixels map
+    std::vector<std::uint64_t> settled; // a ThreadSettledPixels map and its tiles
+    std::vector<std::uint64_t> settledTiles;
     std::ptrdiff_t rowWords = 0;
+    std::ptrdiff_t tileRowWords = 0;
+    int height = 0;
     bool clearSettled = true; // before the thread's first task of a part
     NewPixels fresh;
 
-    ThreadSettledPixels settledPixels() { return {settled.data(), rowWords}; }
+    ThreadSettledPixels settledPixels() {
+        return {settled.data(), rowWords, settledTiles.data(), tileRowWords, height};
+    }
 };
 
 // A part of a run, drawn by all its threads.

@@ -272,9 +272,14 @@ void walkTasks(EngineWorker& worker, PartJob& job, const std::function<void()>* 
     if (worker.clearSettled && job.plan.settlesPixels()) {
         worker.clearSettled = false;
         worker.rowWords = (job.canvas.width + 63) / 64;
+        worker.height = job.canvas.height;
         worker.settled.assign(static_cast<std::size_t>(worker.rowWords) *
                                   static_cast<std::size_t>(job.canvas.height),
                               0);
+        worker.tileRowWords = (job.canvas.width + 511) / 512;
+        worker.settledTiles.assign(static_cast<std::size_t>(worker.tileRowWords) *
+                                       static_cast<std::size_t>((job.canvas.height + 7) / 8),
+                                   0);
     }
     if (worker.clearSeen) {
         worker.clearSeen = false;

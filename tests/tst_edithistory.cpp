@@ -7,6 +7,7 @@
 #include "ui/ModelCommands.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +131,14 @@ void TestEditHistory::undoAndRedoRedrawAsTheChangeDid_data() {
     }) << false;
     QTest::newRow("timed drawing ticked") << Change([](Fixture& f) {
         f.c.Check1->setChecked(true);
+        f.history->noteChange();
+    }) << false;
+    QTest::newRow("circle rolling inside, then drawn") << Change([](Fixture& f) {
+        f.c.insideAction->setChecked(true);
+        f.ris();
+    }) << true;
+    QTest::newRow("drawing over switched on") << Change([](Fixture& f) {
+        f.c.overAction->setChecked(true);
         f.history->noteChange();
     }) << false;
     QTest::newRow("step typed, then drawn") << Change([](Fixture& f) {

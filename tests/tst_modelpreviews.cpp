@@ -52,6 +52,8 @@ void TestModelPreviews::pictureShowsTheWholeCurveInItsSquare_data() {
     QTest::newRow("a milliard steps, drawn in part")
         << model("c", "120", "7", "33", "0.01", "1000000000") << 40;
     QTest::newRow("only the fixed circle: a dot") << model("d", "1", "0", "0") << 1;
+    QTest::newRow("rolling inside") << model("e", "300", "-120", "90") << 40;
+    QTest::newRow("rolling inside, pen far out") << model("f", "100", "-40", "500") << 40;
 }
 
 void TestModelPreviews::pictureShowsTheWholeCurveInItsSquare() {

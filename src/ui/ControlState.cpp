@@ -5,6 +5,7 @@
 #include "ui/Form1Controls.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,8 @@ ControlState captureControls(const Form1Controls& c) {
     s.drawStyle = c.styleGroup->checkedId();
     s.colourMode = c.colourModeGroup->checkedId();
     s.timed = c.Check1->isChecked();
+    s.inside = c.insideAction->isChecked();
+    s.drawOver = c.overAction->isChecked();
     const auto boxes = textBoxes(c);
     for (std::size_t i = 0; i < boxes.size(); ++i)
         s.texts[i] = boxes[i]->text();
@@ -55,6 +58,8 @@ void restoreControls(const ControlState& s, const Form1Controls& c) {
     check(c.styleGroup, s.drawStyle);
     check(c.colourModeGroup, s.colourMode);
     c.Check1->setChecked(s.timed);
+    c.insideAction->setChecked(s.inside);
+    c.overAction->setChecked(s.drawOver);
     const auto boxes = textBoxes(c);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         // Only a text that differs, so that the width box's reaction runs only for a change.

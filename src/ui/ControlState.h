@@ -12,7 +12,8 @@ namespace vyuneta {
 struct Form1Controls;
 
 // What the user can change on the window, as one value: the scroll bars, the swatches, the
-// options, the timed box, the texts of the boxes, and the model list's pick with its tooltip.
+// options, the timed box, the canvas menu's switches, the texts of the boxes, and the model
+// list's pick with its tooltip.
 struct ControlState {
     std::array<int, 3> radii{};
     std::array<int, 3> colourBars{};
@@ -21,6 +22,8 @@ struct ControlState {
     int drawStyle = 0;
     int colourMode = 0;
     bool timed = false;
+    bool inside = false;   // the circle rolls inside the fixed one
+    bool drawOver = false; // the next plot draws over the picture
     // Text1, Text2, Text4, Text5, Text6, Text7 and Text8.
     std::array<QString, 7> texts;
     int pickedModel = -1;

@@ -14,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace vyuneta {
 
@@ -31,8 +32,11 @@ QString previewKey(const ModelRow& model) {
 QImage drawModelPreview(const ModelRow& model, int side) {
     CurveSettings settings;
     applyModel(model, settings);
-    // The curve keeps within a + b + c of its centre: scaled so that this fills the square.
-    const int extent = settings.fixedRadius + settings.rollingRadius + settings.penDistance;
+    // The curve keeps within a + b + c of its centre, |a - b| + c where the circle rolls
+    // inside: scaled so that this fills the square.
+    const int a = settings.fixedRadius, b = settings.rollingRadius;
+    const int extent =
+        (settings.rolling == Rolling::Inside ? std::abs(a - b) : a + b) + settings.penDistance;
     const double fit = extent > 0 ? (side / 2.0 - previewMargin) / extent : 1.0;
     settings.scaleNumerator = QString::number(fit, 'g', 17);
     settings.scaleDenominator = QStringLiteral("1");

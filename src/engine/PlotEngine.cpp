@@ -125,7 +125,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
     const Arithmetic arithmetic =
         options_.vectorArithmetic ? Arithmetic::Vector : Arithmetic::Scalar;
     const StepPoints points(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor,
-                            canvas.scaleWidth, canvas.scaleHeight, arithmetic);
+                            canvas.scaleWidth, canvas.scaleHeight, arithmetic, s.rolling);
     const StepColours colours(run.bars, arithmetic);
     const bool variations = run.colourMode == ColourMode::Variations;
 

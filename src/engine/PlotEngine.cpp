@@ -46,7 +46,7 @@ void PlotEngine::drawPart(PartJob& job, std::uint64_t pictureEpoch, bool newPlot
     if (job.variations ? newPlot : shapesEpoch_ != pictureEpoch)
         shapes_.forget();
     shapesEpoch_ = job.variations ? 0 : pictureEpoch;
-    shapes_.prepare(job.count, job.variations);
+    shapes_.prepare(job.variations);
     job.shapes = &shapes_;
     job.firstNumber = shapes_.numbered();
     if (job.variations)
@@ -97,7 +97,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
     const Arithmetic arithmetic =
         options_.vectorArithmetic ? Arithmetic::Vector : Arithmetic::Scalar;
     const StepPoints points(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor,
-                            canvas.scaleWidth, canvas.scaleHeight, arithmetic);
+                            canvas.scaleWidth, canvas.scaleHeight, arithmetic, s.rolling);
     const StepColours colours(run.bars, arithmetic);
     const bool variations = run.colourMode == ColourMode::Variations;
 
@@ -124,7 +124,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
             job.cache = options_.shapeCache;
             job.pixel = pictureValue(run.drawColour.value);
             job.canvas = canvas;
-            job.keys = lastStep_.data();
+            job.lastSteps = lastStep_.data();
             job.newPixels = newPixels_.data();
             job.newPixelsUsed = &newPixelsUsed_;
             job.stop = run.stop;

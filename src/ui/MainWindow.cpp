@@ -15,6 +15,7 @@
 #include "ui/PlotActivity.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -128,7 +129,7 @@ void MainWindow::connectReactions() {
     connect(c_.Command3, &QPushButton::clicked, this, [this] { models_->command3Click(); });
     pictureExport_ = new PictureExport(
         services_.dialogs, services_.printer, canvas_->surface(), this,
-        [this] { return request(WindowState::Request::Save).save; }, [this] { return drawnWith_; });
+        [this] { return drawnWith_; }, [this] { return request(WindowState::Request::Save).save; });
     connect(c_.Command5, &QPushButton::clicked, pictureExport_, &PictureExport::command5Click);
     connect(c_.Command6, &QPushButton::clicked, pictureExport_, &PictureExport::command6Click);
     connect(pictureExport_, &PictureExport::savingStarted, this,
@@ -211,6 +212,7 @@ CurveSettings MainWindow::curveSettings() const {
     s.fixedRadius = c_.Slider1->value();
     s.rollingRadius = c_.Slider2->value();
     s.penDistance = c_.Slider3->value();
+    s.rolling = c_.insideAction->isChecked() ? Rolling::Inside : Rolling::Outside;
     s.paramStep = c_.Text4->text();
     s.scaleNumerator = c_.Text5->text();
     s.scaleDenominator = c_.Text6->text();

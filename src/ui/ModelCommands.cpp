@@ -7,6 +7,7 @@
 #include "services/FileAccess.h"
 #include "ui/Form1Controls.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -181,6 +182,8 @@ void ModelCommands::command2Click() {
     const int selected = c_.Combo1->currentIndex();
     c_.Combo1->addItem(name);
     c_.Combo1->setCurrentIndex(selected);
+    if (changed_)
+        changed_({true, table_.modelCount() - 1, table_.row(table_.modelCount() - 1), selected});
 }
 
 void ModelCommands::combo1Click(int index) {
@@ -194,6 +197,7 @@ void ModelCommands::combo1Click(int index) {
     c_.Slider1->setValue(applied.fixedRadius);
     c_.Slider2->setValue(applied.rollingRadius);
     c_.Slider3->setValue(applied.penDistance);
+    c_.insideAction->setChecked(applied.rolling == Rolling::Inside);
     c_.Text4->setText(applied.paramStep);
     c_.Text5->setText(applied.scaleNumerator);
     c_.Text6->setText(applied.scaleDenominator);
@@ -210,8 +214,25 @@ void ModelCommands::command3Click() {
     if (!dialogs_.askYesNo(QStringLiteral("Вы уверены что хотите удалить этот вьюнет?"),
                            QStringLiteral("Подтвердите")))
         return;
-    table_.remove(k);
-    c_.Combo1->removeItem(k);
+    const ModelRow deleted = table_.row(k);
+    removeModel(k);
+    if (changed_)
+        changed_({false, k, deleted, k});
+}
+
+void ModelCommands::insertModel(int index, const ModelRow& model) {
+    if (index < 0 || index > table_.modelCount() || !table_.insertModel(index, model))
+        return;
+    const int selected = c_.Combo1->currentIndex();
+    c_.Combo1->insertItem(index, model.modelName);
+    c_.Combo1->setCurrentIndex(selected < index ? selected : selected + 1);
+}
+
+void ModelCommands::removeModel(int index) {
+    if (index < 0 || index >= table_.modelCount())
+        return;
+    table_.remove(index);
+    c_.Combo1->removeItem(index);
     // Removing the picked entry would pick a neighbour; the delete picks none.
     c_.Combo1->setCurrentIndex(-1);
 }

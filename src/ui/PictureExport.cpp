@@ -4,7 +4,9 @@
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
+#include "services/Clipboard.h"
 #include "services/PicturePrinter.h"
+#include "services/UserSettings.h"
 
 #include "curve/BusyDelay.h"
 
@@ -19,6 +21,7 @@
 #include <QtMath>
 
 #include <atomic>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -44,6 +47,9 @@ private:
     const PlotRecording& recording_;
     const std::atomic<bool>& stop_;
 };
+
+// How long the clipboard waits for the shapes of the drawing.
+constexpr std::chrono::milliseconds clipboardVectorTime{300};
 
 // Picture work runs on threads of its own, apart from the plot's: a write may be stuck for good
 // in a pipe that no one reads. The pool is never destroyed, since destroying it would wait for
@@ -71,6 +77,60 @@ SaveChooserSettings pictureChooserSettings() {
     settings.confirmOverwrite = false;
     settings.maxPathLength = 260;
     return settings;
+}
+
+namespace {
+
+const QString folderKey = QStringLiteral("pictures/folder");
+const QString typeKey = QStringLiteral("pictures/type");
+
+// The pattern of an entry "Description (*.ext)": "*.ext".
+QString patternOf(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    return open < 0 ? QString() : filter.mid(open + 1).chopped(1);
+}
+
+} // namespace
+
+SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,
+                                            const UserSettings& memory) {
+    settings.folder = memory.value(folderKey);
+    const QString pattern = memory.value(typeKey);
+    for (qsizetype i = 0; i < settings.filters.size(); ++i) {
+        if (!pattern.isEmpty() && patternOf(settings.filters.at(i)) == pattern)
+            settings.selectedFilter = static_cast<int>(i);
+    }
+    return settings;
+}
+
+void rememberChoice(const QString& path, int filter, const QStringList& filters,
+                    UserSettings& memory) {
+    memory.setValue(folderKey, QFileInfo(path).absolutePath());
+    if (filter >= 0 && filter < filters.size())
+        memory.setValue(typeKey, patternOf(filters.at(filter)));
+}
+
+QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotRecording* recording,
+                                           const PictureInfo& info,
+                                           std::chrono::milliseconds vectorTime) {
+    QMap<QString, QByteArray> formats;
+    const EncodedPicture png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
+    if (!png.failure)
+        formats.insert(QStringLiteral("image/png"), png.bytes);
+    if (!recording)
+        return formats;
+    // The shapes are made on a thread of their own, so that they can be given up on in time.
+    std::atomic<bool> stop{false};
+    const StoppableRecording shapes(*recording, stop);
+    std::future<EncodedPicture> svg = std::async(std::launch::async, [&] {
+        return encodePicture(picture, PictureFormat::Svg, {}, &shapes, info);
+    });
+    if (svg.wait_for(vectorTime) != std::future_status::ready)
+        stop = true;
+    const EncodedPicture encoded = svg.get();
+    if (!stop && !encoded.failure)
+        formats.insert(QStringLiteral("image/svg+xml"), encoded.bytes);
+    return formats;
 }
 
 QStringList nameFilters(const QString& fileTypes) {
@@ -115,8 +175,8 @@ struct PictureExport::Outcome {
 };
 
 PictureExport::PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
-                             QWidget* window, std::function<bool()> mayTakePicture,
-                             std::function<PictureSettings()> drawnWith)
+                             QWidget* window, std::function<PictureSettings()> drawnWith,
+                             std::function<bool()> mayTakePicture)
     : QObject(window), dialogs_(dialogs), printer_(printer), surface_(surface), window_(window),
       mayTakePicture_(std::move(mayTakePicture)), drawnWith_(std::move(drawnWith)),
       boxDelay_(new QTimer(this)) {
@@ -139,21 +199,33 @@ QImage PictureExport::picture() const {
 void PictureExport::command5Click() {
     if (job_)
         return;
-    const SaveChooserSettings settings = pictureChooserSettings();
-    const SaveChoice choice = dialogs_.chooseSaveFile(settings);
-    if (choice.path.isEmpty())
-        return;
-    // The extension picks the format; a name typed without one gets that of the type chosen.
-    // SVG and PDF draw the record of the plots in the picture.
-    const QString path = savedPicturePath(choice, settings.filters);
-    // Asked here rather than in the chooser, which cannot know the extension added.
-    const QFileInfo target(path);
-    if ((target.exists() || target.isSymLink()) &&
-        !dialogs_.askYesNoDefaultNo(
-            QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
-            QStringLiteral("Подтвердите")))
-        return;
-    if (job_ || !mayTakePicture_())
+    SaveChooserSettings settings = pictureChooserSettings();
+    if (memory_)
+        settings = recalledChooserSettings(settings, *memory_);
+    QString path;
+    for (;;) {
+        const SaveChoice choice = dialogs_.chooseSaveFile(settings);
+        if (choice.path.isEmpty())
+            return;
+        // The extension picks the format; a name typed without one gets that of the type
+        // chosen. SVG and PDF draw the record of the plots in the picture.
+        path = savedPicturePath(choice, settings.filters);
+        if (memory_)
+            rememberChoice(path, choice.filter, settings.filters, *memory_);
+        // Asked here rather than in the chooser, which cannot know the extension added.
+        const QFileInfo target(path);
+        if (!(target.exists() || target.isSymLink()) ||
+            dialogs_.askYesNoDefaultNo(
+                QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
+                QStringLiteral("Подтвердите")))
+            break;
+        // No: back to the chooser, with the name as typed, to type another.
+        const QFileInfo typed(choice.path);
+        settings.folder = typed.absolutePath();
+        settings.fileName = typed.fileName();
+        settings.selectedFilter = choice.filter;
+    }
+    if (job_ || (mayTakePicture_ && !mayTakePicture_()))
         return;
     auto job = std::make_shared<Job>();
     job->path = path;
@@ -167,8 +239,19 @@ void PictureExport::command5Click() {
     run(job);
 }
 
+void PictureExport::copyPicture(Clipboard& clipboard) {
+    if (job_ || (mayTakePicture_ && !mayTakePicture_()))
+        return;
+    QImage image = picture();
+    if (drawnWith_)
+        attachPictureSettings(image, PictureFormat::Png, drawnWith_());
+    const PictureInfo info =
+        drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
+    clipboard.put(clipboardFormats(image, surface_.recording(), info, clipboardVectorTime));
+}
+
 void PictureExport::command6Click() {
-    if (job_ || !mayTakePicture_())
+    if (job_ || (mayTakePicture_ && !mayTakePicture_()))
         return;
     auto job = std::make_shared<Job>();
     job->image = picture();

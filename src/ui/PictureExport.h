@@ -2,9 +2,13 @@
 #pragma once
 
 #include "curve/PictureSettings.h"
+#include "pictures/PictureInfo.h"
 #include "services/Dialogs.h"
 
+#include <QMap>
 #include <QObject>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -16,8 +20,11 @@ class QWidget;
 
 namespace vyuneta {
 
+class Clipboard;
 class ImageSurface;
 class PicturePrinter;
+class PlotRecording;
+class UserSettings;
 
 // The save-file chooser as the window stores it.
 SaveChooserSettings pictureChooserSettings();
@@ -25,6 +32,21 @@ SaveChooserSettings pictureChooserSettings();
 // The path a picture is written to: the chosen one, with the extension of the chosen file type
 // added when the name has none.
 QString savedPicturePath(const SaveChoice& choice, const QStringList& filters);
+
+// The chooser's settings with the folder and the file type the user chose last, as the user's
+// settings keep them; the stored ones where they keep none, or a type no longer offered.
+SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,
+                                            const UserSettings& memory);
+// Keeps the folder of the path written and the file type chosen for the next chooser.
+void rememberChoice(const QString& path, int filter, const QStringList& filters,
+                    UserSettings& memory);
+
+// The picture as the clipboard takes it: "image/png", the pixels as the PNG file has them, and
+// "image/svg+xml" where the drawing's shapes can be made within the time given (the shapes of
+// a plot of millions of steps take far longer, and the clipboard then holds the PNG alone).
+QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotRecording* recording,
+                                           const PictureInfo& info,
+                                           std::chrono::milliseconds vectorTime);
 
 // A file-type list stored as description and pattern pairs, every item separated from the
 // next by a vertical bar, as Qt name filters "Description (pattern)".
@@ -38,17 +60,22 @@ QStringList nameFilters(const QString& fileTypes);
 class PictureExport final : public QObject {
     Q_OBJECT
 public:
-    // The window owns the object; its screen gives the picture its resolution. mayTakePicture
-    // is asked right before the picture is taken, once the dialogs have been answered: the
-    // window ends its plot there, or says no when it is closing. A PNG carries the settings that
-    // drew the picture, as given by `drawnWith`, where there is one.
+    // The window owns the object; its screen gives the picture its resolution. A PNG carries
+    // the settings that drew the picture, as given by `drawnWith`, where there is one.
+    // mayTakePicture is asked right before the picture is taken, once the dialogs have been
+    // answered: the window ends its plot there, or says no when it is closing.
     PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
-                  QWidget* window, std::function<bool()> mayTakePicture,
-                  std::function<PictureSettings()> drawnWith = {});
+                  QWidget* window, std::function<PictureSettings()> drawnWith = {},
+                  std::function<bool()> mayTakePicture = {});
     ~PictureExport() override;
+
+    // The chooser opens in the folder and on the type chosen last where the settings are given.
+    void setMemory(UserSettings* memory) { memory_ = memory; }
 
     void command5Click();
     void command6Click();
+    // Ctrl+C: the picture on the clipboard as the PNG file would have it, and as SVG.
+    void copyPicture(Clipboard& clipboard);
     // Stops the work under way as its box's button does: nothing more is written, and the
     // window waits only for the record of the plots to be let go of, never for a write, which
     // may be stuck in a pipe that no one reads.
@@ -76,6 +103,7 @@ private:
     QWidget* window_;
     std::function<bool()> mayTakePicture_;
     std::function<PictureSettings()> drawnWith_;
+    UserSettings* memory_ = nullptr;
     std::shared_ptr<Job> job_; // the work under way
     QProgressDialog* box_ = nullptr;
     QTimer* boxDelay_ = nullptr;

@@ -14,7 +14,8 @@ struct Paper {
     bool turnable = false;
 };
 
-// "A4", "A3", "Letter" (any case) or "WxHmm", such as "400x300mm"; none for anything else.
+// "A4", "A3", "Letter" (any case) or "WxHmm", such as "400x300mm" or "210,5x297mm"; none for
+// anything else.
 std::optional<Paper> paperNamed(const QString& name);
 
 // How a picture file lays out a drawing. Without paper the page is the drawing at 96 pixels to

@@ -47,7 +47,6 @@ public:
     void command3Click();
 
     const ModelTable& table() const { return table_; }
-    const LoadResult& loadResult() const { return loadResult_; }
 
 private:
     // The first text of the new model that the data file cannot hold, with a message saying why.
@@ -61,7 +60,6 @@ private:
     std::function<CurveSettings()> settings_;
     std::function<void()> ris_;
     ModelTable table_;
-    LoadResult loadResult_;
     bool written_ = false;
     bool unsaved_ = false;
 };

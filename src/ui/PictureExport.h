@@ -26,6 +26,10 @@ SaveChooserSettings pictureChooserSettings();
 // added when the name has none.
 QString savedPicturePath(const SaveChoice& choice, const QStringList& filters);
 
+// The picture formats as a file-type list for nameFilters(): the types the program has always
+// stored, then the others it writes.
+QString pictureFileTypes();
+
 // A file-type list stored as description and pattern pairs, every item separated from the
 // next by a vertical bar, as Qt name filters "Description (pattern)".
 QStringList nameFilters(const QString& fileTypes);

@@ -68,6 +68,7 @@ bool StepPointsTable::serves(const StepPoints& points) const {
     const avx2::PointConstants& a = points_.constants();
     const avx2::PointConstants& b = points.constants();
     return points_.vectorized() == points.vectorized() && a.a == b.a && a.b == b.b && a.c == b.c &&
+           a.inside == b.inside &&
            std::bit_cast<std::uint64_t>(a.scale) == std::bit_cast<std::uint64_t>(b.scale) &&
            std::bit_cast<std::uint32_t>(a.width) == std::bit_cast<std::uint32_t>(b.width) &&
            std::bit_cast<std::uint32_t>(a.height) == std::bit_cast<std::uint32_t>(b.height);
@@ -101,6 +102,10 @@ void StepPointsTable::prepareTable(double d) {
         const double j = static_cast<double>(i) - 1.0;
         fill(alphaHi, alphaLo, j, cosTheta_[i], sinTheta_[i]);
         fill(beta.hi, beta.lo, j, cosPhi_[i], sinPhi_[i]);
+        // The inside curve's second term turns the other way, by -psi: the same entries with
+        // the sine's sign changed, exactly.
+        if (k.inside)
+            sinPhi_[i] = -sinPhi_[i];
     }
     // The library's error and the entry's rounding, the third order of the turn by xl and the
     // rounding of xl itself, and what the increments' double-doubles may miss, over the block.
@@ -212,8 +217,8 @@ BlockTurn blockTurn(const avx2::PointConstants& k, const BlockBounds& bounds, bo
     }
     block.p = k.sum * anchor[0];
     block.q = k.sum * anchor[1];
-    block.r = k.dc * anchor[2];
-    block.s = k.dc * anchor[3];
+    block.r = k.dcx * anchor[2];
+    block.s = k.dcy * anchor[3];
     block.bound = guard ? bounds.bound : 0.0;
     block.t1 = t1;
     block.d = d;
@@ -228,6 +233,7 @@ BlockTurn blockTurn(const avx2::PointConstants& k, const BlockBounds& bounds, bo
     const double product = k.db * t1;
     offsets.thetaOffset = (std::fma(k.db, t1, -product) + std::fma(-theta1, k.da, product)) / k.da;
     offsets.phiOffset = std::fma(k.sumOverA, t1, -phi1);
+    offsets.phiSense = k.inside ? -1.0 : 1.0;
     offsets.turns = bounds.turns;
     offsets.bound = bounds.fineBound;
     return turn;

@@ -399,7 +399,7 @@ void TestStrokePlan::pathsEndBeforeTheFormatsBound() {
                           {Kind::Pixel, 2, 2, 2, 2, 0, 1, blue},
                           {Kind::Pixel, 3, 3, 3, 3, 0, 1, blue}});
     CallLog log(static_cast<std::size_t>(maxCalls));
-    QVERIFY(drawStrokes(pixels ? dots : strokes, 0, log));
+    QVERIFY(drawStrokes(pixels ? dots : strokes, {0, {}, white}, {0, 0}, log));
     QCOMPARE(log.text(), expected);
 }
 

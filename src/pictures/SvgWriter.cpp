@@ -136,8 +136,10 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
         out << "<desc>" << xmlText(info.description) << "</desc>\n";
     // Without a stroke of its own the rectangle takes a reader's default, which is a black
     // frame in some.
-    out << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
-    out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
+    if (!info.transparentBackground) {
+        out << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
+        out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
+    }
     // On paper the page shows more than the picture: what the picture leaves out stays out.
     if (page.onPaper)
         out << "<clipPath id=\"picture\"><rect width=\"" << w << "\" height=\"" << h

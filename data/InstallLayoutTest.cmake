@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build folder BUILD_DIR into PREFIX and checks the result: the programs in BINDIR,
-# the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, the licence and
-# the history under DATADIR/doc, the compressed manual pages under MANDIR, and nothing else.
+# the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, the history and
+# the copyright file COPYRIGHT (where the tree has it) under DATADIR/doc, the compressed manual
+# pages under MANDIR, and nothing else.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMANDIR=...
-#         -P InstallLayoutTest.cmake
+#         -DCOPYRIGHT=... -P InstallLayoutTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -28,10 +29,12 @@ set(expected
     ${metainfoFile}
     ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg
     ${DATADIR}/bash-completion/completions/vyuneta-render
-    ${DATADIR}/doc/vyuneta/copyright
     ${DATADIR}/doc/vyuneta/changelog.gz
     ${MANDIR}/man1/vyuneta.1.gz
     ${MANDIR}/man1/vyuneta-render.1.gz)
+if(EXISTS "${COPYRIGHT}")
+    list(APPEND expected ${DATADIR}/doc/vyuneta/copyright)
+endif()
 set(iconSizes 16 24 32 48 64 128)
 foreach(size IN LISTS iconSizes)
     list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)

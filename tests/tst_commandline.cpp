@@ -178,6 +178,13 @@ void TestCommandLine::programAnswersWithoutAWindowOrModelFile_data() {
     QTest::newRow("unknown option") << QStringList{"--radii"} << 2 << "«--radii»";
     QTest::newRow("a file name") << QStringList{"Vyunet.dat"} << 2 << "«Vyunet.dat»";
     QTest::newRow("help with more") << QStringList{"--help", "--version"} << 2 << "--help";
+    QTest::newRow("two dashes were refused")
+        << QStringList{"--"} << 1 << "vyuneta: нет дисплея, окну негде открыться";
+    QTest::newRow("an option after two dashes is an argument")
+        << QStringList{"--", "--help"} << 2 << "лишний аргумент «--help»";
+    // The toolkit's own words and an abort (status 134) were all a user without X got.
+    QTest::newRow("no display aborted in English")
+        << QStringList{} << 1 << "vyuneta: нет дисплея, окну негде открыться";
 }
 
 void TestCommandLine::programAnswersWithoutAWindowOrModelFile() {

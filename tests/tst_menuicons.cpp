@@ -32,8 +32,8 @@ void TestMenuIcons::iconsAreNotOpaqueSquares() {
     QCOMPARE(icon.size(), QSize(size, size));
     QVERIFY(icon.hasAlphaChannel());
     // The corners lie outside the curve; the curve itself stays opaque.
-    for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1),
-                                QPoint(size - 1, size - 1)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
         QCOMPARE(qAlpha(icon.pixel(corner)), 0);
     int opaque = 0;
     for (int y = 0; y < size; ++y)

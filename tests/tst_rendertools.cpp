@@ -183,6 +183,8 @@ private slots:
 
     void progressLineShowsAfterASecondAndIsCleared();
     void progressAppearsOnlyOnATerminal();
+    void dumbTerminalGotControlCodes_data();
+    void dumbTerminalGotControlCodes();
 
     void fromRedrawsByteForByte_data();
     void fromRedrawsByteForByte();
@@ -506,6 +508,46 @@ void TestRenderTools::progressLineShowsAfterASecondAndIsCleared() {
              QStringLiteral("\rvyuneta-render:  25%, осталось 6 с\033[K"
                             "\rvyuneta-render:  50%, осталось 4 с\033[K"
                             "\r\033[K"));
+}
+
+void TestRenderTools::dumbTerminalGotControlCodes_data() {
+    QTest::addColumn<QByteArray>("term");
+    QTest::addColumn<QByteArray>("noColour");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("TERM=dumb") << QByteArray("dumb") << QByteArray() << true;
+    QTest::newRow("no TERM") << QByteArray() << QByteArray() << true;
+    QTest::newRow("NO_COLOR=1") << QByteArray("xterm-256color") << QByteArray("1") << true;
+    QTest::newRow("xterm") << QByteArray("xterm-256color") << QByteArray() << false;
+    QTest::newRow("linux console") << QByteArray("linux") << QByteArray() << false;
+}
+
+// A plain terminal shows escape sequences as they are; there the progress is whole lines.
+void TestRenderTools::dumbTerminalGotControlCodes() {
+    QFETCH(QByteArray, term);
+    QFETCH(QByteArray, noColour);
+    QFETCH(bool, plain);
+    const Progress::Style style = Progress::styleFor(term, noColour);
+    QCOMPARE(style == Progress::Style::Lines, plain);
+    if (!plain)
+        return;
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("progress.txt")));
+    std::FILE* stream = std::fopen(path.constData(), "w");
+    QVERIFY(stream);
+    FakeClock clock(0, 0);
+    {
+        Progress progress(stream, clock, style);
+        clock.set(2);
+        progress.update(0.25);
+        clock.set(4);
+        progress.update(0.5); // a line stays: not every few tenths of a second
+        clock.set(7);
+        progress.update(0.7);
+    }
+    std::fclose(stream);
+    QCOMPARE(QString::fromLocal8Bit(contents(dir.filePath(QStringLiteral("progress.txt")))),
+             QStringLiteral("vyuneta-render:  25%, осталось 6 с\n"
+                            "vyuneta-render:  70%, осталось 4 с\n"));
 }
 
 void TestRenderTools::progressAppearsOnlyOnATerminal() {

@@ -168,7 +168,8 @@ int run(int argc, char* argv[]) {
     const vyuneta::SteadyClock clock;
     std::unique_ptr<vyuneta::Progress> progress;
     if (vyuneta::Progress::wanted(stderr, options.quiet))
-        progress = std::make_unique<vyuneta::Progress>(stderr, clock);
+        progress = std::make_unique<vyuneta::Progress>(stderr, clock,
+                                                       vyuneta::Progress::styleOfTerminal());
     if (!options.galleryDir.isEmpty()) {
         const vyuneta::GalleryResult gallery =
             vyuneta::writeGallery(arguments, options, progress.get());

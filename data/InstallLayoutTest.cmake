@@ -4,7 +4,7 @@
 # the copyright file COPYRIGHT (where the tree has it) under DATADIR/doc, the compressed manual
 # pages under MANDIR, and nothing else.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMANDIR=...
-#         -DCOPYRIGHT=... -P InstallLayoutTest.cmake
+#         -DCOPYRIGHT=... -DMAN_DATE=... -P InstallLayoutTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -31,7 +31,11 @@ set(expected
     ${DATADIR}/bash-completion/completions/vyuneta-render
     ${DATADIR}/doc/vyuneta/changelog.gz
     ${MANDIR}/man1/vyuneta.1.gz
-    ${MANDIR}/man1/vyuneta-render.1.gz)
+    ${MANDIR}/man1/vyuneta-render.1.gz
+    ${MANDIR}/ru/man1/vyuneta.1.gz
+    ${MANDIR}/ru/man1/vyuneta-render.1.gz
+    ${DATADIR}/vyuneta/translations/vyuneta-render_en.qm
+    ${DATADIR}/vyuneta/translations/vyuneta-render_ru.qm)
 if(EXISTS "${COPYRIGHT}")
     list(APPEND expected ${DATADIR}/doc/vyuneta/copyright)
 endif()
@@ -132,6 +136,24 @@ foreach(option IN LISTS helpOptions)
     string(FIND "${manPage}" "\\fB${option}\\fR" at)
     if(at EQUAL -1)
         fault("vyuneta-render.1 does not describe ${option}")
+    endif()
+endforeach()
+
+# Each page has the date of the newest changelog entry and the name line that whatis and apropos
+# read, under the heading of its language.
+foreach(page man1/vyuneta.1 man1/vyuneta-render.1 ru/man1/vyuneta.1 ru/man1/vyuneta-render.1)
+    execute_process(COMMAND gzip -dc "${PREFIX}/${MANDIR}/${page}.gz" OUTPUT_VARIABLE troff)
+    if(NOT troff MATCHES "\n\\.TH VYUNETA[-A-Z]* 1 ${MAN_DATE} " AND
+       NOT troff MATCHES "^\\.TH VYUNETA[-A-Z]* 1 ${MAN_DATE} ")
+        fault("${page} is not dated ${MAN_DATE}")
+    endif()
+    if(page MATCHES "^ru/")
+        set(heading "ИМЯ")
+    else()
+        set(heading "NAME")
+    endif()
+    if(NOT troff MATCHES "\n\\.SH ${heading}\n[^ \n]+ \\\\- [^\n]+\n")
+        fault("${page} has no line \"name \\- what it does\" under .SH ${heading}")
     endif()
 endforeach()
 

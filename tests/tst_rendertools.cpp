@@ -648,8 +648,8 @@ void TestRenderTools::fromRejectsPicturesWithoutSettings() {
 }
 
 void TestRenderTools::manPageListsEveryOption() {
-    const QString page =
-        renderManPage(QStringLiteral("1.0")).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const QString page = renderManPage(QStringLiteral("1.0"), QStringLiteral("2026-12-24"))
+                             .replace(QStringLiteral("\\-"), QStringLiteral("-"));
     const QString help = renderUsage();
     for (const OptionHelp& option : renderOptionTable()) {
         for (const QString& name : option.names.split(QStringLiteral(", "))) {

@@ -7,6 +7,8 @@
 
 using namespace vyuneta;
 
+Q_DECLARE_METATYPE(vyuneta::Rolling)
+
 class TestCurveGeometry : public QObject {
     Q_OBJECT
 private slots:
@@ -28,22 +30,39 @@ void TestCurveGeometry::offset_data() {
     QTest::addColumn<double>("t");
     QTest::addColumn<double>("dx");
     QTest::addColumn<double>("dy");
+    QTest::addColumn<Rolling>("rolling");
     QTest::newRow("initial values give one point right of the centre, t=0")
-        << 1 << 0 << 0 << 0.0 << 1.0 << 0.0;
+        << 1 << 0 << 0 << 0.0 << 1.0 << 0.0 << Rolling::Outside;
     QTest::newRow("initial values give one point right of the centre, t=100.5")
-        << 1 << 0 << 0 << 100.5 << 1.0 << 0.0;
-    QTest::newRow("cardioid cusp at the start") << 50 << 50 << 50 << 0.0 << 50.0 << 0.0;
+        << 1 << 0 << 0 << 100.5 << 1.0 << 0.0 << Rolling::Outside;
+    QTest::newRow("cardioid cusp at the start")
+        << 50 << 50 << 50 << 0.0 << 50.0 << 0.0 << Rolling::Outside;
     QTest::newRow("C=0 is a circle of radius A+B, quarter turn")
-        << 10 << 10 << 0 << M_PI / 4 << 14.0 << 14.0;
-    QTest::newRow("A=B=C=50 at t=pi") << 50 << 50 << 50 << M_PI << -150.0 << 0.0;
+        << 10 << 10 << 0 << M_PI / 4 << 14.0 << 14.0 << Rolling::Outside;
+    QTest::newRow("A=B=C=50 at t=pi")
+        << 50 << 50 << 50 << M_PI << -150.0 << 0.0 << Rolling::Outside;
     QTest::newRow("A=B=C=50 at t=pi/2, the cardioid's top")
-        << 50 << 50 << 50 << M_PI / 2 << 50.0 << 100.0;
+        << 50 << 50 << 50 << M_PI / 2 << 50.0 << 100.0 << Rolling::Outside;
     QTest::newRow("long segments curve at t=0.5")
         << 120 << 37 << 200 << 0.5
         << std::floor(157.0 * std::cos((37.0 * 0.5) / 120.0) -
                       200.0 * std::cos((157.0 / 120.0) * 0.5))
         << std::floor(157.0 * std::sin((37.0 * 0.5) / 120.0) -
-                      200.0 * std::sin((157.0 / 120.0) * 0.5));
+                      200.0 * std::sin((157.0 / 120.0) * 0.5))
+        << Rolling::Outside;
+    // The inside curve: (A - B) cos theta + C cos psi, (A - B) sin theta - C sin psi.
+    QTest::newRow("inside: the start point is A - B + C, C added")
+        << 96 << 36 << 30 << 0.0 << 90.0 << 0.0 << Rolling::Inside;
+    QTest::newRow("inside: a quarter turn of 96, 36, 30")
+        << 96 << 36 << 30 << M_PI / 2 << 66.0 << 8.0 << Rolling::Inside;
+    QTest::newRow("inside: 96, 52, 40 at t=10")
+        << 96 << 52 << 40 << 10.0 << 23.0 << 6.0 << Rolling::Inside;
+    QTest::newRow("inside: B = A stays at the point (C, 0)")
+        << 50 << 50 << 20 << 2.3 << 20.0 << 0.0 << Rolling::Inside;
+    QTest::newRow("inside: B = 0 is a circle of radius C about (A, 0), y mirrored")
+        << 40 << 0 << 25 << 2.0 << 29.0 << -23.0 << Rolling::Inside;
+    QTest::newRow("inside: B > A, a negative difference")
+        << 7 << 500 << 3 << 0.5 << 195.0 << 449.0 << Rolling::Inside;
 }
 
 void TestCurveGeometry::offset() {
@@ -53,7 +72,8 @@ void TestCurveGeometry::offset() {
     QFETCH(double, t);
     QFETCH(double, dx);
     QFETCH(double, dy);
-    const CurveOffset o = curveOffset(a, b, c, t);
+    QFETCH(Rolling, rolling);
+    const CurveOffset o = curveOffset(a, b, c, t, rolling);
     QCOMPARE(o.dx, dx);
     QCOMPARE(o.dy, dy);
 }

@@ -8,6 +8,7 @@
 #include "support/TestFiles.h"
 #include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -319,28 +320,31 @@ void TestModelCommands::applyReadsHandEditedScrollValues_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("slider1"); // range 1 to 500
     QTest::addColumn<int>("slider2"); // range 0 to 500
-    QTest::newRow("whole number with blanks") << " 42 " << 42 << 42;
-    QTest::newRow("half rounds to even, down") << "12.5" << 12 << 12;
-    QTest::newRow("half rounds to even, up") << "13.5" << 14 << 14;
-    QTest::newRow("trailing text is ignored") << "77px" << 77 << 77;
-    QTest::newRow("decimal comma, half rounds to even, up") << "13,5" << 14 << 14;
-    QTest::newRow("decimal comma, above the half") << "20,7" << 21 << 21;
-    QTest::newRow("negative is held at the minimum") << "-3" << 1 << 0;
-    QTest::newRow("too large is held at the maximum") << "900" << 500 << 500;
-    QTest::newRow("huge exponent") << "1e400" << 500 << 500;
-    QTest::newRow("no number reads as 0") << "abc" << 1 << 0;
+    QTest::addColumn<bool>("inside"); // B is negative: the circle rolls inside
+    QTest::newRow("whole number with blanks") << " 42 " << 42 << 42 << false;
+    QTest::newRow("half rounds to even, down") << "12.5" << 12 << 12 << false;
+    QTest::newRow("half rounds to even, up") << "13.5" << 14 << 14 << false;
+    QTest::newRow("trailing text is ignored") << "77px" << 77 << 77 << false;
+    QTest::newRow("decimal comma, half rounds to even, up") << "13,5" << 14 << 14 << false;
+    QTest::newRow("decimal comma, above the half") << "20,7" << 21 << 21 << false;
+    QTest::newRow("negative is held at the minimum; B inside") << "-3" << 1 << 3 << true;
+    QTest::newRow("too large is held at the maximum") << "900" << 500 << 500 << false;
+    QTest::newRow("huge exponent") << "1e400" << 500 << 500 << false;
+    QTest::newRow("no number reads as 0") << "abc" << 1 << 0 << false;
 }
 
 void TestModelCommands::applyReadsHandEditedScrollValues() {
     QFETCH(QString, text);
     QFETCH(int, slider1);
     QFETCH(int, slider2);
+    QFETCH(bool, inside);
     start(FakeFiles::holding(
         dataFile, fileOf({ModelRow{"hand", text, text, "5", "0.5", "1", "1", "200", ""}})));
     pick(0);
     QCOMPARE(window_->controls().Slider1->value(), slider1);
     QCOMPARE(window_->controls().Slider2->value(), slider2);
     QCOMPARE(window_->controls().Slider3->value(), 5);
+    QCOMPARE(window_->controls().insideAction->isChecked(), inside);
 }
 
 void TestModelCommands::deleteMovesModelsUpAndLeavesSpares_data() {

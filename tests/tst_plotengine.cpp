@@ -103,6 +103,11 @@ CurveSettings curve(int a, int b, int c, const char* step, const char* n, const 
     return controls;
 }
 
+CurveSettings inside(CurveSettings controls) {
+    controls.rolling = Rolling::Inside;
+    return controls;
+}
+
 std::uint64_t bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
@@ -110,6 +115,7 @@ std::uint64_t bits(double v) {
 } // namespace
 
 Q_DECLARE_METATYPE(vyuneta::CurveSettings)
+Q_DECLARE_METATYPE(vyuneta::Rolling)
 
 class TestPlotEngine : public QObject {
     Q_OBJECT
@@ -155,7 +161,10 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
         {"default curve", curve(50, 50, 50, "0.5", "1", "1", "30000")},
         {"long segments leaving the surface", curve(120, 37, 200, "0.5", "1", "1", "30000")},
         {"scale -3:2, step -0.37", curve(30, 7, 45, "-0.37", "-3", "2", "30000")},
-        {"mostly outside, scale 5", curve(200, 50, 300, "0.5", "5", "1", "20000")}};
+        {"mostly outside, scale 5", curve(200, 50, 300, "0.5", "5", "1", "20000")},
+        {"inside 96, 36, 30", inside(curve(96, 36, 30, "0.5", "1", "1", "30000"))},
+        {"inside, B > A, scale 3:2, step -0.37",
+         inside(curve(40, 130, 60, "-0.37", "3", "2", "20000"))}};
     const std::pair<DrawStyle, const char*> styles[] = {{DrawStyle::Lines, "lines"},
                                                         {DrawStyle::Points, "points"},
                                                         {DrawStyle::Circles, "circles"}};
@@ -180,6 +189,8 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
     QTest::newRow("zero step: every step at the start point")
         << curve(50, 50, 50, "0", "1", "1", "9000") << 1 << size;
     QTest::newRow("no steps") << curve(50, 50, 50, "0.5", "1", "1", "-1") << 1 << size;
+    QTest::newRow("inside, B = A: every step at the point (C, 0)")
+        << inside(curve(50, 50, 50, "0.5", "1", "1", "5000")) << 1 << size;
     QTest::newRow("one step") << curve(50, 50, 50, "0.5", "1", "1", "0") << 1 << size;
     QTest::newRow("steps not a multiple of the blocks")
         << curve(70, 20, 90, "0.3", "1", "1", "12345.7") << 1 << size;
@@ -216,6 +227,24 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
         dots.variationMode = mode;
         QTest::addRow("400000 dots, %s", modeName) << dots << 1 << size;
     }
+    // Long segments of a curve of large radii filling the picture many times over: most of them
+    // cross tiles that every pixel of is set already, in both directions along both axes.
+    for (const auto& [mode, modeName] :
+         {std::pair{ColourMode::OneColour, "one colour"}, {ColourMode::Variations, "variations"}}) {
+        CurveSettings large = curve(1, 500, 500, "0.5", "1", "4", "150000");
+        large.variationMode = mode;
+        QTest::addRow("long segments over settled tiles, %s", modeName) << large << 1 << size;
+    }
+    // Long enough for phase order: rows of steps nearly a whole number of periods apart, each
+    // block's segments compared with the block's above; steps not exact in binary, whose
+    // increment of t changes from one binade to the next, and a run cut into parts where t
+    // reaches powers of two.
+    QTest::newRow("phase order, step 0.3")
+        << curve(50, 50, 50, "0.3", "1", "1", "400000") << 1 << size;
+    QTest::newRow("phase order, 100, 30, 60 step 0.7")
+        << curve(100, 30, 60, "0.7", "1", "1", "400000") << 1 << size;
+    QTest::newRow("phase order over binades of t, step 0.7")
+        << curve(50, 50, 50, "0.7", "1", "1", "5000000") << 1 << size;
     QTest::newRow("full-size surface")
         << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);
     QTest::newRow("empty surface")
@@ -300,7 +329,8 @@ void TestPlotEngine::timedPlotDrawsManyPassesBetweenClockChecks() {
 
 void TestPlotEngine::plotsInTurnOnOneSurfaceDrawThePlainRoutinesPixels() {
     // The engine keeps its tables from plot to plot: one colour and varying colours in turn,
-    // long segments and repeated ones, must each draw what a fresh plain routine draws.
+    // long segments and repeated ones, the inside curve of the same radii after the outside
+    // one, must each draw what a fresh plain routine draws.
     struct Plot {
         CurveSettings controls;
         const char* name;
@@ -313,6 +343,8 @@ void TestPlotEngine::plotsInTurnOnOneSurfaceDrawThePlainRoutinesPixels() {
                                            : curve(50, 50, 50, "0.5", "1", "1", "300000");
             c.variationMode = mode;
             plots.push_back({c, longSegments ? "long segments" : "default curve"});
+            if (longSegments)
+                plots.push_back({inside(c), "long segments, inside"});
         }
     }
     const QSize size(301, 201);
@@ -386,19 +418,25 @@ void TestPlotEngine::vectorPointsEqualScalarPoints_data() {
     QTest::addColumn<int>("c");
     QTest::addColumn<double>("step");
     QTest::addColumn<double>("scale");
+    QTest::addColumn<Rolling>("rolling");
     struct Curve {
         const char* name;
         int a, b, c;
         double step, scale;
+        Rolling rolling = Rolling::Outside;
     };
-    const Curve curves[] = {{"default curve", 50, 50, 50, 0.5, 1},
-                            {"long segments", 120, 37, 200, 0.5, 1},
-                            {"fastest turn, A = 1, B = 500", 1, 500, 500, 0.5, 3},
-                            {"slow turn, B = 1", 500, 1, 250, 0.1, -1.5},
-                            {"B = 0, negative step", 300, 0, 400, -0.37, 0.75},
-                            {"large step", 77, 41, 333, 2.9, 1}};
+    const Curve curves[] = {
+        {"default curve", 50, 50, 50, 0.5, 1},
+        {"long segments", 120, 37, 200, 0.5, 1},
+        {"fastest turn, A = 1, B = 500", 1, 500, 500, 0.5, 3},
+        {"slow turn, B = 1", 500, 1, 250, 0.1, -1.5},
+        {"B = 0, negative step", 300, 0, 400, -0.37, 0.75},
+        {"large step", 77, 41, 333, 2.9, 1},
+        {"inside 96, 36, 30", 96, 36, 30, 0.5, 1, Rolling::Inside},
+        {"inside, B > A", 1, 500, 500, 0.5, 3, Rolling::Inside},
+        {"inside, B = 0, negative step", 300, 0, 400, -0.37, 0.75, Rolling::Inside}};
     for (const Curve& c : curves)
-        QTest::newRow(c.name) << c.a << c.b << c.c << c.step << c.scale;
+        QTest::newRow(c.name) << c.a << c.b << c.c << c.step << c.scale << c.rolling;
 }
 
 void TestPlotEngine::vectorPointsEqualScalarPoints() {
@@ -409,8 +447,9 @@ void TestPlotEngine::vectorPointsEqualScalarPoints() {
     QFETCH(int, c);
     QFETCH(double, step);
     QFETCH(double, scale);
-    const StepPoints scalar(a, b, c, scale, 1920, 1080, Arithmetic::Scalar);
-    const StepPoints vector(a, b, c, scale, 1920, 1080, Arithmetic::Vector);
+    QFETCH(Rolling, rolling);
+    const StepPoints scalar(a, b, c, scale, 1920, 1080, Arithmetic::Scalar, rolling);
+    const StepPoints vector(a, b, c, scale, 1920, 1080, Arithmetic::Vector, rolling);
     const StepColours scalarColours({1, 50, 100}, Arithmetic::Scalar);
     const StepColours vectorColours({1, 50, 100}, Arithmetic::Vector);
     constexpr std::size_t window = 20000;
@@ -442,9 +481,12 @@ void TestPlotEngine::vectorArithmeticAtRoundingBoundaries_data() {
     QTest::addColumn<int>("b");
     QTest::addColumn<int>("c");
     QTest::addColumn<double>("from");
-    QTest::newRow("default curve near t = 0") << 50 << 50 << 50 << 0.001;
-    QTest::newRow("long segments") << 120 << 37 << 200 << 1000.0;
-    QTest::newRow("fastest turn, far along") << 1 << 500 << 500 << 4e8;
+    QTest::addColumn<Rolling>("rolling");
+    QTest::newRow("default curve near t = 0") << 50 << 50 << 50 << 0.001 << Rolling::Outside;
+    QTest::newRow("long segments") << 120 << 37 << 200 << 1000.0 << Rolling::Outside;
+    QTest::newRow("fastest turn, far along") << 1 << 500 << 500 << 4e8 << Rolling::Outside;
+    QTest::newRow("inside 96, 36, 30") << 96 << 36 << 30 << 0.001 << Rolling::Inside;
+    QTest::newRow("inside, B > A, far along") << 1 << 500 << 500 << 4e8 << Rolling::Inside;
 }
 
 void TestPlotEngine::vectorArithmeticAtRoundingBoundaries() {
@@ -454,8 +496,11 @@ void TestPlotEngine::vectorArithmeticAtRoundingBoundaries() {
     QFETCH(int, b);
     QFETCH(int, c);
     QFETCH(double, from);
+    QFETCH(Rolling, rolling);
     const std::array<int, 3> bars{1, 50, 100};
-    const auto point = [&](double t) { return surfacePoint(curveOffset(a, b, c, t), 1, 800, 600); };
+    const auto point = [&](double t) {
+        return surfacePoint(curveOffset(a, b, c, t, rolling), 1, 800, 600);
+    };
     const auto colour = [&](double t) {
         return variationColour(channelLevel(t, bars[0]), channelLevel(t, bars[1]),
                                channelLevel(t, bars[2]));
@@ -486,8 +531,8 @@ void TestPlotEngine::vectorArithmeticAtRoundingBoundaries() {
     while (near.size() % 4 != 0)
         near.push_back(from);
 
-    const StepPoints scalar(a, b, c, 1, 800, 600, Arithmetic::Scalar);
-    const StepPoints vector(a, b, c, 1, 800, 600, Arithmetic::Vector);
+    const StepPoints scalar(a, b, c, 1, 800, 600, Arithmetic::Scalar, rolling);
+    const StepPoints vector(a, b, c, 1, 800, 600, Arithmetic::Vector, rolling);
     const StepColours scalarColours(bars, Arithmetic::Scalar);
     const StepColours vectorColours(bars, Arithmetic::Vector);
     const std::size_t n = near.size();
@@ -558,10 +603,12 @@ void TestPlotEngine::tablePointsEqualPlainPoints_data() {
     QTest::addColumn<double>("step");
     QTest::addColumn<double>("scale");
     QTest::addColumn<double>("start"); // t before the first step of the first window
+    QTest::addColumn<Rolling>("rolling");
     struct Curve {
         const char* name;
         int a, b, c;
         double step, scale, start;
+        Rolling rolling = Rolling::Outside;
     };
     // The five curves the table was measured on; then a mirroring scale off the pixel grid, a
     // still rolling circle with a negative step, a step of one and a half spacings of t (each
@@ -577,9 +624,16 @@ void TestPlotEngine::tablePointsEqualPlainPoints_data() {
         {"B = 0, negative step", 300, 0, 400, -0.37, 0.75, 0},
         {"step of one and a half spacings", 50, 50, 50, 0x1.8p-41, 1, 3000 + 0x1p-41},
         {"steps too small to move t", 120, 37, 200, 1e-20, 1, 1.5},
-        {"no step", 50, 50, 50, 0, 2, 7.25}};
+        {"no step", 50, 50, 50, 0, 2, 7.25},
+        // The inside curve, its second term turning the other way: A > B, B > A (a negative
+        // difference), B = 0 with a negative step, and B = A, every point on whole numbers.
+        {"inside 96, 36, 30", 96, 36, 30, 0.5, 1, 0, Rolling::Inside},
+        {"inside 96, 52, 40, scale -1/3", 96, 52, 40, 0.3, -1.0 / 3, 0, Rolling::Inside},
+        {"inside, B > A, 7, 500, 3, step 2.1", 7, 500, 3, 2.1, 1, 0, Rolling::Inside},
+        {"inside, B = 0, negative step", 300, 0, 400, -0.37, 0.75, 0, Rolling::Inside},
+        {"inside, B = A", 50, 50, 50, 0.5, 1, 0, Rolling::Inside}};
     for (const Curve& c : curves)
-        QTest::newRow(c.name) << c.a << c.b << c.c << c.step << c.scale << c.start;
+        QTest::newRow(c.name) << c.a << c.b << c.c << c.step << c.scale << c.start << c.rolling;
 }
 
 void TestPlotEngine::tablePointsEqualPlainPoints() {
@@ -591,8 +645,9 @@ void TestPlotEngine::tablePointsEqualPlainPoints() {
     QFETCH(double, step);
     QFETCH(double, scale);
     QFETCH(double, start);
-    const StepPoints plain(a, b, c, scale, 1920, 1080, Arithmetic::Scalar);
-    const StepPoints vector(a, b, c, scale, 1920, 1080, Arithmetic::Vector);
+    QFETCH(Rolling, rolling);
+    const StepPoints plain(a, b, c, scale, 1920, 1080, Arithmetic::Scalar, rolling);
+    const StepPoints vector(a, b, c, scale, 1920, 1080, Arithmetic::Vector, rolling);
     StepPointsTable table(vector);
     // Windows from the start of a plot to a billion steps on, where the angles are large.
     for (const double k : {0.0, 1e3, 1e6, 1e8, 5e8, 1e9}) {

@@ -5,8 +5,17 @@
 
 namespace vyuneta {
 
-CurveOffset curveOffset(int a, int b, int c, double t) {
+CurveOffset curveOffset(int a, int b, int c, double t, Rolling rolling) {
     const double da = a;
+    if (rolling == Rolling::Inside) {
+        // In this order, so that every way of computing the inside curve gives the same bits.
+        const double difference = a - b; // exact; negative where B is the larger circle
+        const double theta = (static_cast<double>(b) * t) / da;
+        const double psi = (difference / da) * t;
+        const double rawX = difference * std::cos(theta) + static_cast<double>(c) * std::cos(psi);
+        const double rawY = difference * std::sin(theta) - static_cast<double>(c) * std::sin(psi);
+        return {std::floor(rawX), std::floor(rawY)};
+    }
     const double sum = a + b; // exact: at most 1000
     const double theta = (static_cast<double>(b) * t) / da;
     const double phi = (sum / da) * t;

@@ -17,9 +17,13 @@ struct SurfacePoint {
     friend bool operator==(const SurfacePoint&, const SurfacePoint&) = default;
 };
 
-// Epitrochoid offset for fixed radius a, rolling radius b and pen distance c at parameter t,
+// Where the circle of radius B rolls: around the outside of the fixed circle (an epitrochoid)
+// or inside it (a hypotrochoid).
+enum class Rolling { Outside, Inside };
+
+// The pen's offset for fixed radius a, rolling radius b and pen distance c at parameter t,
 // floored towards minus infinity.
-CurveOffset curveOffset(int a, int b, int c, double t);
+CurveOffset curveOffset(int a, int b, int c, double t, Rolling rolling = Rolling::Outside);
 
 // Scales the offset by s about the centre of a w x h surface.
 SurfacePoint surfacePoint(CurveOffset offset, double s, float w, float h);

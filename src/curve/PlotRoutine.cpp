@@ -236,7 +236,8 @@ void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
 
     // The start point is a dot in the curve colour in every style and mode; it also leaves the
     // pen where the first segment begins.
-    const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
+    const CurveOffset offset =
+        curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t, s.rolling);
     const SurfacePoint start =
         surfacePoint(offset, s.scaleFactor, surface.ScaleWidth(), surface.ScaleHeight());
     surface.PSet(start.x, start.y, s.curveColour);

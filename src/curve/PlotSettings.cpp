@@ -18,6 +18,7 @@ void readPlotSettings(const CurveSettings& settings, PlotSettings& read, double&
     read.fixedRadius = static_cast<std::int16_t>(settings.fixedRadius);
     read.rollingRadius = static_cast<std::int16_t>(settings.rollingRadius);
     read.penDistance = static_cast<std::int16_t>(settings.penDistance);
+    read.rolling = settings.rolling;
     read.paramStep = step;
     read.scaleFactor = plotScale(numerator, denominator);
     read.drawStyle = settings.drawStyle;

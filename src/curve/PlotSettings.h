@@ -3,6 +3,7 @@
 
 #include "curve/Colour.h"
 #include "curve/ColourVariation.h"
+#include "curve/CurveGeometry.h"
 
 #include <QString>
 
@@ -21,6 +22,7 @@ struct CurveSettings {
     int fixedRadius = 1;   // A
     int rollingRadius = 0; // B
     int penDistance = 0;   // C
+    Rolling rolling = Rolling::Outside;
     QString paramStep = QStringLiteral("0.5");
     QString scaleNumerator = QStringLiteral("1");
     QString scaleDenominator = QStringLiteral("1");
@@ -41,6 +43,7 @@ struct PlotSettings {
     std::int16_t fixedRadius = 0;
     std::int16_t rollingRadius = 0;
     std::int16_t penDistance = 0;
+    Rolling rolling = Rolling::Outside;
     double paramStep = 0;
     double scaleFactor = 1;
     DrawStyle drawStyle = DrawStyle::Lines;

@@ -50,7 +50,8 @@ template <class Drawing> void forEachStep(StepRun& run, Drawing& drawing) {
             colour = variationColour(channelLevel(t, run.bars[0]), channelLevel(t, run.bars[1]),
                                      channelLevel(t, run.bars[2]));
         }
-        const CurveOffset offset = curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t);
+        const CurveOffset offset =
+            curveOffset(s.fixedRadius, s.rollingRadius, s.penDistance, t, s.rolling);
         const auto [width, height] = drawing.scaleSize();
         const SurfacePoint p = surfacePoint(offset, s.scaleFactor, width, height);
         switch (s.drawStyle) {

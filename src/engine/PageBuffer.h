@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -46,6 +47,13 @@ public:
     void clear() {
         if (size_ != 0)
             std::memset(static_cast<void*>(data_), 0, size_ * sizeof(T));
+    }
+
+    void swap(PageBuffer& other) {
+        std::swap(map_, other.map_);
+        std::swap(mapBytes_, other.mapBytes_);
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
     }
 
     T* data() { return data_; }

@@ -4,9 +4,9 @@
 // The plot engine's state while it draws a part of a run: the part itself, shared by the
 // threads, and each thread's own working arrays and records.
 
+#include "engine/EngineCanvas.h"
 #include "engine/PartPlan.h"
 #include "engine/PixelWriters.h"
-#include "engine/PlotEngine.h"
 #include "engine/SegmentKey.h"
 #include "engine/SharedShapeTable.h"
 #include "engine/StepPoints.h"
@@ -39,6 +39,8 @@ struct EngineWorker {
     std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockRoom);
     std::vector<double> drawnT = std::vector<double>(blockRoom + 8);         // of the steps drawn
     std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockRoom); // of the shapes
+    // Phase order: the keys of the block a row above.
+    std::vector<std::uint64_t> keysAbove = std::vector<std::uint64_t>(blockRoom);
     std::vector<double> blockStarts;
     // The shapes this thread has met since the picture, or the part, began: drawn by it or found
     // in the shared table, so skipped when met again. One key per slot, the last one met.
@@ -48,12 +50,17 @@ struct EngineWorker {
     bool clearSeen = true;
     // The steps of a block whose shape the thread has not met yet.
     std::vector<std::uint16_t> unseen = std::vector<std::uint16_t>(blockRoom);
-    std::vector<std::uint64_t> settled; // a ThreadSettledPixels map
+    std::vector<std::uint64_t> settled; // a ThreadSettledPixels map and its tiles
+    std::vector<std::uint64_t> settledTiles;
     std::ptrdiff_t rowWords = 0;
+    std::ptrdiff_t tileRowWords = 0;
+    int height = 0;
     bool clearSettled = true; // before the thread's first task of a part
     NewPixels fresh;
 
-    ThreadSettledPixels settledPixels() { return {settled.data(), rowWords}; }
+    ThreadSettledPixels settledPixels() {
+        return {settled.data(), rowWords, settledTiles.data(), tileRowWords, height};
+    }
 };
 
 // A part of a run, drawn by all its threads.
@@ -72,7 +79,8 @@ struct PartJob {
     PartPlan plan;
     std::uint32_t pixel = 0; // one colour
     EngineCanvas canvas;
-    std::uint64_t* keys = nullptr;
+    // Varying colours: per pixel the mark of the last step covering it (see PlotEngine).
+    std::uint64_t* lastSteps = nullptr;
     SharedShapeTable* shapes = nullptr;
     std::uint64_t firstNumber = 0; // in the table, of the part's step 0, less 1
     std::uint32_t* newPixels = nullptr;

@@ -22,10 +22,15 @@ inline std::uint32_t pictureValue(std::uint32_t colour) {
 
 // One bit per pixel, of one thread: set where the thread has settled the pixel already, so
 // that it need not look at it again. A map of a full-HD picture takes 260 KB and stays in the
-// core's own cache, where the picture and the step numbers would not.
+// core's own cache, where the picture and the step numbers would not. Beside it one bit per
+// tile of 8 x 8 pixels, set once the thread has settled every pixel of the tile: a long segment
+// crosses such a tile in one step (a tile reaching past the picture's edge is never settled).
 struct ThreadSettledPixels {
     std::uint64_t* words;
     std::ptrdiff_t rowWords;
+    std::uint64_t* tiles;
+    std::ptrdiff_t tileRowWords;
+    int height;
     // True when the bit was set; sets it.
     bool settle(int i, int j) const {
         std::uint64_t& word = words[j * rowWords + (i >> 6)];
@@ -33,7 +38,25 @@ struct ThreadSettledPixels {
         if ((word & bit) != 0)
             return true;
         word |= bit;
+        if (((word >> (i & 56)) & 0xffu) == 0xffu)
+            rowOfTileSettled(i, j);
         return false;
+    }
+    // Whether the tile that holds pixel (i, j), inside the picture, is settled.
+    bool tileSettled(int i, int j) const {
+        return ((tiles[(j >> 3) * tileRowWords + (i >> 9)] >> ((i >> 3) & 63)) & 1u) != 0;
+    }
+    // The eight pixels of (i, j)'s row in its tile are settled: so may be the tile.
+    void rowOfTileSettled(int i, int j) const {
+        const int top = j & ~7;
+        if (top + 8 > height)
+            return;
+        const std::uint64_t* word = words + top * rowWords + (i >> 6);
+        const int shift = i & 56;
+        for (int r = 0; r < 8; ++r, word += rowWords)
+            if (((*word >> shift) & 0xffu) != 0xffu)
+                return;
+        tiles[(j >> 3) * tileRowWords + (i >> 9)] |= std::uint64_t{1} << ((i >> 3) & 63);
     }
 };
 
@@ -73,6 +96,8 @@ struct UnionPixel {
     std::uint32_t* pixels;
     std::ptrdiff_t stride;
     std::uint32_t value;
+    // Every pixel of a settled tile holds the colour already.
+    bool tileSettled(int i, int j) const { return settled.tileSettled(i, j); }
     void operator()(int i, int j) const {
         if (settled.settle(i, j))
             return;
@@ -97,6 +122,8 @@ struct LastCover {
     std::uint32_t* pixels;
     std::ptrdiff_t stride;
     std::uint32_t value;
+    // A settled tile keeps all its pixels.
+    bool tileSettled(int i, int j) const { return settled.tileSettled(i, j); }
     // Without a branch: whether a pixel is settled comes out either way about as often.
     void operator()(int i, int j) const {
         std::uint64_t& word = settled.words[j * settled.rowWords + (i >> 6)];
@@ -104,27 +131,31 @@ struct LastCover {
         // All ones where the pixel was settled before.
         const std::uint32_t keep = 0u - static_cast<std::uint32_t>((word & bit) != 0);
         word |= bit;
+        if (keep == 0 && ((word >> (i & 56)) & 0xffu) == 0xffu)
+            settled.rowOfTileSettled(i, j);
         std::uint32_t& pixel = pixels[j * stride + i];
         pixel = (pixel & keep) | (value & ~keep);
     }
 };
 
-// Varying colours: each pixel keeps the highest key, the step number above the colour. A pixel
+// Varying colours: each pixel keeps the highest mark, the step number above the colour. A pixel
 // the thread has settled before holds a number at least as high as any the thread meets later.
 struct LatestStep {
     ThreadSettledPixels settled;
-    std::uint64_t* keys;
+    std::uint64_t* lastSteps;
     std::ptrdiff_t width;
-    std::uint64_t key;
+    std::uint64_t mark;
     NewPixels* fresh;
+    // Every pixel of a settled tile holds a number at least as high.
+    bool tileSettled(int i, int j) const { return settled.tileSettled(i, j); }
     void operator()(int i, int j) const {
         if (settled.settle(i, j))
             return;
         const std::ptrdiff_t pixel = j * width + i;
-        std::atomic_ref<std::uint64_t> k(keys[pixel]);
+        std::atomic_ref<std::uint64_t> k(lastSteps[pixel]);
         std::uint64_t seen = k.load(std::memory_order_relaxed);
-        while (seen < key) {
-            if (k.compare_exchange_weak(seen, key, std::memory_order_relaxed)) {
+        while (seen < mark) {
+            if (k.compare_exchange_weak(seen, mark, std::memory_order_relaxed)) {
                 if (seen == 0)
                     fresh->add(pixel);
                 return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/EngineCanvas.h"
 #include "engine/PageBuffer.h"
 #include "engine/SharedShapeTable.h"
 #include "engine/WorkerPool.h"
@@ -15,22 +16,9 @@
 namespace vyuneta {
 
 struct EngineWorker;
+struct PartFacts;
 struct PartJob;
 struct StepRun;
-
-// The picture the engine draws into and the pen it draws with.
-struct EngineCanvas {
-    std::uint32_t* pixels = nullptr; // 0xffRRGGBB, row after row
-    std::ptrdiff_t stride = 0;       // pixels from one row to the next
-    int width = 0;
-    int height = 0;
-    float scaleWidth = 0; // the size the curve is centred in
-    float scaleHeight = 0;
-    int penWidth = 1;
-    // In: the pen position before the run; out: after it.
-    float penX = 0;
-    float penY = 0;
-};
 
 // Draws a run of steps of a plot on all cores, with the points and pixels of drawing them one
 // after another:
@@ -68,7 +56,7 @@ public:
               const std::function<void()>& heartbeat);
 
 private:
-    void drawPart(PartJob& job, std::uint64_t pictureEpoch, bool newPlot,
+    void drawPart(PartJob& job, PartFacts facts, std::uint64_t pictureEpoch, bool newPlot,
                   const std::function<void()>& heartbeat);
 
     Options options_;

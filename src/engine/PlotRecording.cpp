@@ -20,7 +20,7 @@ namespace {
 
 bool sameSettings(const PlotSettings& a, const PlotSettings& b) {
     return a.fixedRadius == b.fixedRadius && a.rollingRadius == b.rollingRadius &&
-           a.penDistance == b.penDistance && a.paramStep == b.paramStep &&
+           a.penDistance == b.penDistance && a.rolling == b.rolling && a.paramStep == b.paramStep &&
            a.scaleFactor == b.scaleFactor && a.drawStyle == b.drawStyle &&
            a.circleRadius == b.circleRadius && a.curveColour == b.curveColour;
 }
@@ -104,7 +104,7 @@ void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t 
     const bool variations = run.colourMode == ColourMode::Variations;
     const float circleRadius = static_cast<float>(s.circleRadius);
     const StepPoints points(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor,
-                            steps.scaleWidth, steps.scaleHeight, Arithmetic::Vector);
+                            steps.scaleWidth, steps.scaleHeight, Arithmetic::Vector, s.rolling);
     const StepColours colours(run.bars, Arithmetic::Vector);
     StepPointsTable table(points);
     constexpr std::size_t block = StepPointsTable::maxSteps;

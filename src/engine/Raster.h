@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace vyuneta::raster {
 
@@ -89,12 +92,24 @@ inline bool cutToBound(double& x0, double& y0, double& x1, double& y1) {
     return (beyond(x0, y0) | beyond(x1, y1)) == 0;
 }
 
+// A plot that can tell whether the 8 x 8 tile holding pixel (i, j) is settled: plotting any
+// pixel of it changes nothing.
+template <class Plot>
+concept TilePlot = requires(const Plot& plot) {
+    { plot.tileSettled(0, 0) } -> std::convertible_to<bool>;
+};
+
+// Segments crossing at least this many columns look for settled tiles.
+inline constexpr std::int64_t tiledColumns = 24;
+
 // The pixels from (i0, j0) to (i1, j1), |i1 - i0| >= |j1 - j0|, one for each column i: the
 // row nearest to the line joining the two pixels' centres, a half rounded away from j0. Only
 // columns 0..along-1 and rows 0..across-1 are plotted; plot(i, j) takes the column first.
-template <class Plot>
+// settled(i, j), when given, tells whether the tile of column i, row j is settled: eight columns
+// of a tile in which the segment stays within settled tiles are stepped over at once.
+template <class Plot, class Settled = std::nullptr_t>
 void pixelLine(std::int64_t i0, std::int64_t j0, std::int64_t i1, std::int64_t j1, int along,
-               int across, Plot&& plot) {
+               int across, Plot&& plot, Settled settled = nullptr) {
     const std::int64_t di = i1 >= i0 ? i1 - i0 : i0 - i1;
     const std::int64_t dj = j1 >= j0 ? j1 - j0 : j0 - j1;
     const std::int64_t stepI = i1 >= i0 ? 1 : -1;
@@ -121,7 +136,8 @@ void pixelLine(std::int64_t i0, std::int64_t j0, std::int64_t i1, std::int64_t j
     std::int64_t j = j0 + stepJ * (start / twiceDi);
     std::int64_t rest = start % twiceDi;
     std::int64_t i = i0 + stepI * first;
-    for (std::int64_t n = first; n <= last; ++n, i += stepI) {
+    std::int64_t n = first;
+    const auto one = [&] {
         if (j >= 0 && j < across)
             plot(static_cast<int>(i), static_cast<int>(j));
         rest += twiceDj;
@@ -129,7 +145,41 @@ void pixelLine(std::int64_t i0, std::int64_t j0, std::int64_t i1, std::int64_t j
             rest -= twiceDi;
             j += stepJ;
         }
+        ++n;
+        i += stepI;
+    };
+    if constexpr (!std::is_same_v<Settled, std::nullptr_t>) {
+        if (last - first >= tiledColumns) {
+            // Rows gained over 7 and over 8 columns, as quotient and remainder.
+            const std::int64_t q7 = 7 * twiceDj / twiceDi, r7 = 7 * twiceDj % twiceDi;
+            const std::int64_t q8 = 8 * twiceDj / twiceDi, r8 = 8 * twiceDj % twiceDi;
+            // The columns of a tile start where i is a multiple of 8 going right, one less
+            // going left.
+            const std::int64_t edge = stepI > 0 ? 0 : 7;
+            while (n <= last && (i & 7) != edge)
+                one();
+            while (last - n >= 7) {
+                // The row at the eighth column: the segment stays in at most two tiles.
+                const std::int64_t end = j + stepJ * (q7 + (rest + r7 >= twiceDi ? 1 : 0));
+                const bool inside = j >= 0 && j < across && end >= 0 && end < across;
+                if (inside && settled(i, j) && settled(i, end)) {
+                    rest += r8;
+                    j += stepJ * q8;
+                    if (rest >= twiceDi) {
+                        rest -= twiceDi;
+                        j += stepJ;
+                    }
+                    n += 8;
+                    i += 8 * stepI;
+                    continue;
+                }
+                for (int k = 0; k < 8; ++k)
+                    one();
+            }
+        }
     }
+    while (n <= last)
+        one();
 }
 
 } // namespace detail
@@ -154,6 +204,21 @@ void thinLine(double x0, double y0, double x1, double y1, int width, int height,
     const std::int64_t di = i1 >= i0 ? i1 - i0 : i0 - i1;
     const std::int64_t dj = j1 >= j0 ? j1 - j0 : j0 - j1;
     // One loop serves both directions: for a y-major segment the roles of the axes swap.
+    if constexpr (detail::TilePlot<std::remove_cvref_t<Plot>>) {
+        const auto settled = [&](std::int64_t i, std::int64_t j) {
+            return plot.tileSettled(static_cast<int>(i), static_cast<int>(j));
+        };
+        const auto swapped = [&](std::int64_t j, std::int64_t i) {
+            return plot.tileSettled(static_cast<int>(i), static_cast<int>(j));
+        };
+        if (di >= dj)
+            detail::pixelLine(
+                i0, j0, i1, j1, width, height, [&](int i, int j) { plot(i, j); }, settled);
+        else
+            detail::pixelLine(
+                j0, i0, j1, i1, height, width, [&](int j, int i) { plot(i, j); }, swapped);
+        return;
+    }
     if (di >= dj)
         detail::pixelLine(i0, j0, i1, j1, width, height, [&](int i, int j) { plot(i, j); });
     else

@@ -13,7 +13,9 @@ namespace vyuneta {
 namespace avx2 {
 
 void exactPoint(const PointConstants& k, double t, float* x, float* y) {
-    const SurfacePoint p = surfacePoint(curveOffset(k.a, k.b, k.c, t), k.scale, k.width, k.height);
+    const Rolling rolling = k.inside ? Rolling::Inside : Rolling::Outside;
+    const SurfacePoint p =
+        surfacePoint(curveOffset(k.a, k.b, k.c, t, rolling), k.scale, k.width, k.height);
     *x = p.x;
     *y = p.y;
 }
@@ -46,7 +48,7 @@ bool vectorArithmeticSupported() {
 }
 
 StepPoints::StepPoints(int a, int b, int c, double scale, float width, float height,
-                       Arithmetic arithmetic)
+                       Arithmetic arithmetic, Rolling rolling)
     : vector_(arithmetic == Arithmetic::Vector && vectorArithmeticSupported()) {
     avx2::PointConstants& k = constants_;
     k.a = a;
@@ -58,8 +60,11 @@ StepPoints::StepPoints(int a, int b, int c, double scale, float width, float hei
     k.da = a;
     k.db = b;
     k.dc = c;
-    k.sum = a + b;
+    k.inside = rolling == Rolling::Inside;
+    k.sum = k.inside ? a - b : a + b;
     k.sumOverA = k.sum / k.da;
+    k.dcx = k.inside ? -k.dc : k.dc;
+    k.dcy = k.dc;
     k.cx = width / 2.0f;
     k.cy = height / 2.0f;
 }

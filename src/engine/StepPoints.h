@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/CurveGeometry.h"
 #include "engine/StepPointsAvx2.h"
 
 #include <array>
@@ -19,11 +20,12 @@ enum class Arithmetic { Scalar, Vector };
 // and the table of points take their scalar paths too.
 bool vectorArithmeticSupported();
 
-// The points of a curve for given values of t: surfacePoint(curveOffset(a, b, c, t), scale,
-// width, height), bit for bit.
+// The points of a curve for given values of t: surfacePoint(curveOffset(a, b, c, t, rolling),
+// scale, width, height), bit for bit.
 class StepPoints {
 public:
-    StepPoints(int a, int b, int c, double scale, float width, float height, Arithmetic arithmetic);
+    StepPoints(int a, int b, int c, double scale, float width, float height, Arithmetic arithmetic,
+               Rolling rolling = Rolling::Outside);
 
     // With ix and iy, also the pixel that holds each point: floor of the coordinate, or
     // INT32_MIN where it is not a number or beyond the 32-bit range.
@@ -31,6 +33,7 @@ public:
                  std::int32_t* iy = nullptr) const;
 
     const avx2::PointConstants& constants() const { return constants_; }
+    Rolling rolling() const { return constants_.inside ? Rolling::Inside : Rolling::Outside; }
     // True when compute() runs the vector code.
     bool vectorized() const { return vector_; }
 

@@ -40,15 +40,16 @@ struct FourPoints {
 };
 
 [[gnu::always_inline]] inline FourPoints fourPoints(const PointConstants& k, __m256d tv) {
-    const __m256d da = _mm256_set1_pd(k.da), db = _mm256_set1_pd(k.db), dc = _mm256_set1_pd(k.dc);
+    const __m256d da = _mm256_set1_pd(k.da), db = _mm256_set1_pd(k.db);
+    const __m256d dcx = _mm256_set1_pd(k.dcx), dcy = _mm256_set1_pd(k.dcy);
     const __m256d sum = _mm256_set1_pd(k.sum), sumOverA = _mm256_set1_pd(k.sumOverA);
-    // As the curve formula: theta = (B t) / A, phi = ((A + B) / A) t.
+    // As the curve formula: theta = (B t) / A, phi = ((A ± B) / A) t.
     const __m256d theta = _mm256_div_pd(_mm256_mul_pd(db, tv), da);
     const __m256d phi = _mm256_mul_pd(sumOverA, tv);
     const SinCos a = sinCos(theta);
     const SinCos b = sinCos(phi);
-    const __m256d rawX = _mm256_sub_pd(_mm256_mul_pd(sum, a.cos), _mm256_mul_pd(dc, b.cos));
-    const __m256d rawY = _mm256_sub_pd(_mm256_mul_pd(sum, a.sin), _mm256_mul_pd(dc, b.sin));
+    const __m256d rawX = _mm256_sub_pd(_mm256_mul_pd(sum, a.cos), _mm256_mul_pd(dcx, b.cos));
+    const __m256d rawY = _mm256_sub_pd(_mm256_mul_pd(sum, a.sin), _mm256_mul_pd(dcy, b.sin));
     const __m256d dx = _mm256_floor_pd(rawX);
     const __m256d dy = _mm256_floor_pd(rawY);
     const __m256d scale = _mm256_set1_pd(k.scale);

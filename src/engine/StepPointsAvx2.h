@@ -14,8 +14,13 @@ struct PointConstants {
     int a = 1, b = 0, c = 0;
     double scale = 1;
     float width = 0, height = 0;
-    // As the curve formula computes them: A, B, C, A + B and (A + B) / A as doubles, the centre.
+    bool inside = false;
+    // As the curve formula computes them: A, B, C, A + B and (A + B) / A as doubles, the centre;
+    // for the inside curve A - B and (A - B) / A in place of the sum and its quotient.
     double da = 1, db = 0, dc = 0, sum = 1, sumOverA = 1, cx = 0, cy = 0;
+    // What the second angle's term takes off x and y: C cos and C sin of it outside; inside
+    // -C cos and C sin, the same bits as the formula's C cos added (negation is exact).
+    double dcx = 0, dcy = 0;
 };
 
 struct ColourConstants {

@@ -53,6 +53,10 @@ private:
     void prepareTable(double d);
     void plainBlock(double t0, double step, std::size_t n, std::size_t from, double* t, float* x,
                     float* y, std::int32_t* ix, std::int32_t* iy) const;
+    // The points at the positions near_ lists (nearCount of them), which lie too close to a
+    // whole number for the table: computed by StepPoints.
+    void recomputeNear(std::size_t nearCount, const double* t, float* x, float* y, std::int32_t* ix,
+                       std::int32_t* iy);
 
     StepPoints points_;
     bool guard_;

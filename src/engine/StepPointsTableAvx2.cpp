@@ -107,6 +107,7 @@ std::size_t refinedGroups(const TurnedBlock& b, const AngleOffsets& o,
     const __m256d inverseA = _mm256_set1_pd(o.inverseA), sumOverA = _mm256_set1_pd(o.sumOverA);
     const __m256d thetaOffset = _mm256_set1_pd(o.thetaOffset);
     const __m256d phiOffset = _mm256_set1_pd(o.phiOffset);
+    const __m256d phiSense = _mm256_set1_pd(o.phiSense);
     std::size_t openCount = 0;
     // i - 1 for the four positions of a group, along the block.
     __m256d along = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(first) - 1.0),
@@ -148,7 +149,8 @@ std::size_t refinedGroups(const TurnedBlock& b, const AngleOffsets& o,
         const __m256d dTheta = _mm256_sub_pd(thetaOffset, thetaOffsetHere);
         // phi = ((A + B) / A) t: one rounding, recovered exactly.
         const __m256d phi = _mm256_mul_pd(sumOverA, tv);
-        const __m256d dPhi = _mm256_sub_pd(phiOffset, _mm256_fmsub_pd(sumOverA, tv, phi));
+        const __m256d dPhi =
+            _mm256_mul_pd(phiSense, _mm256_sub_pd(phiOffset, _mm256_fmsub_pd(sumOverA, tv, phi)));
         const SinCos turnTheta = turnOf<size>(dTheta);
         const SinCos turnPhi = turnOf<size>(dPhi);
         const __m256d rawX =

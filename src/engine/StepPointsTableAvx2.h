@@ -12,7 +12,9 @@ namespace vyuneta::avx2 {
 // A block of steps whose t grows by the fixed increment d from t1, the point of t1 being
 // (p - r, q - s) before the floor: p = (A + B) cos theta1, q = (A + B) sin theta1,
 // r = C cos phi1, s = C sin phi1. Position i of the tables holds the cosine and sine of
-// (i - 1) times each angle's increment.
+// (i - 1) times each angle's increment. The inside curve is the same sum of two turning terms:
+// A - B in place of A + B, r = -C cos psi1, s = C sin psi1, and its second term turns by -psi,
+// so that table holds the sines of the increments with their signs changed.
 struct TurnedBlock {
     const double* cosTheta = nullptr;
     const double* sinTheta = nullptr;
@@ -42,6 +44,8 @@ struct AngleOffsets {
     double da = 1, db = 0, inverseA = 1, sumOverA = 1;
     double thetaOffset = 0; // B t1 / A - theta1, less a rounding
     double phiOffset = 0;   // ((A + B) / A) t1 - phi1, exactly
+    // 1, or -1 for the inside curve, whose table turns the second term by -psi.
+    double phiSense = 1;
     // How large the differences may be: below 1e-4 and below 0.1 short series give their
     // cosine and sine, otherwise the full four-wide sine and cosine do.
     TurnSize turns = TurnSize::Small;

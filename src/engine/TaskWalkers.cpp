@@ -40,11 +40,14 @@ void startAtPen(EngineWorker& w, const PartJob& job) {
 // Whether step i of the block need not be drawn: the table holds its shape (drawn with a higher
 // number, in varying colours), or, for a shape without a key, the thread's own cache does. A
 // one-pixel dot is quicker to look at than to look up.
-bool skip(EngineWorker& w, PartJob& job, std::int64_t i, std::uint64_t number) {
+// entered counts the shapes entered in the table.
+bool skip(EngineWorker& w, PartJob& job, std::int64_t i, std::uint64_t number,
+          std::size_t& entered) {
     if (!job.cache)
         return false;
     if (const std::uint64_t key = w.keys[i]; key != 0)
-        return job.variations ? job.shapes->drawnLater(key, number) : job.shapes->drawnBefore(key);
+        return job.variations ? job.shapes->drawnLater(key, number, entered)
+                              : job.shapes->drawnBefore(key, entered);
     if (job.style == DrawStyle::Lines && job.canvas.penWidth > 1) {
         if (!w.cache)
             w.cache = std::make_unique<ThreadShapeCache>();
@@ -124,11 +127,11 @@ void reverseDots(EngineWorker& w, PartJob& job, std::int64_t b, std::int64_t n) 
         }
         // The highest number wins, as LatestStep keeps it.
         const std::ptrdiff_t pixel = py * c.width + px;
-        const std::uint64_t key = (static_cast<std::uint64_t>(b + i) << 24) | w.colours[e];
-        std::atomic_ref<std::uint64_t> k(job.keys[pixel]);
+        const std::uint64_t mark = (static_cast<std::uint64_t>(b + i) << 24) | w.colours[e];
+        std::atomic_ref<std::uint64_t> k(job.lastSteps[pixel]);
         std::uint64_t seen = k.load(std::memory_order_relaxed);
-        while (seen < key) {
-            if (k.compare_exchange_weak(seen, key, std::memory_order_relaxed)) {
+        while (seen < mark) {
+            if (k.compare_exchange_weak(seen, mark, std::memory_order_relaxed)) {
                 if (seen == 0)
                     w.fresh.add(pixel);
                 break;
@@ -177,11 +180,13 @@ void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
             continue;
         }
         const std::size_t count = unseenSteps(w, job, n);
+        std::size_t entered = 0;
+        job.shapes->enter();
         for (std::size_t e = 0; e < count; ++e) {
             const std::int64_t i = w.unseen[e];
             if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
                 job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
-            if (!skip(w, job, i, 0)) {
+            if (!skip(w, job, i, 0, entered)) {
                 if (alone)
                     drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plain);
                 else
@@ -189,6 +194,67 @@ void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
             }
             noteSeen(w, i);
         }
+        job.shapes->leave(entered);
+        if (heartbeat)
+            (*heartbeat)();
+        if (job.stopRequested())
+            return;
+    }
+}
+
+// Phase order, one colour: task `task` of the part, one column of blocks over some rows. A
+// segment equal to the one of the step a row above, which this thread has just met, is
+// skipped without a look-up; only the others go on as in time order.
+void phaseTask(EngineWorker& w, PartJob& job, std::int64_t task,
+               const std::function<void()>* heartbeat) {
+    const std::int64_t m = job.plan.phaseSteps;
+    const auto [offset, width, firstRow, endRow] = phaseColumn(job.plan, job.count, task);
+    const bool alone = job.plan.strategy == PartStrategy::Alone;
+    const UnionPixel shared{w.settledPixels(), job.canvas.pixels, job.canvas.stride, job.pixel};
+    const PlainPixel plain{job.canvas.pixels, job.canvas.stride, job.pixel};
+    // Each block from its own exact t: within a spacing of t's doubles the jump of a row is
+    // one multiplication.
+    double t =
+        advanceParameter(job.t0, job.step, static_cast<std::uint64_t>(firstRow * m + offset));
+    bool above = false;
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        const std::int64_t b = row * m + offset;
+        if (b >= job.count)
+            break;
+        const std::int64_t n = std::min(width, job.count - b);
+        fillBlock(w, job, t, n, 0);
+        if (b == 0)
+            startAtPen(w, job);
+        std::size_t count = unseenSteps(w, job, n);
+        if (above) {
+            // The row above had n steps at least: only the last row is shorter.
+            std::size_t kept = 0;
+            for (std::size_t e = 0; e < count; ++e) {
+                const std::uint16_t i = w.unseen[e];
+                w.unseen[kept] = i;
+                kept += w.keys[i] == 0 || w.keys[i] != w.keysAbove[i] ? 1 : 0;
+            }
+            count = kept;
+        }
+        std::size_t entered = 0;
+        job.shapes->enter();
+        for (std::size_t e = 0; e < count; ++e) {
+            const std::int64_t i = w.unseen[e];
+            if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
+            if (!skip(w, job, i, 0, entered)) {
+                if (alone)
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plain);
+                else
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+            }
+            noteSeen(w, i);
+        }
+        job.shapes->leave(entered);
+        w.keys.swap(w.keysAbove);
+        above = true;
+        if (row + 1 < endRow)
+            t = advanceParameter(t, job.step, static_cast<std::uint64_t>(m));
         if (heartbeat)
             (*heartbeat)();
         if (job.stopRequested())
@@ -226,13 +292,15 @@ void reverseTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
         }
         // A shape the thread met at a later step of the part was drawn with a higher number.
         const std::size_t count = unseenSteps(w, job, n);
+        std::size_t entered = 0;
+        job.shapes->enter();
         for (std::size_t e = count; e-- > 0;) {
             const std::int64_t i = w.unseen[e];
             if (e >= lookAhead && w.keys[w.unseen[e - lookAhead]] != 0)
                 job.shapes->prefetch(w.keys[w.unseen[e - lookAhead]]);
             // Step b + i - 1 of the part; numbers start at 1, 0 meaning no step.
             const auto number = static_cast<std::uint64_t>(b + i);
-            const bool skipped = skip(w, job, i, job.firstNumber + number);
+            const bool skipped = skip(w, job, i, job.firstNumber + number, entered);
             noteSeen(w, i);
             if (skipped)
                 continue;
@@ -243,11 +311,12 @@ void reverseTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
                                      pictureValue(colour)};
                 drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
             } else {
-                const LatestStep plot{w.settledPixels(), job.keys, width, (number << 24) | colour,
-                                      &w.fresh};
+                const LatestStep plot{w.settledPixels(), job.lastSteps, width,
+                                      (number << 24) | colour, &w.fresh};
                 drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plot);
             }
         }
+        job.shapes->leave(entered);
         if (heartbeat)
             (*heartbeat)();
         if (job.stopRequested())
@@ -263,9 +332,14 @@ void walkTasks(EngineWorker& worker, PartJob& job, const std::function<void()>* 
     if (worker.clearSettled && job.plan.settlesPixels()) {
         worker.clearSettled = false;
         worker.rowWords = (job.canvas.width + 63) / 64;
+        worker.height = job.canvas.height;
         worker.settled.assign(static_cast<std::size_t>(worker.rowWords) *
                                   static_cast<std::size_t>(job.canvas.height),
                               0);
+        worker.tileRowWords = (job.canvas.width + 511) / 512;
+        worker.settledTiles.assign(static_cast<std::size_t>(worker.tileRowWords) *
+                                       static_cast<std::size_t>((job.canvas.height + 7) / 8),
+                                   0);
     }
     if (worker.clearSeen) {
         worker.clearSeen = false;
@@ -282,6 +356,10 @@ void walkTasks(EngineWorker& worker, PartJob& job, const std::function<void()>* 
         const std::int64_t claim = job.nextTask.fetch_add(1, std::memory_order_relaxed);
         if (claim >= job.plan.taskCount || job.stopRequested())
             break;
+        if (job.plan.phaseOrder()) {
+            phaseTask(worker, job, claim, heartbeat);
+            continue;
+        }
         const std::int64_t task = reverse ? job.plan.taskCount - 1 - claim : claim;
         const std::int64_t first = task * job.plan.taskSteps;
         const std::int64_t end = std::min(first + job.plan.taskSteps, job.count);
@@ -306,12 +384,12 @@ void colourNewPixels(PartJob& job) {
             const std::uint32_t pixel = job.newPixels[e];
             if (pixel == noPixel)
                 continue;
-            std::uint64_t& key = job.keys[pixel];
+            std::uint64_t& mark = job.lastSteps[pixel];
             const std::uint32_t j = pixel / static_cast<std::uint32_t>(c.width);
             const std::uint32_t i = pixel - j * static_cast<std::uint32_t>(c.width);
             c.pixels[static_cast<std::ptrdiff_t>(j) * c.stride + i] =
-                pictureValue(static_cast<std::uint32_t>(key & 0xffffffu));
-            key = 0;
+                pictureValue(static_cast<std::uint32_t>(mark & 0xffffffu));
+            mark = 0;
         }
     }
 }

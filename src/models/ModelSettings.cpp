@@ -17,9 +17,26 @@ int scrollValueFromText(const QString& text, SettingRange range) {
     return static_cast<int>(std::clamp(value, double(range.minimum), double(range.maximum)));
 }
 
+RollingRadius rollingRadiusFromText(const QString& text) {
+    const double value = numberFromText(text);
+    if (!std::signbit(value))
+        return {scrollValueFromText(text, rollingRadiusRange), Rolling::Outside};
+    const double radius = roundHalfEven(-value);
+    return {static_cast<int>(std::clamp(radius, double(rollingRadiusRange.minimum),
+                                        double(rollingRadiusRange.maximum))),
+            Rolling::Inside};
+}
+
+QString rollingRadiusText(int radius, Rolling rolling) {
+    const QString number = QString::number(radius);
+    return rolling == Rolling::Inside ? QStringLiteral("-") + number : number;
+}
+
 void applyModel(const ModelRow& model, CurveSettings& settings) {
     settings.fixedRadius = scrollValueFromText(model.radiusA, fixedRadiusRange);
-    settings.rollingRadius = scrollValueFromText(model.radiusB, rollingRadiusRange);
+    const RollingRadius b = rollingRadiusFromText(model.radiusB);
+    settings.rollingRadius = b.radius;
+    settings.rolling = b.rolling;
     settings.penDistance = scrollValueFromText(model.distanceC, penDistanceRange);
     settings.paramStep = model.step;
     settings.scaleNumerator = model.scaleNumerator;
@@ -31,7 +48,7 @@ ModelRow modelOf(const QString& name, const CurveSettings& settings) {
     ModelRow model;
     model.modelName = name;
     model.radiusA = QString::number(settings.fixedRadius);
-    model.radiusB = QString::number(settings.rollingRadius);
+    model.radiusB = rollingRadiusText(settings.rollingRadius, settings.rolling);
     model.distanceC = QString::number(settings.penDistance);
     model.step = settings.paramStep;
     model.scaleNumerator = settings.scaleNumerator;

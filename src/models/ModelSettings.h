@@ -12,8 +12,19 @@ struct ModelRow;
 // edited by hand may hold anything, which is read leniently, rounded and kept within range.
 int scrollValueFromText(const QString& text, SettingRange range);
 
-// What choosing a model sets: the three radii and the texts of the step, scale and step-count
-// boxes. Everything else (style, colours, pen, timed drawing) stays as it is.
+// A stored B: the radius, and whether the circle rolls inside. The program writes the inside
+// curve's B as a negative whole number ("-36", and "-0" for B = 0); a B that is not negative,
+// as in every file of older versions, is the outside curve's, read exactly as before.
+struct RollingRadius {
+    int radius = 0;
+    Rolling rolling = Rolling::Outside;
+};
+RollingRadius rollingRadiusFromText(const QString& text);
+QString rollingRadiusText(int radius, Rolling rolling);
+
+// What choosing a model sets: the three radii, whether the circle rolls inside and the texts of
+// the step, scale and step-count boxes. Everything else (style, colours, pen, timed drawing)
+// stays as it is.
 void applyModel(const ModelRow& model, CurveSettings& settings);
 
 // The model of the settings under the name: what applyModel sets, as texts.

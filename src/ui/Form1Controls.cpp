@@ -11,6 +11,7 @@
 #include "ui/Twips.h"
 #include "ui/TypingLimit.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -325,6 +326,15 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
         b.tab(b.place(button(window, QStringLiteral("О программе"), QStringLiteral("Об авторе")),
                       "Command1", 8160, 6120, 1215, 255),
               10);
+
+    const auto checkable = [window](const QString& text, const char* name) {
+        auto* action = new QAction(text, window);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        return action;
+    };
+    c.insideAction = checkable(QStringLiteral("Круг катится внутри"), "insideAction");
+    c.overAction = checkable(QStringLiteral("Рисовать поверх"), "overAction");
 
     b.applyTabOrder();
     fitCaptions(c);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -67,6 +68,11 @@ struct Form1Controls {
 
     QPushButton* Command4 = nullptr;
     QPushButton* Command1 = nullptr;
+
+    // The canvas's context menu, checkable: the circle rolls inside the fixed one; the next plot
+    // draws over the picture instead of clearing it.
+    QAction* insideAction = nullptr;
+    QAction* overAction = nullptr;
 };
 
 // Creates every control on the window in its stored state, sized for the given resolution.

@@ -15,6 +15,7 @@
 #include "ui/PlotActivity.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -209,6 +210,7 @@ CurveSettings MainWindow::curveSettings() const {
     s.fixedRadius = c_.Slider1->value();
     s.rollingRadius = c_.Slider2->value();
     s.penDistance = c_.Slider3->value();
+    s.rolling = c_.insideAction->isChecked() ? Rolling::Inside : Rolling::Outside;
     s.paramStep = c_.Text4->text();
     s.scaleNumerator = c_.Text5->text();
     s.scaleDenominator = c_.Text6->text();

@@ -7,6 +7,7 @@
 #include "services/FileAccess.h"
 #include "ui/Form1Controls.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -194,6 +195,7 @@ void ModelCommands::combo1Click(int index) {
     c_.Slider1->setValue(applied.fixedRadius);
     c_.Slider2->setValue(applied.rollingRadius);
     c_.Slider3->setValue(applied.penDistance);
+    c_.insideAction->setChecked(applied.rolling == Rolling::Inside);
     c_.Text4->setText(applied.paramStep);
     c_.Text5->setText(applied.scaleNumerator);
     c_.Text6->setText(applied.scaleDenominator);

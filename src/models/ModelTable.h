@@ -32,6 +32,11 @@ public:
     // move up by one, while every row keeps its own spare.
     void remove(int index);
 
+    // The inverse of remove: the model takes row `index` (0 to modelCount()), fields 0 to 7 of
+    // the rows from there on move down by one, every row keeps its own spare. False when the
+    // table is full.
+    bool insertModel(int index, const ModelRow& model);
+
     // Rows 0 to modelCount() - 1, in order.
     QList<ModelRow> models() const;
 

@@ -182,6 +182,8 @@ void ModelCommands::command2Click() {
     const int selected = c_.Combo1->currentIndex();
     c_.Combo1->addItem(name);
     c_.Combo1->setCurrentIndex(selected);
+    if (changed_)
+        changed_({true, table_.modelCount() - 1, table_.row(table_.modelCount() - 1), selected});
 }
 
 void ModelCommands::combo1Click(int index) {
@@ -212,8 +214,25 @@ void ModelCommands::command3Click() {
     if (!dialogs_.askYesNo(QStringLiteral("Вы уверены что хотите удалить этот вьюнет?"),
                            QStringLiteral("Подтвердите")))
         return;
-    table_.remove(k);
-    c_.Combo1->removeItem(k);
+    const ModelRow deleted = table_.row(k);
+    removeModel(k);
+    if (changed_)
+        changed_({false, k, deleted, k});
+}
+
+void ModelCommands::insertModel(int index, const ModelRow& model) {
+    if (index < 0 || index > table_.modelCount() || !table_.insertModel(index, model))
+        return;
+    const int selected = c_.Combo1->currentIndex();
+    c_.Combo1->insertItem(index, model.modelName);
+    c_.Combo1->setCurrentIndex(selected < index ? selected : selected + 1);
+}
+
+void ModelCommands::removeModel(int index) {
+    if (index < 0 || index >= table_.modelCount())
+        return;
+    table_.remove(index);
+    c_.Combo1->removeItem(index);
     // Removing the picked entry would pick a neighbour; the delete picks none.
     c_.Combo1->setCurrentIndex(-1);
 }

@@ -4,7 +4,9 @@
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
+#include "services/Clipboard.h"
 #include "services/PicturePrinter.h"
+#include "services/UserSettings.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -60,6 +62,60 @@ SaveChooserSettings pictureChooserSettings() {
     return settings;
 }
 
+namespace {
+
+const QString folderKey = QStringLiteral("pictures/folder");
+const QString typeKey = QStringLiteral("pictures/type");
+
+// The pattern of an entry "Description (*.ext)": "*.ext".
+QString patternOf(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    return open < 0 ? QString() : filter.mid(open + 1).chopped(1);
+}
+
+} // namespace
+
+SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,
+                                            const UserSettings& memory) {
+    settings.folder = memory.value(folderKey);
+    const QString pattern = memory.value(typeKey);
+    for (qsizetype i = 0; i < settings.filters.size(); ++i) {
+        if (!pattern.isEmpty() && patternOf(settings.filters.at(i)) == pattern)
+            settings.selectedFilter = static_cast<int>(i);
+    }
+    return settings;
+}
+
+void rememberChoice(const QString& path, int filter, const QStringList& filters,
+                    UserSettings& memory) {
+    memory.setValue(folderKey, QFileInfo(path).absolutePath());
+    if (filter >= 0 && filter < filters.size())
+        memory.setValue(typeKey, patternOf(filters.at(filter)));
+}
+
+QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotRecording* recording,
+                                           const PictureInfo& info,
+                                           std::chrono::milliseconds vectorTime) {
+    QMap<QString, QByteArray> formats;
+    const EncodedPicture png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
+    if (!png.failure)
+        formats.insert(QStringLiteral("image/png"), png.bytes);
+    if (!recording)
+        return formats;
+    // The shapes are made on a thread of their own, so that they can be given up on in time.
+    std::atomic<bool> stop{false};
+    const StoppableRecording shapes(*recording, stop);
+    std::future<EncodedPicture> svg = std::async(std::launch::async, [&] {
+        return encodePicture(picture, PictureFormat::Svg, {}, &shapes, info);
+    });
+    if (svg.wait_for(vectorTime) != std::future_status::ready)
+        stop = true;
+    const EncodedPicture encoded = svg.get();
+    if (!stop && !encoded.failure)
+        formats.insert(QStringLiteral("image/svg+xml"), encoded.bytes);
+    return formats;
+}
+
 QStringList nameFilters(const QString& fileTypes) {
     const QStringList items = fileTypes.split(u'|');
     QStringList filters;
@@ -94,20 +150,32 @@ QImage PictureExport::picture() const {
 }
 
 void PictureExport::command5Click() {
-    const SaveChooserSettings settings = pictureChooserSettings();
-    const SaveChoice choice = dialogs_.chooseSaveFile(settings);
-    if (choice.path.isEmpty())
-        return;
-    // The extension picks the format; a name typed without one gets that of the type chosen.
-    // SVG and PDF draw the record of the plots in the picture.
-    const QString path = savedPicturePath(choice, settings.filters);
-    // Asked here rather than in the chooser, which cannot know the extension added.
-    const QFileInfo target(path);
-    if ((target.exists() || target.isSymLink()) &&
-        !dialogs_.askYesNoDefaultNo(
-            QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
-            QStringLiteral("Подтвердите")))
-        return;
+    SaveChooserSettings settings = pictureChooserSettings();
+    if (memory_)
+        settings = recalledChooserSettings(settings, *memory_);
+    QString path;
+    for (;;) {
+        const SaveChoice choice = dialogs_.chooseSaveFile(settings);
+        if (choice.path.isEmpty())
+            return;
+        // The extension picks the format; a name typed without one gets that of the type
+        // chosen. SVG and PDF draw the record of the plots in the picture.
+        path = savedPicturePath(choice, settings.filters);
+        if (memory_)
+            rememberChoice(path, choice.filter, settings.filters, *memory_);
+        // Asked here rather than in the chooser, which cannot know the extension added.
+        const QFileInfo target(path);
+        if (!(target.exists() || target.isSymLink()) ||
+            dialogs_.askYesNoDefaultNo(
+                QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
+                QStringLiteral("Подтвердите")))
+            break;
+        // No: back to the chooser, with the name as typed, to type another.
+        const QFileInfo typed(choice.path);
+        settings.folder = typed.absolutePath();
+        settings.fileName = typed.fileName();
+        settings.selectedFilter = choice.filter;
+    }
     QImage image = picture();
     if (drawnWith_)
         attachPictureSettings(image, pictureFormatFor(path), drawnWith_());
@@ -159,6 +227,15 @@ void PictureExport::waitForEncoding(const std::future<EncodedPicture>& encoding,
     progress.show();
     poll.start(20);
     loop.exec();
+}
+
+void PictureExport::copyPicture(Clipboard& clipboard) {
+    QImage image = picture();
+    if (drawnWith_)
+        attachPictureSettings(image, PictureFormat::Png, drawnWith_());
+    const PictureInfo info =
+        drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
+    clipboard.put(clipboardFormats(image, surface_.recording(), info, quietEncoding));
 }
 
 void PictureExport::command6Click() {

@@ -2,7 +2,7 @@
 #include "renderer/ManPage.h"
 
 #include "curve/Words.h"
-#include "renderer/RenderOptions.h"
+#include "renderer/OptionTable.h"
 
 #include <QStringList>
 

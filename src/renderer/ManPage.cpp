@@ -47,6 +47,14 @@ QString renderManPage(const QString& version) {
                        ".B \\-\\-from\n"
                        "меняют отдельные настройки модели или картинки.\n"
                        ".PP\n"
+                       "С\n"
+                       ".B \\-\\-inside\n"
+                       "круг катится внутри неподвижного (гипотрохоида).\n"
+                       ".B \\-\\-then\n"
+                       "начинает следующую кривую того же листа: она рисуется поверх прежних, "
+                       "каждая со своими параметрами кривой, а размер, фон и файл у листа "
+                       "общие. Картинка PNG хранит весь лист.\n"
+                       ".PP\n"
                        "В терминале долгое рисование показывает на стандартном выводе ошибок, "
                        "сколько сделано и сколько осталось.\n");
     page += QStringLiteral(".SH ПАРАМЕТРЫ\n");
@@ -92,6 +100,9 @@ QString renderManPage(const QString& version) {
                            "\\-\\-animate 100 \\-o curve.gif\n"
                            "vyuneta\\-render \\-\\-gallery models\n"
                            "vyuneta\\-render \\-\\-from curve.png \\-\\-pen 3 \\-o thick.png\n"
+                           "vyuneta\\-render \\-\\-radii 96,36,30 \\-\\-colour c00000 "
+                           "\\-\\-then \\-\\-inside \\-\\-radii 96,52,40 \\-\\-colour "
+                           "0000c0 \\-o sheet.svg\n"
                            ".EE\n"
                            ".SH СМОТРИТЕ ТАКЖЕ\n"
                            ".BR vyuneta (1)\n");

@@ -214,6 +214,7 @@ struct OptionEntry {
 void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
     o.curve = s.curve;
     o.penWidth = s.penWidth;
+    o.earlierCurves = s.earlierCurves;
     o.background = s.background;
     o.transparentBackground = s.transparentBackground;
     if (s.transparentBackground && !o.gif.transparentIndex)
@@ -261,6 +262,11 @@ QString loadGallery(RenderOptions& o, const QString& option, const QString& dir,
 
 QString loadPicture(RenderOptions& o, const QString& option, const QString& path,
                     const ParseContext&) {
+    // The picture sets the whole sheet, which would drop the curves before it unseen.
+    if (!o.earlierCurves.empty())
+        reject(option, QStringLiteral("%1: картинка задаёт весь лист со всеми его кривыми; "
+                                      "поставьте %1 перед --then")
+                           .arg(option));
     const PictureSource source = readPictureSource(path);
     if (!source.settings)
         reject(option, QStringLiteral("%1: %2").arg(option, source.error));
@@ -329,6 +335,13 @@ const std::vector<OptionEntry>& optionEntries() {
              .arg(rollingRadiusRange.minimum)
              .arg(rollingRadiusRange.maximum),
          setRadii},
+        {QStringLiteral("--inside"),
+         {},
+         QStringLiteral("круг радиуса B катится внутри неподвижного круга радиуса A, а не "
+                        "снаружи (гипотрохоида)"),
+         [](RenderOptions& o, const QString&, const QString&) {
+             o.curve.rolling = Rolling::Inside;
+         }},
         {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
          [](RenderOptions& o, const QString& opt, const QString& v) {
              o.curve.paramStep = numberText(opt, v);
@@ -405,6 +418,17 @@ const std::vector<OptionEntry>& optionEntries() {
                         "параметры после --model меняют её настройки"),
          {},
          loadModel},
+        {QStringLiteral("--then"),
+         {},
+         QStringLiteral("начать следующую кривую того же листа: она рисуется поверх прежних, "
+                        "как в окне с «Рисовать поверх», и берёт параметры кривой (радиусы, "
+                        "--inside, шаг, масштаб, стиль, перо, цвет, --model) заново; размер, фон "
+                        "и вывод у листа общие"),
+         [](RenderOptions& o, const QString&, const QString&) {
+             o.earlierCurves.push_back({o.curve, o.penWidth});
+             o.curve = CurveSettings{};
+             o.penWidth = 1;
+         }},
         {QStringLiteral("--list-models"),
          {},
          QStringLiteral("вывести названия моделей, по одному в строке"),
@@ -576,6 +600,11 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
             token.entry->set(o, token.name, token.value);
     NumberOrigins origins;
     for (const Token& token : list) {
+        // Each curve of a sheet passes the checks of its own numbers, which name its options.
+        if (token.entry->name == u"--then") {
+            checkNumbers(o.curve, origins);
+            origins = NumberOrigins{};
+        }
         const CurveSettings before = o.curve;
         QString source;
         if (token.entry->load)
@@ -591,6 +620,11 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
         }
     }
     checkNumbers(o.curve, origins);
+    if (!o.earlierCurves.empty() &&
+        (o.animationFrames > 0 || !o.galleryDir.isEmpty() || o.listModels))
+        reject(QStringLiteral("--then"),
+               QStringLiteral("--then: лист из нескольких кривых бывает только картинкой -o "
+                              "ФАЙЛ, не анимацией, галереей или списком моделей"));
     if (o.gif.transparentIndex && !o.transparentBackground)
         reject(QStringLiteral("--gif-transparent-index"),
                QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
@@ -655,7 +689,8 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
 } // namespace
 
 PictureSettings pictureSettingsOf(const RenderOptions& options) {
-    return {options.curve, options.penWidth, options.background, options.transparentBackground};
+    return {options.curve, options.penWidth, options.background, options.transparentBackground,
+            options.earlierCurves};
 }
 
 RenderOptionsResult parseRenderOptions(const QStringList& arguments,

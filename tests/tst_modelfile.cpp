@@ -91,6 +91,13 @@ private slots:
     void danglingLinkCreatesItsTarget();
     void readStopsAtItsBound();
 
+    void startNoticeForEveryFileNotReadWhole_data();
+    void startNoticeForEveryFileNotReadWhole();
+    void unchangedRunWithoutAFileWritesNothing_data();
+    void unchangedRunWithoutAFileWritesNothing();
+    void readOnlyDiskIsNotCalledAReadOnlyFile_data();
+    void readOnlyDiskIsNotCalledAReadOnlyFile();
+
     void closeMergesWithTheFileOnDisk_data();
     void closeMergesWithTheFileOnDisk();
     void leftoversOfEndedRunsAreRemovedAtStart();
@@ -164,7 +171,8 @@ void TestModelFile::backupKeptOnlyAfterAnEarlyEnd() {
     if (backup) { // the older backup moves down, the new one is in place before the file is
                   // replaced
         QCOMPARE(files.files.value(file.backupPath(1)), QByteArray("an older backup"));
-        QCOMPARE(files.writes, (std::vector<QString>{file.backupPath(1), backupFile, dataFile}));
+        QCOMPARE(files.writes, (std::vector<QString>{file.freshBackupPath(), file.backupPath(1),
+                                                     backupFile, dataFile}));
     }
 }
 
@@ -528,6 +536,102 @@ QList<ModelRow> named(const QString& line) {
 
 // Window A loads "One Two Three"; before A closes, another window (or an editor) writes the file
 // on disk; A's close then merges.
+void TestModelFile::startNoticeForEveryFileNotReadWhole_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("told"); // a part of the notice; empty: none
+    QTest::newRow("a complete file: nothing") << records(3) << QString();
+    QTest::newRow("a damaged record") << records(3) + "\"cut"
+                                      << "запись 4 повреждена";
+    QTest::newRow("more than 201 models") << records(202) << "больше 201 моделей";
+    QTest::newRow("UTF-8 with a byte order mark")
+        << QByteArray("\xEF\xBB\xBF") + records(2) << "в кодировке UTF-8";
+    QTest::newRow("UTF-8 that Windows-1251 cannot hold")
+        << QByteArray("\xEF\xBB\xBF") + records(1) +
+               "\"\xE2\x98\x83\",\"1\",\"2\",\"3\",\"0.5\",\"1\",\"1\",\"200\",\"\"\r\n"
+        << "не в кодировке Windows-1251";
+}
+
+void TestModelFile::startNoticeForEveryFileNotReadWhole() {
+    QFETCH(QByteArray, original);
+    QFETCH(QString, told);
+    FakeFiles files = FakeFiles::holding(dataFile, original);
+    ModelFile file(files);
+    ModelTable table;
+    const auto notice = file.loadNotice(file.load(table));
+    QCOMPARE(notice.has_value(), !told.isEmpty());
+    if (notice) {
+        QVERIFY2(notice->contains(told), qPrintable(*notice));
+        QVERIFY2(notice->contains(QStringLiteral("/somewhere/Vyunet.dat")), qPrintable(*notice));
+    }
+}
+
+void TestModelFile::unchangedRunWithoutAFileWritesNothing_data() {
+    QTest::addColumn<bool>("onDisk"); // a read-only mount of the test's own, else files in memory
+    QTest::newRow("a folder where nothing can be written") << false;
+    QTest::newRow("a read-only file system") << true;
+}
+
+// There is no file and none can be made: a run that changes nothing says nothing, keeps no
+// rescue file and ends well.
+void TestModelFile::unchangedRunWithoutAFileWritesNothing() {
+    QFETCH(bool, onDisk);
+    QTemporaryDir folder;
+    test::TinyDisk disk(folder.path(), 64);
+    QtFileAccess realFiles;
+    FakeFiles fakeFiles;
+    if (onDisk && !(disk.mounted() && disk.makeReadOnly()))
+        QSKIP("a read-only file system needs a tmpfs of the test's own, which only root can mount");
+    fakeFiles.writeFailures.push_back(QStringLiteral("нет права записи в папку"));
+    fakeFiles.createFailures.insert(QStringLiteral("/ro"), QStringLiteral("нет права записи"));
+    FileAccess& files = onDisk ? static_cast<FileAccess&>(realFiles) : fakeFiles;
+    ModelFile file(files, onDisk ? folder.filePath(dataFile) : QStringLiteral("/ro/Vyunet.dat"));
+    ModelTable table;
+    QCOMPARE(file.load(table).outcome, LoadOutcome::NotCreated);
+    QCOMPARE(table.modelCount(), 1);
+    QCOMPARE(file.rewrite(table), std::nullopt);
+    QVERIFY(file.unwritten().isEmpty());
+    if (onDisk)
+        QCOMPARE(entries(folder.path()), QStringList{});
+    else
+        QVERIFY(fakeFiles.files.isEmpty());
+}
+
+void TestModelFile::readOnlyDiskIsNotCalledAReadOnlyFile_data() {
+    QTest::addColumn<bool>("mountReadOnly"); // else the file is made read-only (chmod 444)
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("notTold");
+    QTest::newRow("a read-only file") << false << "файл доступен только для чтения"
+                                      << "диск доступен только для чтения";
+    QTest::newRow("a read-only file system") << true << "диск доступен только для чтения"
+                                             << "файл доступен только для чтения";
+}
+
+void TestModelFile::readOnlyDiskIsNotCalledAReadOnlyFile() {
+    QFETCH(bool, mountReadOnly);
+    QFETCH(QString, told);
+    QFETCH(QString, notTold);
+    QTemporaryDir folder;
+    test::TinyDisk disk(folder.path(), 64);
+    if (mountReadOnly && !disk.mounted())
+        QSKIP("a read-only file system needs a tmpfs of the test's own, which only root can mount");
+    const QString path = folder.filePath(dataFile);
+    writeDisk(path, records(2));
+    if (mountReadOnly)
+        QVERIFY(disk.makeReadOnly());
+    else
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    QtFileAccess files;
+    ModelFile file(files, path);
+    ModelTable table;
+    file.load(table);
+    table.appendModel(newModel());
+    const auto failure = file.rewrite(table);
+    QVERIFY(failure);
+    QVERIFY2(failure->contains(told), qPrintable(*failure));
+    QVERIFY2(!failure->contains(notTold), qPrintable(*failure));
+    QCOMPARE(contents(path), records(2));
+}
+
 void TestModelFile::closeMergesWithTheFileOnDisk_data() {
     QTest::addColumn<QString>("disk");     // the file when A closes
     QTest::addColumn<QString>("deletes");  // A's deletes

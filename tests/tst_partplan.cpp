@@ -13,6 +13,7 @@ using namespace vyuneta;
 
 Q_DECLARE_METATYPE(vyuneta::DrawStyle)
 Q_DECLARE_METATYPE(vyuneta::PartStrategy)
+Q_DECLARE_METATYPE(vyuneta::PartFacts)
 
 class TestPartPlan : public QObject {
     Q_OBJECT
@@ -23,8 +24,29 @@ private slots:
     void repeatsAreSampledOnlyForShortRuns();
     void tasksCoverThePartInWholeBlocks_data();
     void tasksCoverThePartInWholeBlocks();
+    void phaseOrderWhereItPays_data();
+    void phaseOrderWhereItPays();
+    void phaseTasksCoverEveryStepOnce_data();
+    void phaseTasksCoverEveryStepOnce();
+    void curvePeriodAndSpeed_data();
+    void curvePeriodAndSpeed();
     void vectorSegmentKeysEqualTheScalarRule();
 };
+
+namespace {
+
+// One colour, one-pixel segments of the given curve on eight cores.
+PartFacts curveFacts(int a, int b, int c, double step, qint64 count) {
+    PartFacts facts;
+    facts.count = count;
+    facts.availableCores = 8;
+    facts.increment = step;
+    facts.period = curvePeriod(a, b);
+    facts.speed = curveSpeed(a, b, c, 1);
+    return facts;
+}
+
+} // namespace
 
 void TestPartPlan::strategyFollowsTheRun_data() {
     QTest::addColumn<qint64>("count");
@@ -159,6 +181,112 @@ void TestPartPlan::tasksCoverThePartInWholeBlocks() {
     QCOMPARE(plan.taskSteps % blockSteps, 0);
     QVERIFY(plan.taskCount * plan.taskSteps >= count);
     QVERIFY((plan.taskCount - 1) * plan.taskSteps < count);
+}
+
+void TestPartPlan::phaseOrderWhereItPays_data() {
+    QTest::addColumn<PartFacts>("facts");
+    QTest::addColumn<qint64>("phaseSteps");
+    const qint64 e9 = 1000000000, e8 = 100000000, e6 = 1000000;
+    // Rows of m steps, m * 0.5 about a whole number of the period 754 (2 pi 120): 1146053
+    // steps turn the curve by 760 periods less 1.5e-5.
+    QTest::newRow("long curve, 1e9 steps") << curveFacts(120, 37, 200, 0.5, e9) << qint64{1146053};
+    QTest::newRow("long curve, 1e8 steps") << curveFacts(120, 37, 200, 0.5, e8) << qint64{1146053};
+    QTest::newRow("default curve, 1e8 steps") << curveFacts(50, 50, 50, 0.5, e8) << qint64{312689};
+    QTest::newRow("large radii 1, 500, 500") << curveFacts(1, 500, 500, 0.5, e8) << qint64{4272943};
+    QTest::newRow("short plot: too few rows") << curveFacts(120, 37, 200, 0.5, e6) << qint64{0};
+    PartFacts facts = curveFacts(120, 37, 200, 0.5, e8);
+    facts.variations = true;
+    QTest::newRow("varying colours: the order shows") << facts << qint64{0};
+    facts = curveFacts(120, 37, 200, 0.5, e8);
+    facts.stoppable = true;
+    QTest::newRow("a run that may stop part-way") << facts << qint64{0};
+    facts.stoppable = false;
+    facts.penWidth = 3;
+    QTest::newRow("wide pen: no keys") << facts << qint64{0};
+    facts.penWidth = 1;
+    facts.style = DrawStyle::Points;
+    QTest::newRow("points") << facts << qint64{0};
+    facts = curveFacts(120, 37, 200, 0.5, e8);
+    facts.shapeCache = false;
+    QTest::newRow("without the shape cache") << facts << qint64{0};
+    QTest::newRow("no period: a = 0") << curveFacts(0, 37, 200, 0.5, e8) << qint64{0};
+    // Every convergent leaves either most segments moving between rows or too few rows.
+    QTest::newRow("fast curve, step far from any convergent")
+        << curveFacts(1, 500, 500, 2.1, qint64{1} << 24) << qint64{0};
+}
+
+void TestPartPlan::phaseOrderWhereItPays() {
+    QFETCH(PartFacts, facts);
+    QFETCH(qint64, phaseSteps);
+    const PartPlan plan = planPart(facts, [] { return false; });
+    QCOMPARE(plan.phaseSteps, phaseSteps);
+    QCOMPARE(plan.phaseOrder(), phaseSteps > 0);
+}
+
+void TestPartPlan::phaseTasksCoverEveryStepOnce_data() {
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("phaseSteps");
+    QTest::addColumn<int>("cores");
+    QTest::newRow("many columns, rows of whole blocks") << qint64{40 * 8192} << qint64{8192} << 2;
+    QTest::newRow("a narrow last column, a short last row")
+        << qint64{9 * 5000 + 777} << qint64{5000} << 8;
+    QTest::newRow("few columns for many threads: rows in pieces")
+        << qint64{300 * 4100 + 1} << qint64{4100} << 64;
+}
+
+void TestPartPlan::phaseTasksCoverEveryStepOnce() {
+    QFETCH(qint64, count);
+    QFETCH(qint64, phaseSteps);
+    QFETCH(int, cores);
+    // The plan's rows for these steps, whatever the curve: its period made m * step one period.
+    PartFacts facts;
+    facts.count = count;
+    facts.availableCores = cores;
+    facts.increment = 1;
+    facts.period = static_cast<double>(phaseSteps);
+    facts.speed = 1;
+    const PartPlan plan = planPart(facts, [] { return false; });
+    QCOMPARE(plan.phaseSteps, phaseSteps);
+    std::vector<int> drawn(static_cast<std::size_t>(count));
+    for (qint64 task = 0; task < plan.taskCount; ++task) {
+        const PhaseColumn c = phaseColumn(plan, count, task);
+        for (qint64 row = c.firstRow; row < c.endRow; ++row)
+            for (qint64 i = 0; i < c.width; ++i) {
+                const qint64 step = row * plan.phaseSteps + c.offset + i;
+                if (step < count)
+                    ++drawn[static_cast<std::size_t>(step)];
+            }
+    }
+    for (qint64 step = 0; step < count; ++step)
+        QVERIFY2(drawn[static_cast<std::size_t>(step)] == 1, qPrintable(QString::number(step)));
+}
+
+void TestPartPlan::curvePeriodAndSpeed_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("period");
+    QTest::addColumn<double>("speed");
+    const double pi2 = 2 * 3.14159265358979323846;
+    QTest::newRow("default curve") << 50 << 50 << 50 << 3.0 << pi2 << 200.0;
+    QTest::newRow("long curve: 120 turns of 2 pi")
+        << 120 << 37 << 200 << 1.0 << 120 * pi2 << (37 * 157 + 200 * 157) / 120.0;
+    QTest::newRow("common factor 10") << 120 << 30 << 0 << 1.0 << 4 * pi2 << 37.5;
+    QTest::newRow("b = 0: a circle") << 7 << 0 << 3 << 1.0 << pi2 << 3.0;
+    QTest::newRow("negative radii") << -6 << 4 << -2 << -0.5 << 3 * pi2 << (4 * 2 + 2 * 2) / 12.0;
+    QTest::newRow("a = 0: no period") << 0 << 5 << 5 << 1.0 << 0.0 << 0.0;
+}
+
+void TestPartPlan::curvePeriodAndSpeed() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(double, scale);
+    QFETCH(double, period);
+    QFETCH(double, speed);
+    QCOMPARE(curvePeriod(a, b), period);
+    QCOMPARE(curveSpeed(a, b, c, scale), speed);
 }
 
 void TestPartPlan::vectorSegmentKeysEqualTheScalarRule() {

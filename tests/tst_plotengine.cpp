@@ -235,6 +235,16 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
         large.variationMode = mode;
         QTest::addRow("long segments over settled tiles, %s", modeName) << large << 1 << size;
     }
+    // Long enough for phase order: rows of steps nearly a whole number of periods apart, each
+    // block's segments compared with the block's above; steps not exact in binary, whose
+    // increment of t changes from one binade to the next, and a run cut into parts where t
+    // reaches powers of two.
+    QTest::newRow("phase order, step 0.3")
+        << curve(50, 50, 50, "0.3", "1", "1", "400000") << 1 << size;
+    QTest::newRow("phase order, 100, 30, 60 step 0.7")
+        << curve(100, 30, 60, "0.7", "1", "1", "400000") << 1 << size;
+    QTest::newRow("phase order over binades of t, step 0.7")
+        << curve(50, 50, 50, "0.7", "1", "1", "5000000") << 1 << size;
     QTest::newRow("full-size surface")
         << curve(120, 37, 200, "0.5", "2", "1", "60000") << 1 << QSize(1920, 1080);
     QTest::newRow("empty surface")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "curve/Clock.h"
+#include "files/QtFileAccess.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
 #include "platform/QtDialogs.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 using namespace vyuneta;
+using test::contents;
 using test::fixture;
 
 namespace {
@@ -206,39 +208,87 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(window.modelTable().models()));
 }
 
-// The model file cannot be written at close (it is a link into a folder that is gone, so the
-// default model of the run could not be written at start either): the models go to a rescue file
-// before the box that offers to try again opens, and a signal that closes the box ends the
-// program with status 1, naming that file.
+// The text prompt answered from a script, the retry box the program's own, as the user sees it.
+class RealRetryBox final : public Dialogs {
+public:
+    explicit RealRetryBox(QWidget* parent) : real_(parent) {}
+    test::FakeDialogs scripted;
+
+    std::optional<Colour> chooseColour(Colour current) override {
+        return scripted.chooseColour(current);
+    }
+    QString textPrompt(const QString& prompt, const QString& title) override {
+        return scripted.textPrompt(prompt, title);
+    }
+    bool askYesNo(const QString& message, const QString& title) override {
+        return scripted.askYesNo(message, title);
+    }
+    bool askYesNoDefaultNo(const QString& message, const QString& title) override {
+        return scripted.askYesNoDefaultNo(message, title);
+    }
+    SaveChoice chooseSaveFile(const SaveChooserSettings& settings) override {
+        return scripted.chooseSaveFile(settings);
+    }
+    void showError(const QString& message, const QString& title) override {
+        scripted.showError(message, title);
+    }
+    bool askRetry(const QString& message, const QString& title) override {
+        ++retryBoxes;
+        return real_.askRetry(message, title);
+    }
+    int retryBoxes = 0;
+
+private:
+    QtDialogs real_;
+};
+
+// The model file cannot be written at close (it is a link into a folder that is gone): the
+// models of the run go to a rescue file before the box that offers to try again opens, and a
+// signal that closes the box ends the run as unsaved, the models in that file.
 void TestTerminationSignals::signalDuringTheRetryBoxLeavesTheModelsInARescueFile() {
     QTemporaryDir folder;
     QVERIFY(QFile::link(QStringLiteral("gone/Vyunet.dat"), folder.filePath("Vyunet.dat")));
     const QString rescueFolder = folder.filePath(QStringLiteral("data/vyuneta"));
-    QProcess program;
-    program.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VYUNETA_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
-    QTest::qWait(1500);
-    const auto pid = static_cast<pid_t>(program.processId());
-    ::kill(pid, SIGTERM); // the close: the write fails, the retry box opens
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    SteadyClock clock;
+    test::FakePrinter printer;
+    QtFileAccess files;
+    TerminationSignals endSignals;
+    RealRetryBox dialogs(nullptr);
+    MainWindow window(Services{dialogs, clock, printer, files});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    dialogs.scripted.texts.push_back(QStringLiteral("до сигнала"));
+    window.controls().Command2->click();
     const auto rescued = [&] {
         return QDir(rescueFolder).entryList({QStringLiteral("Vyunet-unsaved-*.dat")});
     };
-    QTRY_COMPARE_WITH_TIMEOUT(rescued().size(), 1, 20000);
-    ::kill(pid, SIGTERM); // the second one, where the box was still open
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
-    const QString rescue = rescueFolder + u'/' + rescued().value(0);
-    QFile kept(rescue);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), fixture("default.dat"));
-    const QString told = QString::fromLocal8Bit(program.readAllStandardError());
-    QVERIFY2(told.contains(rescue), qPrintable(told));
+    // Sent once the box is open: the rescue file is there by then.
+    QStringList keptWhileAsked;
+    QTimer::singleShot(200, this, [&] {
+        keptWhileAsked = rescued();
+        std::raise(SIGTERM);
+    });
+    QTimer::singleShot(10000, this, [] { // the test's own way out
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window.close();
+    QDir::setCurrent(previousFolder);
+    if (previousData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previousData);
+    QCOMPARE(dialogs.retryBoxes, 1);
+    QCOMPARE(keptWhileAsked.size(), 1);
+    QCOMPARE(rescued(), keptWhileAsked);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.exitStatus(), 1);
+    QCOMPARE(contents(rescueFolder + u'/' + keptWhileAsked.value(0)),
+             *writeModelRecords(window.modelTable().models()));
 }
 
 QTEST_MAIN(TestTerminationSignals)

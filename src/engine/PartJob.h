@@ -39,6 +39,8 @@ struct EngineWorker {
     std::vector<std::uint32_t> colours = std::vector<std::uint32_t>(blockRoom);
     std::vector<double> drawnT = std::vector<double>(blockRoom + 8);         // of the steps drawn
     std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(blockRoom); // of the shapes
+    // Phase order: the keys of the block a row above.
+    std::vector<std::uint64_t> keysAbove = std::vector<std::uint64_t>(blockRoom);
     std::vector<double> blockStarts;
     // The shapes this thread has met since the picture, or the part, began: drawn by it or found
     // in the shared table, so skipped when met again. One key per slot, the last one met.

@@ -2,6 +2,9 @@
 #include "engine/PartPlan.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
 
 namespace vyuneta {
 
@@ -16,7 +19,86 @@ constexpr std::int64_t tasksPerThread = 8;
 // straight into the picture.
 constexpr std::int64_t directSteps = std::int64_t{1} << 17;
 
+// Phase order wants at least this many rows, and this many blocks in a row; it is chosen where
+// at most this share of the segments is expected to reach the table.
+constexpr std::int64_t minRows = 8;
+constexpr std::int64_t minRowBlocks = 4;
+constexpr double phaseShare = 0.5;
+
+// The row length of phase order for count steps of the given increment, or 0 for time order.
+// A row of m steps turns the curve by m * increment, n periods and delta; a step's segment comes
+// back in the row below unless one of its two points crosses a pixel's edge over delta, about
+// 2 * speed * |delta| of the steps (the speed being the largest, most steps move slower), and
+// the first row of every column is new: m / count. Among the convergents m / n of
+// increment / period, the one that leaves the fewest; time order where that is still half of
+// the steps (in time order a thread's own record finds many of its repeats).
+std::int64_t phaseRow(double increment, double period, double speed, std::int64_t count) {
+    if (!(increment > 0) || !(period > 0) || !std::isfinite(increment / period) || !(speed >= 0) ||
+        !std::isfinite(speed))
+        return 0;
+    const long double h = increment, p = period;
+    long double x = h / p;
+    long double a = std::floor(x);
+    // Convergents n / m of the continued fraction, the two before and the last.
+    long double n0 = 1, m0 = 0, n1 = a, m1 = 1;
+    long double frac = x - a;
+    std::int64_t best = 0;
+    double bestShare = phaseShare;
+    for (int term = 0; term < 64 && frac > 0; ++term) {
+        x = 1 / frac;
+        a = std::floor(x);
+        frac = x - a;
+        const long double n2 = a * n1 + n0, m2 = a * m1 + m0;
+        n0 = n1;
+        m0 = m1;
+        n1 = n2;
+        m1 = m2;
+        if (m1 * minRows > static_cast<long double>(count))
+            break;
+        if (m1 < minRowBlocks * blockSteps)
+            continue;
+        const double delta = static_cast<double>(std::fabs(m1 * h - n1 * p));
+        const double share = static_cast<double>(m1 / static_cast<long double>(count)) +
+                             std::min(1.0, 2 * speed * delta);
+        if (share < bestShare) {
+            bestShare = share;
+            best = static_cast<std::int64_t>(m1);
+        }
+    }
+    return best;
+}
+
 } // namespace
+
+PhaseColumn phaseColumn(const PartPlan& plan, std::int64_t count, std::int64_t task) {
+    const std::int64_t m = plan.phaseSteps;
+    const std::int64_t rows = (count + m - 1) / m;
+    const std::int64_t pieces = (rows + plan.rowsPerTask - 1) / plan.rowsPerTask;
+    PhaseColumn c;
+    c.offset = task / pieces * blockSteps;
+    c.width = std::min(blockSteps, m - c.offset);
+    c.firstRow = task % pieces * plan.rowsPerTask;
+    c.endRow = std::min(rows, c.firstRow + plan.rowsPerTask);
+    return c;
+}
+
+double curvePeriod(int a, int b) {
+    if (a == 0)
+        return 0;
+    const int g = std::gcd(std::abs(a), std::abs(b));
+    return 2 * 3.14159265358979323846 * std::abs(a) / g;
+}
+
+double curveSpeed(int a, int b, int c, double scale) {
+    if (a == 0)
+        return 0;
+    // The two angles turn at b / a and (a + b) / a per unit of t, on circles of radii a + b
+    // and c; the floor of the curve's coordinates moves the point by whole units, each unit
+    // a pixel or less.
+    const double sum = std::abs(a + b);
+    const double raw = (std::abs(b) * sum + std::abs(c) * sum) / std::abs(a);
+    return raw * std::min(1.0, std::fabs(scale));
+}
 
 PartPlan planPart(const PartFacts& facts, const std::function<bool()>& seldomRepeats) {
     PartPlan plan;
@@ -66,6 +148,24 @@ PartPlan planPart(const PartFacts& facts, const std::function<bool()>& seldomRep
         std::clamp(count / (plan.threads * tasksPerThread), minTaskSteps, maxTaskSteps);
     plan.taskSteps = (plan.taskSteps + blockSteps - 1) / blockSteps * blockSteps;
     plan.taskCount = (count + plan.taskSteps - 1) / plan.taskSteps;
+
+    // Phase order only where the order of the steps cannot show: in one colour, and not in a
+    // run that may be stopped part-way, whose picture must then be the steps up to a point.
+    // Only one-pixel segments are compared by key.
+    if (!facts.variations && !facts.stoppable && thinLines && facts.shapeCache) {
+        plan.phaseSteps = phaseRow(facts.increment, facts.period, facts.speed, count);
+        if (plan.phaseOrder()) {
+            const std::int64_t columns = (plan.phaseSteps + blockSteps - 1) / blockSteps;
+            const std::int64_t rows = (count + plan.phaseSteps - 1) / plan.phaseSteps;
+            // Whole columns where there are enough of them for the threads; else pieces.
+            const std::int64_t wanted = plan.threads * tasksPerThread;
+            const std::int64_t pieces =
+                std::clamp((wanted + columns - 1) / columns, std::int64_t{1}, rows);
+            plan.rowsPerTask = (rows + pieces - 1) / pieces;
+            plan.taskCount = columns * ((rows + plan.rowsPerTask - 1) / plan.rowsPerTask);
+            plan.taskSteps = 0;
+        }
+    }
     return plan;
 }
 

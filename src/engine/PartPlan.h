@@ -38,6 +38,14 @@ struct PartFacts {
     bool shapeCache = true;
     int threads = 0; // asked for; 0: one for each available core
     int availableCores = 1;
+    // What decides the order of the steps in one colour: t's increment per step over most of
+    // the part (0: not known), the curve's period in t (0: none), how many pixels its points
+    // move at most per unit of t, and whether the run may be stopped part-way, the picture then
+    // showing the steps drawn so far.
+    double increment = 0;
+    double period = 0;
+    double speed = 0;
+    bool stoppable = false;
 };
 
 struct PartPlan {
@@ -54,6 +62,14 @@ struct PartPlan {
     // last one shorter, which the threads claim one by one.
     std::int64_t taskSteps = 0;
     std::int64_t taskCount = 0;
+    // Phase order: the steps in rows of phaseSteps, nearly a whole number of the curve's
+    // periods, so that a step and the step below it draw nearly always the same segment; a
+    // block's segments are compared with those of the block above instead of looked up. Each
+    // task is one column of blocks, the same offset in every row, over rowsPerTask rows.
+    std::int64_t phaseSteps = 0;
+    std::int64_t rowsPerTask = 0;
+
+    bool phaseOrder() const { return phaseSteps > 0; }
 
     // The steps are walked from the last to the first.
     bool lastFirst() const {
@@ -64,6 +80,21 @@ struct PartPlan {
         return strategy != PartStrategy::Alone && strategy != PartStrategy::InOrder;
     }
 };
+
+// Phase order: the blocks of a task, block k of them starting at step
+// (firstRow + k) * phaseSteps + offset of the part and holding up to width steps.
+struct PhaseColumn {
+    std::int64_t offset = 0;
+    std::int64_t width = 0;
+    std::int64_t firstRow = 0;
+    std::int64_t endRow = 0;
+};
+PhaseColumn phaseColumn(const PartPlan& plan, std::int64_t count, std::int64_t task);
+
+// The period in t of the curve of radii a and b: 2 pi a / gcd(a, b); 0 when a is 0.
+double curvePeriod(int a, int b);
+// At most how many pixels a point of the curve moves per unit of t, drawn at the given scale.
+double curveSpeed(int a, int b, int c, double scale);
 
 // The strategy for a part. seldomRepeats tells whether few of the part's first steps repeat a
 // shape; it costs a block of points, so it is asked only where the answer matters.

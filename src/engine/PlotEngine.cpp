@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <barrier>
+#include <cmath>
 
 namespace vyuneta {
 
@@ -19,14 +20,41 @@ namespace {
 // parts of this many steps, each coloured before the next.
 constexpr std::int64_t maxPartSteps = std::int64_t{1} << 39;
 
+// In one colour a long run is drawn in parts that each end where t reaches a power of two, at
+// least this many steps apart, so that most of a part's steps share t's increment: the phase
+// order's rows are chosen for it.
+constexpr std::int64_t minSpacingPart = std::int64_t{1} << 22;
+
+// Steps from t until t reaches the first power of two beyond minSpacingPart steps on, at most
+// left; an estimate (the parts may end anywhere).
+std::int64_t spacingPartSteps(double t, double step, std::int64_t left) {
+    if (!(step > 0) || !(t >= 0) || left <= minSpacingPart)
+        return left;
+    const double reach = t + step * static_cast<double>(minSpacingPart);
+    if (!std::isfinite(reach) || !(reach > 0))
+        return left;
+    const double bound = std::ldexp(1.0, std::ilogb(reach) + 1);
+    const double steps = std::ceil((bound - t) / step);
+    return steps >= static_cast<double>(left) ? left : static_cast<std::int64_t>(steps);
+}
+
+// What one addition of step adds to t among the doubles of the spacing that t has after count
+// more steps.
+double incrementAfter(double t, double step, std::int64_t count) {
+    const double end = t + step * static_cast<double>(count);
+    if (!std::isfinite(end) || end == 0)
+        return step;
+    const double middle = std::ldexp(1.5, std::ilogb(end));
+    return std::fabs((middle + step) - middle);
+}
+
 } // namespace
 
 PlotEngine::PlotEngine() = default;
 PlotEngine::~PlotEngine() = default;
 
-void PlotEngine::drawPart(PartJob& job, std::uint64_t pictureEpoch, bool newPlot,
+void PlotEngine::drawPart(PartJob& job, PartFacts facts, std::uint64_t pictureEpoch, bool newPlot,
                           const std::function<void()>& heartbeat) {
-    PartFacts facts;
     facts.count = job.count;
     facts.variations = job.variations;
     facts.style = job.style;
@@ -111,13 +139,23 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
         }
     }
 
+    // What decides the order of the steps (PartPlan).
+    PartFacts curve;
+    curve.period = curvePeriod(s.fixedRadius, s.rollingRadius);
+    curve.speed = curveSpeed(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor);
+    curve.stoppable = run.stop != nullptr;
+    const bool phaseCapable = !variations && !curve.stoppable && s.drawStyle == DrawStyle::Lines;
+
     double t = run.t;
     if (drawable) {
         for (std::int64_t left = run.count; left > 0 && !run.stopRequested();) {
             PartJob job(points, colours);
             job.t0 = t;
             job.step = s.paramStep;
-            job.count = variations ? std::min(left, maxPartSteps) : left;
+            job.count = variations     ? std::min(left, maxPartSteps)
+                        : phaseCapable ? spacingPartSteps(t, s.paramStep, left)
+                                       : left;
+            curve.increment = incrementAfter(t, s.paramStep, job.count);
             job.style = s.drawStyle;
             job.radius = static_cast<float>(s.circleRadius);
             job.variations = variations;
@@ -128,7 +166,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
             job.newPixels = newPixels_.data();
             job.newPixelsUsed = &newPixelsUsed_;
             job.stop = run.stop;
-            drawPart(job, pictureEpoch, run.opensPlot && left == run.count, heartbeat);
+            drawPart(job, curve, pictureEpoch, run.opensPlot && left == run.count, heartbeat);
             left -= job.count;
             t = advanceParameter(t, s.paramStep, static_cast<std::uint64_t>(job.count));
             // The next part's first segment starts at this part's last point.

@@ -16,6 +16,7 @@
 namespace vyuneta {
 
 struct EngineWorker;
+struct PartFacts;
 struct PartJob;
 struct StepRun;
 
@@ -55,7 +56,7 @@ public:
               const std::function<void()>& heartbeat);
 
 private:
-    void drawPart(PartJob& job, std::uint64_t pictureEpoch, bool newPlot,
+    void drawPart(PartJob& job, PartFacts facts, std::uint64_t pictureEpoch, bool newPlot,
                   const std::function<void()>& heartbeat);
 
     Options options_;

@@ -202,6 +202,66 @@ void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
     }
 }
 
+// Phase order, one colour: task `task` of the part, one column of blocks over some rows. A
+// segment equal to the one of the step a row above, which this thread has just met, is
+// skipped without a look-up; only the others go on as in time order.
+void phaseTask(EngineWorker& w, PartJob& job, std::int64_t task,
+               const std::function<void()>* heartbeat) {
+    const std::int64_t m = job.plan.phaseSteps;
+    const auto [offset, width, firstRow, endRow] = phaseColumn(job.plan, job.count, task);
+    const bool alone = job.plan.strategy == PartStrategy::Alone;
+    const UnionPixel shared{w.settledPixels(), job.canvas.pixels, job.canvas.stride, job.pixel};
+    const PlainPixel plain{job.canvas.pixels, job.canvas.stride, job.pixel};
+    // Each block from its own exact t: within a spacing of t's doubles the jump of a row is
+    // one multiplication.
+    double t =
+        advanceParameter(job.t0, job.step, static_cast<std::uint64_t>(firstRow * m + offset));
+    bool above = false;
+    for (std::int64_t row = firstRow; row < endRow; ++row) {
+        const std::int64_t b = row * m + offset;
+        if (b >= job.count)
+            break;
+        const std::int64_t n = std::min(width, job.count - b);
+        fillBlock(w, job, t, n, 0);
+        if (b == 0)
+            startAtPen(w, job);
+        std::size_t count = unseenSteps(w, job, n);
+        if (above) {
+            // The row above had n steps at least: only the last row is shorter.
+            std::size_t kept = 0;
+            for (std::size_t e = 0; e < count; ++e) {
+                const std::uint16_t i = w.unseen[e];
+                w.unseen[kept] = i;
+                kept += w.keys[i] == 0 || w.keys[i] != w.keysAbove[i] ? 1 : 0;
+            }
+            count = kept;
+        }
+        std::size_t entered = 0;
+        job.shapes->enter();
+        for (std::size_t e = 0; e < count; ++e) {
+            const std::int64_t i = w.unseen[e];
+            if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
+                job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
+            if (!skip(w, job, i, 0, entered)) {
+                if (alone)
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plain);
+                else
+                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+            }
+            noteSeen(w, i);
+        }
+        job.shapes->leave(entered);
+        w.keys.swap(w.keysAbove);
+        above = true;
+        if (row + 1 < endRow)
+            t = advanceParameter(t, job.step, static_cast<std::uint64_t>(m));
+        if (heartbeat)
+            (*heartbeat)();
+        if (job.stopRequested())
+            return;
+    }
+}
+
 // The same steps from the last to the first, in varying colours: straight into the picture on
 // one thread, or noting step numbers.
 void reverseTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t end,
@@ -296,6 +356,10 @@ void walkTasks(EngineWorker& worker, PartJob& job, const std::function<void()>* 
         const std::int64_t claim = job.nextTask.fetch_add(1, std::memory_order_relaxed);
         if (claim >= job.plan.taskCount || job.stopRequested())
             break;
+        if (job.plan.phaseOrder()) {
+            phaseTask(worker, job, claim, heartbeat);
+            continue;
+        }
         const std::int64_t task = reverse ? job.plan.taskCount - 1 - claim : claim;
         const std::int64_t first = task * job.plan.taskSteps;
         const std::int64_t end = std::min(first + job.plan.taskSteps, job.count);

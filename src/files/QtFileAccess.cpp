@@ -2,6 +2,7 @@
 #include "files/QtFileAccess.h"
 
 #include "files/FileName.h"
+#include "files/FileStamps.h"
 #include "files/SafeFile.h"
 #include "files/TemporaryFile.h"
 
@@ -11,10 +12,13 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vyuneta {
@@ -62,27 +66,49 @@ private:
 } // namespace
 
 FileContents QtFileAccess::read(const QString& path) {
+    // A file that another program writes in place while it is read is read again, until two
+    // looks at it, before and after, agree: a half-written file is never taken for the whole.
+    constexpr int attempts = 20;
+    for (int attempt = 1;; ++attempt) {
+        bool changed = false;
+        FileContents contents = readOnce(path, changed);
+        // A file read only in part is still the file that a later write must find unchanged.
+        if (contents.status == ReadStatus::Failed && !contents.stamp.exists)
+            contents.stamp = stampOfName(fileNameBytes(path));
+        if (!changed)
+            return contents;
+        if (attempt == attempts) {
+            contents.status = ReadStatus::Failed;
+            contents.failure =
+                QStringLiteral("файл всё время меняется: его пишет другая программа");
+            return contents;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
+    }
+}
+
+FileContents QtFileAccess::readOnce(const QString& path, bool& changed) const {
     const QByteArray name = fileNameBytes(path);
     // Looked at before it is opened: opening a pipe waits for a writer, and a device may never
     // end.
     struct stat status {};
     if (::stat(name.constData(), &status) != 0) {
         if (errno == ENOENT)
-            return {ReadStatus::Missing, {}, {}};
-        return {ReadStatus::Failed, {}, readReason(errno)};
+            return {ReadStatus::Missing, {}, {}, {}};
+        return {ReadStatus::Failed, {}, readReason(errno), {}};
     }
     if (S_ISDIR(status.st_mode))
-        return {ReadStatus::Failed, {}, readReason(EISDIR)};
+        return {ReadStatus::Failed, {}, readReason(EISDIR), {}};
     if (!S_ISREG(status.st_mode))
-        return {ReadStatus::Special, {}, specialKind(status.st_mode)};
+        return {ReadStatus::Special, {}, specialKind(status.st_mode), {}};
     // Should the name have become a pipe since, the open does not wait for a writer.
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
-        return {ReadStatus::Failed, {}, readReason(errno)};
+        return {ReadStatus::Failed, {}, readReason(errno), {}};
     if (::fstat(file.get(), &status) != 0)
-        return {ReadStatus::Failed, {}, readReason(errno)};
+        return {ReadStatus::Failed, {}, readReason(errno), {}};
     if (!S_ISREG(status.st_mode))
-        return {ReadStatus::Special, {}, specialKind(status.st_mode)};
+        return {ReadStatus::Special, {}, specialKind(status.st_mode), {}};
 
     QByteArray bytes;
     bytes.reserve(std::min<qint64>(status.st_size, readLimit_) + 1);
@@ -91,8 +117,10 @@ FileContents QtFileAccess::read(const QString& path) {
         const qint64 room = std::min(chunk, readLimit_ + 1 - bytes.size());
         if (room <= 0) {
             bytes.truncate(readLimit_);
-            return {ReadStatus::Failed, bytes,
-                    QStringLiteral("файл длиннее %1 байт и прочитан не до конца").arg(readLimit_)};
+            return {ReadStatus::Failed,
+                    bytes,
+                    QStringLiteral("файл длиннее %1 байт и прочитан не до конца").arg(readLimit_),
+                    {}};
         }
         const qsizetype before = bytes.size();
         bytes.resize(before + room);
@@ -105,24 +133,65 @@ FileContents QtFileAccess::read(const QString& path) {
             }
             const int error = errno;
             bytes.truncate(before);
-            return {ReadStatus::Failed, bytes, readReason(error)};
+            return {ReadStatus::Failed, bytes, readReason(error), {}};
         }
         bytes.truncate(before + got);
-        if (got == 0)
-            return {ReadStatus::Read, bytes, {}};
+        if (got == 0) {
+            const FileStamp stamp = stampOf(status);
+            struct stat after {};
+            changed = ::fstat(file.get(), &after) != 0 || stampOf(after) != stamp ||
+                      stampOfName(name) != stamp;
+            return {ReadStatus::Read, bytes, {}, stamp};
+        }
     }
 }
 
 std::optional<QString> QtFileAccess::write(const QString& path, const QByteArray& bytes) {
-    return SafeFile().write(path, bytes, SafeFile::Keep::ReadOnlyAndLinked);
+    return SafeFile(calls_).write(path, bytes, SafeFile::Keep::ReadOnlyAndLinked);
+}
+
+Replacement QtFileAccess::writeUnchanged(const QString& path, const QByteArray& bytes,
+                                         const FileStamp& expected) {
+    return SafeFile(calls_).replaceUnchanged(path, bytes, SafeFile::Keep::ReadOnlyAndLinked,
+                                             expected);
+}
+
+FileLock QtFileAccess::lockForUpdate(const QString& path) {
+    // The folder itself is locked: that needs no file of its own, and works in a folder that
+    // cannot be written to as well.
+    QByteArray folder = fileNameBytes(path);
+    const qsizetype slash = folder.lastIndexOf('/');
+    folder = slash < 0    ? QByteArrayLiteral(".")
+             : slash == 0 ? QByteArrayLiteral("/")
+                          : folder.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {}; // the write that follows says what is wrong with the folder
+    std::shared_ptr<void> held(nullptr, [fd](void*) { ::close(fd); });
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return {held, std::nullopt};
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return {}; // no locks on this file system: the update goes on without
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return {{},
+                    QStringLiteral("файл моделей дольше %1 с занят другим окном программы, "
+                                   "которое его записывает")
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(lockWait_).count())};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 std::optional<QString> QtFileAccess::create(const QString& path, const QByteArray& bytes) {
-    return SafeFile().create(path, bytes);
+    return SafeFile(calls_).create(path, bytes);
 }
 
 std::optional<QString> QtFileAccess::copy(const QString& from, const QString& to) {
-    return SafeFile().copy(from, to);
+    return SafeFile(calls_).copy(from, to);
 }
 
 std::optional<QString> QtFileAccess::move(const QString& from, const QString& to) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/SystemCalls.h"
 #include "services/FileAccess.h"
+
+#include <chrono>
 
 namespace vyuneta {
 
@@ -16,10 +19,19 @@ public:
     // allows (32767 characters) come to under 60 MB.
     static constexpr qint64 defaultReadLimit = qint64{128} << 20;
 
-    explicit QtFileAccess(qint64 readLimit = defaultReadLimit) : readLimit_(readLimit) {}
+    // How long a closing window waits for another one that writes the model file.
+    static constexpr std::chrono::milliseconds defaultLockWait{10000};
+
+    explicit QtFileAccess(qint64 readLimit = defaultReadLimit,
+                          std::chrono::milliseconds lockWait = defaultLockWait,
+                          SystemCalls& calls = systemCalls())
+        : readLimit_(readLimit), lockWait_(lockWait), calls_(calls) {}
 
     FileContents read(const QString& path) override;
     std::optional<QString> write(const QString& path, const QByteArray& bytes) override;
+    Replacement writeUnchanged(const QString& path, const QByteArray& bytes,
+                               const FileStamp& expected) override;
+    FileLock lockForUpdate(const QString& path) override;
     std::optional<QString> create(const QString& path, const QByteArray& bytes) override;
     std::optional<QString> copy(const QString& from, const QString& to) override;
     std::optional<QString> move(const QString& from, const QString& to) override;
@@ -31,7 +43,11 @@ public:
     QString absolutePath(const QString& path) const override;
 
 private:
+    FileContents readOnce(const QString& path, bool& changed) const;
+
     qint64 readLimit_;
+    std::chrono::milliseconds lockWait_;
+    SystemCalls& calls_;
 };
 
 } // namespace vyuneta

@@ -2,6 +2,7 @@
 #include "files/SafeFile.h"
 
 #include "files/FileName.h"
+#include "files/FileStamps.h"
 #include "files/TemporaryFile.h"
 
 #include <QDir>
@@ -180,7 +181,7 @@ void takeRightsOf(const Destination& d, int fd) {
 }
 
 std::optional<QString> replace(SystemCalls& calls, const Destination& d, const Filler& fill,
-                               bool onlyNew = false) {
+                               bool onlyNew = false, const std::function<bool()>& stillSo = {}) {
     const QByteArray folder = folderOf(d.path);
     TemporaryFile temporary(calls, folder);
     if (!temporary.valid())
@@ -188,7 +189,9 @@ std::optional<QString> replace(SystemCalls& calls, const Destination& d, const F
     takeRightsOf(d, temporary.fd());
     if (const int error = fill(temporary.fd()))
         return fileFailureReason(error, shownFolder(folder));
-    if (const int error = temporary.commit(d.path, !onlyNew)) {
+    if (const int error = temporary.commit(d.path, !onlyNew, stillSo)) {
+        if (error == TemporaryFile::changedMeanwhile)
+            return QStringLiteral("файл изменила другая программа");
         if (onlyNew && error == EEXIST)
             return QStringLiteral("файл с таким именем уже есть");
         return fileFailureReason(error, shownFolder(folder));
@@ -206,8 +209,12 @@ std::optional<QString> replace(SystemCalls& calls, const Destination& d, const F
 std::optional<QString> keptBack(const Destination& d, SafeFile::Keep keep) {
     if (keep != SafeFile::Keep::ReadOnlyAndLinked || d.kind != Destination::Kind::Regular)
         return std::nullopt;
+    // A file system mounted read-only is no property of the file: the user mends it elsewhere.
+    const bool writable = ::access(d.path.constData(), W_OK) == 0;
+    if (!writable && errno == EROFS)
+        return fileFailureReason(EROFS);
     // Root may write anything, so the rights themselves say whether the file is read-only.
-    if ((d.status.st_mode & 0222) == 0 || ::access(d.path.constData(), W_OK) != 0)
+    if ((d.status.st_mode & 0222) == 0 || !writable)
         return QStringLiteral("файл доступен только для чтения, и он не заменён");
     if (d.status.st_nlink > 1) {
         return QStringLiteral("у файла есть другие имена (жёсткие ссылки: %1); новый файл на его "
@@ -252,6 +259,27 @@ std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes
         return replace(calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); });
     }
     return QStringLiteral("ошибка файловой системы");
+}
+
+Replacement SafeFile::replaceUnchanged(const QString& path, QByteArrayView bytes, Keep keep,
+                                       const FileStamp& expected) const {
+    if (path.isEmpty())
+        return {false, QStringLiteral("не указано имя файла")};
+    const Destination d = destinationOf(fileNameBytes(path));
+    if (d.kind != Destination::Kind::Regular && d.kind != Destination::Kind::Missing)
+        return {false, write(path, bytes, keep)};
+    const auto stillSo = [&] { return stampOfName(d.path) == expected; };
+    if (!stillSo())
+        return {true, {}};
+    if (const auto kept = keptBack(d, keep))
+        return {false, kept};
+    bool changed = false;
+    const auto failure = replace(
+        calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); }, false,
+        [&] { return !(changed = !stillSo()); });
+    if (changed)
+        return {true, {}};
+    return {false, failure};
 }
 
 std::optional<QString> SafeFile::create(const QString& path, QByteArrayView bytes) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/SystemCalls.h"
+#include "services/FileAccess.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -34,6 +35,11 @@ public:
     // Nothing on success; else why not, in the user's words (without the file's name).
     std::optional<QString> write(const QString& path, QByteArrayView bytes,
                                  Keep keep = Keep::Nothing) const;
+    // write(), only while the file is still the one `expected` describes: looked at before the
+    // new bytes go in and again once they are on the disk, right before the rename. A file that
+    // changed is left as it now is.
+    Replacement replaceUnchanged(const QString& path, QByteArrayView bytes, Keep keep,
+                                 const FileStamp& expected) const;
     // A new file under a name that nothing has yet; refused where something has it.
     std::optional<QString> create(const QString& path, QByteArrayView bytes) const;
     // A copy of a regular file, put in place as write() does, read and written a piece at a time.

@@ -142,7 +142,8 @@ int TemporaryFile::nameIt() {
     return EEXIST;
 }
 
-int TemporaryFile::commit(const QByteArray& path, bool replace) {
+int TemporaryFile::commit(const QByteArray& path, bool replace,
+                          const std::function<bool()>& stillSo) {
     const auto fail = [this](int error) {
         discard();
         return error;
@@ -150,6 +151,9 @@ int TemporaryFile::commit(const QByteArray& path, bool replace) {
     // Without the flush a crash soon after the rename could leave an empty file in its place.
     if (calls_.fsync(fd_) != 0)
         return fail(errno);
+    // Looked at after the flush, which may take long, so that little time is left for a change.
+    if (stillSo && !stillSo())
+        return fail(changedMeanwhile);
     const HeldStopSignals held;
     if (name_.isEmpty()) {
         if (const int error = nameIt())

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+
 namespace vyuneta {
 
 // The new file that SafeFile fills beside the one it replaces. Where the file system allows it
@@ -33,8 +35,10 @@ public:
 
     // Flushes the bytes written into fd() to the disk, then gives the file the name `path`,
     // replacing what is there, or with `replace` false only where nothing is. 0 or errno; on
-    // failure the temporary is gone and `path` is as it was.
-    int commit(const QByteArray& path, bool replace);
+    // failure the temporary is gone and `path` is as it was. Where `stillSo` is given and says
+    // false once the bytes are on the disk, nothing is renamed and the answer is changedMeanwhile.
+    static constexpr int changedMeanwhile = -1;
+    int commit(const QByteArray& path, bool replace, const std::function<bool()>& stillSo = {});
 
 private:
     int nameIt();

@@ -56,21 +56,52 @@ bool LoadResult::endedEarly() const {
 }
 
 std::optional<QString> ModelFile::loadNotice(const LoadResult& result) const {
-    if (result.outcome == LoadOutcome::NotAFile) {
+    const QString count = QString::number(loaded_.size());
+    const QString backup = files_.absolutePath(backupPath());
+    QString reason;
+    switch (result.outcome) {
+    case LoadOutcome::NotAFile:
         return QStringLiteral("Файл моделей \"%1\" не прочитан: %2.\nЗагружена модель по "
                               "умолчанию. Модели этого сеанса в него не будут записаны: при "
                               "закрытии они сохранятся в отдельный файл.")
             .arg(where_, result.failure);
+    case LoadOutcome::ReadFailed:
+        reason = result.failure;
+        break;
+    case LoadOutcome::BrokenRecord:
+        reason = QStringLiteral("запись %1 повреждена или оборвана").arg(loaded_.size() + 1);
+        break;
+    case LoadOutcome::Undecodable:
+        reason =
+            QStringLiteral("текст записи %1 не в кодировке Windows-1251").arg(loaded_.size() + 1);
+        break;
+    case LoadOutcome::TableFull:
+        reason =
+            QStringLiteral("в нём больше %1 моделей, а помещается %1").arg(ModelTable::rowCount);
+        break;
+    case LoadOutcome::Complete:
+        if (result.utf8) {
+            return QStringLiteral("Файл моделей \"%1\" записан в кодировке UTF-8. Загружено "
+                                  "моделей: %2. Если за этот сеанс модели изменятся, при "
+                                  "закрытии он будет записан в кодировке Windows-1251, а прежний "
+                                  "файл сначала сохранён копией \"%3\".")
+                .arg(where_, count, backup);
+        }
+        return std::nullopt;
+    case LoadOutcome::Created:
+    case LoadOutcome::NotCreated:
+    case LoadOutcome::Empty:
+        return std::nullopt;
     }
-    if (result.outcome == LoadOutcome::ReadFailed) {
-        return QStringLiteral("Файл моделей \"%1\" не прочитан до конца: %2.\nЗагружено "
-                              "моделей: %3. Если за этот сеанс модели изменятся, при закрытии "
-                              "файл сначала будет сохранён копией \"%4\", а если и это не "
-                              "удастся, модели сеанса сохранятся в отдельный файл.")
-            .arg(where_, result.failure, QString::number(loaded_.size()),
-                 files_.absolutePath(backupPath()));
-    }
-    return std::nullopt;
+    return QStringLiteral("Файл моделей \"%1\" не прочитан до конца: %2.\nЗагружено "
+                          "моделей: %3. Если за этот сеанс модели изменятся, при закрытии "
+                          "файл сначала будет сохранён копией \"%4\", а если и это не "
+                          "удастся, модели сеанса сохранятся в отдельный файл.")
+        .arg(where_, reason, count, backup);
+}
+
+QString ModelFile::freshBackupPath() const {
+    return backupPath() + QStringLiteral(".new");
 }
 
 QString ModelFile::backupPath(int generation) const {
@@ -101,11 +132,10 @@ LoadResult ModelFile::load(ModelTable& table) {
         // would drop it before the user ever saw it.
         const ModelRow record = defaultRecord();
         const auto failure = files_.write(path_, *writeModelRecords({record}));
-        // Not on disk, it counts as a model of this run, which the rewrite then tries again.
-        if (failure)
-            loaded_.clear();
-        else
-            loaded_ = {record};
+        // Not on disk, it is no model of this run either: a run that changes nothing leaves the
+        // folder as it is, a read-only one too, and only tries to create the file once more.
+        defaultUnwritten_ = failure.has_value();
+        loaded_ = {record};
         table.appendRecord(record);
         if (failure)
             return {LoadOutcome::NotCreated, *failure};
@@ -115,9 +145,11 @@ LoadResult ModelFile::load(ModelTable& table) {
     const ModelRecords records = readModelRecords(file.bytes, ModelTable::rowCount);
     for (const ModelRow& row : records.rows)
         table.appendRecord(row);
-    return done(file.status == ReadStatus::Failed
-                    ? LoadResult{LoadOutcome::ReadFailed, file.failure}
-                    : LoadResult{loadOutcomeOf(records.end), {}});
+    LoadResult result = file.status == ReadStatus::Failed
+                            ? LoadResult{LoadOutcome::ReadFailed, file.failure}
+                            : LoadResult{loadOutcomeOf(records.end), {}};
+    result.utf8 = records.utf8;
+    return done(result);
 }
 
 std::optional<QString> ModelFile::keepAside() {
@@ -130,15 +162,25 @@ std::optional<QString> ModelFile::keepAside() {
         if (files_.sameContents(path_, backupPath(g)))
             return std::nullopt; // kept already
     }
-    // Each older copy moves down a generation before the newer one takes its place: renamed,
-    // never read.
-    for (int g = keptGenerations - 1; g > 0; --g) {
-        if (!files_.exists(backupPath(g - 1)))
-            continue;
+    // The new copy is made whole, and on the disk, before any kept copy moves: a failure or a
+    // kill on the way leaves every kept copy where it was.
+    const QString fresh = freshBackupPath();
+    if (const auto failure = files_.copy(path_, fresh))
+        return failed(0, *failure);
+    // The older copies move down a generation, renamed, never read, only as far as the first
+    // free place: the oldest is dropped only where every place is taken.
+    int free = keptGenerations - 1;
+    for (int g = 0; g < keptGenerations; ++g) {
+        if (!files_.exists(backupPath(g))) {
+            free = g;
+            break;
+        }
+    }
+    for (int g = free; g > 0; --g) {
         if (const auto failure = files_.move(backupPath(g - 1), backupPath(g)))
             return failed(g, *failure);
     }
-    if (const auto failure = files_.copy(path_, backupPath()))
+    if (const auto failure = files_.move(fresh, backupPath()))
         return failed(0, *failure);
     return std::nullopt;
 }
@@ -146,8 +188,13 @@ std::optional<QString> ModelFile::keepAside() {
 std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
     unwritten_.clear();
     const QList<ModelRow> mine = table.models();
-    if (mine == loaded_)
-        return std::nullopt; // nothing changed: the file stays as it is on disk
+    if (mine == loaded_) {
+        // Nothing changed: the file stays as it is on disk. A default file that could not be
+        // made at start is tried once more, never over a file that came meanwhile.
+        if (defaultUnwritten_ && !files_.create(path_, *writeModelRecords(loaded_)))
+            defaultUnwritten_ = false;
+        return std::nullopt;
+    }
     const auto notWritten = [&](const QList<ModelRow>& models, const QString& message) {
         unwritten_ = models;
         return message;
@@ -157,52 +204,70 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
                                                "файл.")
                                     .arg(where_));
     }
-    // What is on disk now: another window or an editor may have written it since the load.
-    const FileContents now = files_.read(path_);
-    if (now.status == ReadStatus::Special) {
+    // Windows that close at the same moment take turns: each reads what the one before wrote.
+    const FileLock lock = files_.lockForUpdate(path_);
+    if (lock.failure) {
         return notWritten(
-            mine, QStringLiteral("Модели не записаны в файл \"%1\": %2.").arg(where_, now.failure));
+            mine,
+            QStringLiteral("Модели не записаны в файл \"%1\": %2.").arg(where_, *lock.failure));
     }
-    QList<ModelRow> disk = loaded_; // a file gone since: this run's models are all there is
-    bool keep = false;
-    if (now.status != ReadStatus::Missing) {
-        const ModelRecords records = readModelRecords(now.bytes, ModelTable::rowCount);
-        disk = records.rows;
-        // Whatever of the file this read does not take in is kept in the copy.
-        keep = now.status == ReadStatus::Failed ||
-               (records.end != RecordsEnd::Complete && records.end != RecordsEnd::NoRecords) ||
-               records.utf8 || (records.rows.isEmpty() && !now.bytes.isEmpty());
-    }
-    MergedModels merged;
-    if (disk == loaded_)
-        merged.rows = mine;
-    else
-        merged = mergeModels(disk, loaded_, table, ModelTable::rowCount);
-    QList<ModelRow> all = merged.rows + merged.overflow;
-
-    const auto bytes = writeModelRecords(merged.rows);
-    if (!bytes) {
-        // The save refuses such texts, so this is a last guard rather than a path in use.
-        return notWritten(all, QStringLiteral("Модели не записаны в файл \"%1\": текст модели не "
-                                              "записывается в кодировке Windows-1251. Файл на "
-                                              "диске не изменён.")
-                                   .arg(where_));
-    }
-    if (keep) {
-        if (const auto failure = keepAside()) {
-            return notWritten(all, *failure + QStringLiteral("\nФайл моделей не перезаписан, "
-                                                             "чтобы не потерять модели, которые "
-                                                             "из него не были прочитаны."));
+    // A program that does not take the lock (an editor) may still write the file between the
+    // read and the replace: the replace then leaves it, and the merge starts again from it.
+    constexpr int attempts = 10;
+    for (int attempt = 1;; ++attempt) {
+        const FileContents now = files_.read(path_);
+        if (now.status == ReadStatus::Special) {
+            return notWritten(
+                mine,
+                QStringLiteral("Модели не записаны в файл \"%1\": %2.").arg(where_, now.failure));
         }
+        QList<ModelRow> disk = loaded_; // a file gone since: this run's models are all there is
+        bool keep = false;
+        if (now.status != ReadStatus::Missing) {
+            const ModelRecords records = readModelRecords(now.bytes, ModelTable::rowCount);
+            disk = records.rows;
+            // Whatever of the file this read does not take in is kept in the copy.
+            keep = now.status == ReadStatus::Failed ||
+                   (records.end != RecordsEnd::Complete && records.end != RecordsEnd::NoRecords) ||
+                   records.utf8 || (records.rows.isEmpty() && !now.bytes.isEmpty());
+        }
+        MergedModels merged;
+        if (disk == loaded_)
+            merged.rows = mine;
+        else
+            merged = mergeModels(disk, loaded_, table, ModelTable::rowCount);
+        QList<ModelRow> all = merged.rows + merged.overflow;
+
+        const auto bytes = writeModelRecords(merged.rows);
+        if (!bytes) {
+            // The save refuses such texts, so this is a last guard rather than a path in use.
+            return notWritten(all, QStringLiteral("Модели не записаны в файл \"%1\": текст модели "
+                                                  "не записывается в кодировке Windows-1251. Файл "
+                                                  "на диске не изменён.")
+                                       .arg(where_));
+        }
+        if (keep) {
+            if (const auto failure = keepAside()) {
+                return notWritten(all, *failure + QStringLiteral("\nФайл моделей не перезаписан, "
+                                                                 "чтобы не потерять модели, "
+                                                                 "которые из него не были "
+                                                                 "прочитаны."));
+            }
+        }
+        const Replacement replaced = files_.writeUnchanged(path_, *bytes, now.stamp);
+        if (replaced.changed && attempt < attempts)
+            continue;
+        if (replaced.changed || replaced.failure) {
+            const QString reason =
+                replaced.failure.value_or(QStringLiteral("другая программа всё время его меняет"));
+            return notWritten(all, QStringLiteral("Не удалось записать модели в файл \"%1\": "
+                                                  "%2.\nФайл на диске не изменён.")
+                                       .arg(where_, reason));
+        }
+        loaded_ = merged.rows;
+        unwritten_ = merged.overflow;
+        return std::nullopt;
     }
-    if (const auto failure = files_.write(path_, *bytes)) {
-        return notWritten(all, QStringLiteral("Не удалось записать модели в файл \"%1\": %2.\nФайл "
-                                              "на диске не изменён.")
-                                   .arg(where_, *failure));
-    }
-    loaded_ = merged.rows;
-    unwritten_ = merged.overflow;
-    return std::nullopt;
 }
 
 RescueResult ModelFile::rescue(const QList<ModelRow>& models) {
@@ -226,6 +291,9 @@ RescueResult ModelFile::rescue(const QList<ModelRow>& models) {
             const auto failure = files_.create(name, bytes);
             if (!failure)
                 return {name, std::nullopt};
+            // Another window that fails in the same second took the name first: the next one.
+            if (files_.exists(name))
+                continue;
             failures.append(QStringLiteral("\"%1\": %2").arg(name, *failure));
             break;
         }

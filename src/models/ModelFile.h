@@ -33,7 +33,8 @@ LoadOutcome loadOutcomeOf(RecordsEnd end);
 
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::Complete;
-    QString failure; // the reason, where a file operation failed
+    QString failure;   // the reason, where a file operation failed
+    bool utf8 = false; // the file is UTF-8 text, which the rewrite writes in Windows-1251
 
     // Whether the file may hold models that are not in the table.
     bool endedEarly() const;
@@ -56,25 +57,31 @@ public:
     LoadResult load(ModelTable& table);
 
     // What the user is told at start about the load, where there is something to tell: a name
-    // that is not a file, or a file that could not be read to its end.
+    // that is not a file, a file that could not be read to its end (a damaged record, more than
+    // 201 models, a failed read), or a UTF-8 file.
     std::optional<QString> loadNotice(const LoadResult& result) const;
 
     // The rewrite at exit. A table that is what the load gave leaves the file as it is on disk,
     // byte for byte. Otherwise the file is read again and the table merged with it (see
-    // mergeModels): another window or an editor may have written it since. Where that read does
+    // mergeModels): another window or an editor may have written it since. The read, the merge
+    // and the replace hold the lock that other windows take (a window that cannot get it in time
+    // writes nothing there); a file that changes between the read and the replace is read and
+    // merged again. Where that read does
     // not take in the whole file (a damaged record, more than 201 models, more than the read
     // bound, UTF-8, text but no model), the file as it stands is first kept beside it, copied a
-    // piece at a time, as "Vyunet.dat.bak"; the copies kept before move down a generation
-    // (".bak.1", then ".bak.2"), the oldest is dropped, and a copy already kept is not kept
-    // again. A read-only file, a file with other hard links, or a name that is not a file is
-    // never replaced. Nothing on success; else a message for the user that names the file and
-    // the reason, and the old file is whole. Either way unwritten() then holds the models that
-    // did not reach the file: all of them after a failure, those past the 201st after a merge.
+    // piece at a time, as "Vyunet.dat.bak"; once that copy is whole on the disk, the copies kept
+    // before move down a generation (".bak.1", then ".bak.2") as far as the first free place,
+    // the oldest is dropped only where none is free, and a copy already kept is not kept again. A
+    // read-only file, a file with other hard links, or a name that is not a file is never replaced.
+    // Nothing on success; else a message for the user that names the file and the reason, and the
+    // old file is whole. Either way unwritten() then holds the models that did not reach the file:
+    // all of them after a failure, those past the 201st after a merge.
     std::optional<QString> rewrite(const ModelTable& table);
     const QList<ModelRow>& unwritten() const { return unwritten_; }
 
-    // Writes models into a new file of their own, "Vyunet-unsaved-<date>-<time>.dat", in the
-    // rescue folder of the file service or, where that fails, beside the model file.
+    // Writes models into a new file of their own, "Vyunet-unsaved-<date>-<time>.dat" (or the
+    // first free "-2", "-3" after it), in the rescue folder of the file service or, where that
+    // fails, beside the model file.
     RescueResult rescue(const QList<ModelRow>& models);
 
     const QString& path() const { return path_; }
@@ -83,6 +90,8 @@ public:
     // The kept copies, 0 the newest.
     static constexpr int keptGenerations = 3;
     QString backupPath(int generation = 0) const;
+    // Where a new kept copy is made whole before the older ones move on.
+    QString freshBackupPath() const;
 
 private:
     std::optional<QString> keepAside();
@@ -92,7 +101,8 @@ private:
     QString where_;
     QList<ModelRow> loaded_; // the models as the load gave them, with their spares
     QList<ModelRow> unwritten_;
-    bool leaveAlone_ = false; // not a file: never written
+    bool leaveAlone_ = false;       // not a file: never written
+    bool defaultUnwritten_ = false; // there was no file, and the default one could not be made
 };
 
 } // namespace vyuneta

@@ -21,7 +21,7 @@ FileContents standardInput() {
     static const FileContents contents = [] {
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly))
-            return FileContents{ReadStatus::Failed, {}, input.errorString()};
+            return FileContents{ReadStatus::Failed, {}, input.errorString(), {}};
         QByteArray bytes;
         const qint64 limit = QtFileAccess::defaultReadLimit;
         while (bytes.size() <= limit) {
@@ -31,11 +31,11 @@ FileContents standardInput() {
             bytes += chunk;
         }
         if (bytes.size() > limit)
-            return FileContents{ReadStatus::Failed, bytes.left(limit),
-                                QStringLiteral("он больше 128 МиБ")};
+            return FileContents{
+                ReadStatus::Failed, bytes.left(limit), QStringLiteral("он больше 128 МиБ"), {}};
         if (std::ferror(stdin))
-            return FileContents{ReadStatus::Failed, bytes, input.errorString()};
-        return FileContents{ReadStatus::Read, bytes, {}};
+            return FileContents{ReadStatus::Failed, bytes, input.errorString(), {}};
+        return FileContents{ReadStatus::Read, bytes, {}, {}};
     }();
     return contents;
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace vyuneta {
@@ -15,10 +16,36 @@ enum class ReadStatus {
     Special, // the name is a pipe, a device or a socket, which is not read as a file
 };
 
+// One state of a file: where any of these differ between two looks, the file was written or
+// replaced in between.
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch, of the bytes
+    qint64 changed = 0;  // the same, of the file's status
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct FileContents {
     ReadStatus status = ReadStatus::Read;
     QByteArray bytes; // with Failed, what was read before the failure
     QString failure;  // with Failed and Special, the reason in Russian
+    FileStamp stamp;  // with Read and Missing, the file the bytes are of
+};
+
+// Held while a closing window reads, merges and replaces the model file, so that windows closing
+// at the same moment take turns; released when the last copy of `held` goes.
+struct FileLock {
+    std::shared_ptr<void> held;     // empty where the file system has no locks
+    std::optional<QString> failure; // another program held it for longer than the wait
+};
+
+// How a write that depends on the file being as it was read went.
+struct Replacement {
+    bool changed = false;           // the file had changed: it is left as it now is
+    std::optional<QString> failure; // otherwise why it could not be written
 };
 
 // Whole-file reads and writes; tests stand in a file system that fails on purpose.
@@ -32,6 +59,13 @@ public:
     // A read-only file and one with other hard links are left as they are. Nothing on success,
     // else the reason in Russian.
     virtual std::optional<QString> write(const QString& path, const QByteArray& bytes) = 0;
+
+    // write(), only while the file is still the one `expected` describes: checked once the new
+    // bytes are on the disk, right before they take its place.
+    virtual Replacement writeUnchanged(const QString& path, const QByteArray& bytes,
+                                       const FileStamp& expected) = 0;
+    // Waits a bounded time for the lock that closing windows take on the model file `path`.
+    virtual FileLock lockForUpdate(const QString& path) = 0;
 
     // A new file under a name that nothing has yet.
     virtual std::optional<QString> create(const QString& path, const QByteArray& bytes) = 0;

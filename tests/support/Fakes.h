@@ -13,6 +13,7 @@
 #include <QMap>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace vyuneta::test {
@@ -95,12 +96,25 @@ public:
     FileContents read(const QString& path) override {
         reads.push_back(path);
         if (readFailure)
-            return {ReadStatus::Failed, {}, *readFailure};
+            return {ReadStatus::Failed, {}, *readFailure, {}};
         if (specials.contains(path))
-            return {ReadStatus::Special, {}, specials.value(path)};
+            return {ReadStatus::Special, {}, specials.value(path), {}};
         if (!files.contains(path))
-            return {ReadStatus::Missing, {}, {}};
-        return {ReadStatus::Read, files.value(path), {}};
+            return {ReadStatus::Missing, {}, {}, {}};
+        const FileContents contents{ReadStatus::Read, files.value(path), {}, stamp(path)};
+        if (afterRead)
+            std::exchange(afterRead, {})(path);
+        return contents;
+    }
+    Replacement writeUnchanged(const QString& path, const QByteArray& bytes,
+                               const FileStamp& expected) override {
+        if (stamp(path) != expected)
+            return {true, {}};
+        return {false, write(path, bytes)};
+    }
+    FileLock lockForUpdate(const QString&) override {
+        ++locks;
+        return {{}, lockFailure};
     }
     std::optional<QString> write(const QString& path, const QByteArray& bytes) override {
         writes.push_back(path);
@@ -151,7 +165,19 @@ public:
         return QStringLiteral("/somewhere/") + path;
     }
 
+    // What a file is now: its bytes stand for its inode, so that any change shows.
+    FileStamp stamp(const QString& path) const {
+        if (!files.contains(path))
+            return {};
+        const QByteArray bytes = files.value(path);
+        return {true, 1, qHash(bytes), bytes.size(), 0, 0};
+    }
+
     QMap<QString, QByteArray> files;
+    // Runs once, right after the next read of a file: another program writing it meanwhile.
+    std::function<void(const QString&)> afterRead;
+    std::optional<QString> lockFailure; // the lock cannot be had, for this reason
+    int locks = 0;
     // Scripted outcomes of the writes, taken from the front; an empty script lets them succeed.
     std::deque<std::optional<QString>> writeFailures;
     std::optional<QString> readFailure;    // every read fails with this reason

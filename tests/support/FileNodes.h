@@ -37,6 +37,11 @@ public:
     TinyDisk& operator=(const TinyDisk&) = delete;
 
     bool mounted() const { return mounted_; }
+    // Mounted again read-only, as a write-protected medium or a mount with "ro" is.
+    bool makeReadOnly() {
+        return mounted_ && ::mount(nullptr, folder_.constData(), nullptr,
+                                   MS_REMOUNT | MS_RDONLY | MS_NOSUID, nullptr) == 0;
+    }
 
 private:
     QByteArray folder_;

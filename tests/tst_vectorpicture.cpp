@@ -257,6 +257,8 @@ private slots:
     void plotterFileLeftTheSheet_data();
     void plotterFileLeftTheSheet();
     void penLayersHidInTheClipGroup();
+    void sheetCurvesAreGroupsOfTheirOwn_data();
+    void sheetCurvesAreGroupsOfTheirOwn();
     void palePensOnWhitePaper();
     void plotterReaderDrawsTheBitmapOfTheHpgl_data();
     void plotterReaderDrawsTheBitmapOfTheHpgl();
@@ -718,6 +720,76 @@ void TestVectorPicture::penLayersHidInTheClipGroup() {
     }
     QCOMPARE(layers, 3);
     QVERIFY(text.indexOf(QStringLiteral("<rect")) < text.indexOf(QStringLiteral("<g")));
+}
+
+void TestVectorPicture::sheetCurvesAreGroupsOfTheirOwn_data() {
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("pens");
+    QTest::addColumn<QStringList>("groups"); // the top level's groups, in order, with their own
+    const QString two = QStringLiteral("--radii 96,36,30 --colour c00000 --steps 2000 --then "
+                                       "--inside --radii 96,52,40 --colour 0000c0 --steps 2000");
+    QTest::newRow("two curves") << two << 0 << QStringList{"curve1 #c00000", "curve2 #0000c0"};
+    QTest::newRow("two curves, a pen each")
+        << two << 2 << QStringList{"pen1 pen1-curve1 #c00000", "pen2 pen2-curve2 #0000c0"};
+    QTest::newRow("two curves of one colour share its pen")
+        << QStringLiteral("--radii 96,36,30 --steps 2000 --then --inside --radii 96,52,40 "
+                          "--steps 2000")
+        << 2 << QStringList{"pen1 pen1-curve1 pen1-curve2 #000000"};
+    QTest::newRow("a curve drawn again over itself is the later curve's")
+        << QStringLiteral("--radii 50,50,50 --steps 1000 --colour ff0000 --then --radii 50,50,50 "
+                          "--steps 1000 --colour 0000ff")
+        << 0 << QStringList{"curve2 #0000ff"};
+}
+
+// Each curve of a sheet is a group of its own: at the top level, or inside its pen's layer,
+// which stays at the top level; every path of a curve's group is in that curve's colour.
+void TestVectorPicture::sheetCurvesAreGroupsOfTheirOwn() {
+    QFETCH(QString, options);
+    QFETCH(int, pens);
+    QFETCH(QStringList, groups);
+    const RenderOptionsResult parsed = parseRenderOptions(
+        options.split(u' ') << QStringLiteral("-o") << QStringLiteral("sheet.svg"));
+    QVERIFY2(parsed.options, qPrintable(parsed.error.message));
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(*parsed.options, {}, {}, &drawing);
+    QVERIFY(drawing);
+    VectorOptions vector;
+    vector.pens = pens;
+    const EncodedPicture svg =
+        encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
+    QVERIFY(!svg.failure);
+    const QString text = QString::fromUtf8(svg.bytes);
+    // Each top-level group as its id, the ids of the groups with one inside it, and its colours.
+    static const QRegularExpression tag(QStringLiteral("<(/?)(g|svg|path)\\b([^>]*?)(/?)>"));
+    static const QRegularExpression id(QStringLiteral(" id=\"([^\"]+)\""));
+    static const QRegularExpression colour(QStringLiteral("(?:stroke|fill)=\"(#[0-9a-f]{6})\""));
+    QStringList found;
+    QStringList ids;
+    std::set<QString> colours;
+    int depth = 0;
+    for (const QRegularExpressionMatch& m : tag.globalMatch(text)) {
+        if (m.captured(2) == u"path") {
+            colours.insert(colour.match(m.captured(3)).captured(1));
+            continue;
+        }
+        if (!m.captured(4).isEmpty())
+            continue;
+        if (!m.captured(1).isEmpty()) {
+            if (--depth == 1) {
+                for (const QString& c : colours)
+                    ids.append(c);
+                found.append(ids.join(u' '));
+                ids.clear();
+                colours.clear();
+            }
+            continue;
+        }
+        const QString name = id.match(m.captured(3)).captured(1);
+        if (!name.isEmpty())
+            ids.append(name);
+        ++depth;
+    }
+    QCOMPARE(found, groups);
 }
 
 // The pens chosen for a varying drawing are colours of the drawing that show on the paper: none

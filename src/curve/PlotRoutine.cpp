@@ -225,7 +225,9 @@ void PlotRoutine::drawTimed(StepRun run, double seconds, DrawingSurface& surface
 }
 
 void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
-    if (!drawOver_)
+    if (drawOver_)
+        surface.newCurve();
+    else
         surface.Cls();
     double t = 0;
     stepsDrawn_ = 0;

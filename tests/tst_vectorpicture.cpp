@@ -27,6 +27,7 @@ using namespace vyuneta;
 
 Q_DECLARE_METATYPE(vyuneta::DrawStyle)
 Q_DECLARE_METATYPE(vyuneta::ColourMode)
+Q_DECLARE_METATYPE(vyuneta::Rolling)
 
 namespace {
 
@@ -312,19 +313,34 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
     QTest::addColumn<int>("pen");
     QTest::addColumn<bool>("timed");
     QTest::addColumn<QString>("steps");
-    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "3000";
+    QTest::addColumn<Rolling>("rolling");
+    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "3000"
+                           << Rolling::Outside;
     QTest::newRow("lines, varying colours, pen 3")
-        << DrawStyle::Lines << ColourMode::Variations << 3 << false << "3000";
+        << DrawStyle::Lines << ColourMode::Variations << 3 << false << "3000" << Rolling::Outside;
     QTest::newRow("points, varying colours")
-        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000";
+        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000" << Rolling::Outside;
     QTest::newRow("circles, pen 2")
-        << DrawStyle::Circles << ColourMode::OneColour << 2 << false << "3000";
+        << DrawStyle::Circles << ColourMode::OneColour << 2 << false << "3000" << Rolling::Outside;
     QTest::newRow("timed lines, varying colours: many runs")
-        << DrawStyle::Lines << ColourMode::Variations << 1 << true << "3000";
+        << DrawStyle::Lines << ColourMode::Variations << 1 << true << "3000" << Rolling::Outside;
     // Drawn one by one, the calls beyond a block go to a temporary file and are read back; the
     // engine's run is made again in pieces.
     QTest::newRow("lines, varying colours, more calls than a block holds")
-        << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000";
+        << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000" << Rolling::Outside;
+    // Long enough that the runs are made again in phase order, each column from its last row
+    // up, a segment repeating the one a row below left out.
+    QTest::newRow("lines in phase order")
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "200000" << Rolling::Outside;
+    QTest::newRow("lines in phase order, varying colours, pen 2")
+        << DrawStyle::Lines << ColourMode::Variations << 2 << false << "200000" << Rolling::Outside;
+    // The inside curve, through the same ways of making the shapes again.
+    QTest::newRow("inside: lines in phase order")
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "200000" << Rolling::Inside;
+    QTest::newRow("inside: points, varying colours")
+        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000" << Rolling::Inside;
+    QTest::newRow("inside: timed lines")
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << true << "3000" << Rolling::Inside;
 }
 
 // The engine draws runs of steps on many threads; the record replays them with the plot's own
@@ -335,8 +351,10 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
     QFETCH(int, pen);
     QFETCH(bool, timed);
     QFETCH(QString, steps);
+    QFETCH(Rolling, rolling);
     CurveSettings controls = curve(style, mode);
     controls.stepCount = steps;
+    controls.rolling = rolling;
     controls.timed = timed;
     controls.timedSeconds = QStringLiteral("3");
     std::vector<std::vector<VectorShape>> drawn, written;
@@ -747,11 +765,11 @@ void TestVectorPicture::sheetCurvesAreGroupsOfTheirOwn() {
     QFETCH(QString, options);
     QFETCH(int, pens);
     QFETCH(QStringList, groups);
-    const RenderOptionsResult parsed = parseRenderOptions(
+    const Outcome<RenderOptions> parsed = parseRenderOptions(
         options.split(u' ') << QStringLiteral("-o") << QStringLiteral("sheet.svg"));
-    QVERIFY2(parsed.options, qPrintable(parsed.error.message));
+    QVERIFY2(parsed, qPrintable(parsed ? QString() : parsed.failure().text));
     std::unique_ptr<PlotRecording> drawing;
-    const QImage bitmap = renderCurve(*parsed.options, {}, {}, &drawing);
+    const QImage bitmap = renderCurve(*parsed, {}, {}, &drawing);
     QVERIFY(drawing);
     VectorOptions vector;
     vector.pens = pens;

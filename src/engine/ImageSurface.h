@@ -33,6 +33,7 @@ public:
         picture_.clear();
         clearRecord();
     }
+    void newCurve() override { record_.newCurve(); }
     void PSet(float x, float y, Colour colour) override {
         if (record_.on())
             record_.dot(x, y, picture_.drawWidth(), colour);

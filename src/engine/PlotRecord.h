@@ -29,6 +29,11 @@ public:
         recording_->circle(x, y, radius, penWidth, colour);
     }
     void steps(const PlotRecording::Steps& steps) { recording_->steps(steps); }
+    // The drawing from here on belongs to the next curve of a sheet.
+    void newCurve() {
+        if (recording_)
+            recording_->newCurve();
+    }
 
     // The record of everything drawn since the last clear; null while it is off or has not yet
     // met a clear, when the picture may hold drawing that it lacks.

@@ -448,16 +448,11 @@ void TestRunningPlot::closeDuringAWriteStuckInAPipeWritesTheModels() {
 // steps.
 void TestRunningPlot::stopEndlessPlotAfterAWhile() {
     showWithLongPlot(QStringLiteral("9e999"));
-    std::atomic<bool> stopPlot{false};
-    window_->setPlotStopFlag(&stopPlot);
+    clock_ = test::FakeClock(1e-4); // batches that seem quick grow long
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
-    std::jthread stopper([&stopPlot] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        stopPlot = true;
-    });
     window_->controls().Command4->click();
+    QTimer::singleShot(500, this, [this] { escape(); });
     QVERIFY(plots.wait(5000));
-    window_->setPlotStopFlag(nullptr);
 }
 
 QTEST_MAIN(TestRunningPlot)

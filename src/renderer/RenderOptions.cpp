@@ -4,6 +4,7 @@
 #include "curve/NumberText.h"
 #include "curve/SettingRanges.h"
 #include "models/ModelSettings.h"
+#include "pictures/HpglWriter.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/ModelSource.h"
 #include "renderer/OptionSuggestion.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -28,6 +30,21 @@ constexpr int maxPens = 16;
 // so that the curve's parameter is still followed step by step. Larger counts such as 1e300,
 // written with an exponent, would draw for ever, with nothing but a signal to stop them.
 constexpr double maxStepCount = 9007199254740992.0;
+
+// Whether a step count's text is above maxStepCount. The double it reads as cannot tell: every
+// count up to one past 2^53 reads as 2^53 itself, so a text that reads as the bound is read again
+// with the 64 bits of a long double, which hold each whole number there.
+bool aboveMaxStepCount(const QString& text, double value) {
+    if (value != maxStepCount)
+        return value > maxStepCount;
+    QByteArray digits;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            continue; // blanks are ignored wherever they stand, as numberFromText does
+        digits += c == u',' ? '.' : static_cast<char>(c.unicode() < 128 ? c.unicode() : 1);
+    }
+    return std::strtold(digits.constData(), nullptr) > static_cast<long double>(maxStepCount);
+}
 
 // Thrown inside the parser only, caught by parseRenderOptions.
 struct Rejected {
@@ -299,7 +316,8 @@ void checkNumbers(const CurveSettings& curve, const NumberOrigins& origins) {
         const NumberSetting& setting = numberSettings[i];
         const QString& text = curve.*setting.text;
         const double value = numberFromText(text);
-        const bool tooMany = setting.text == &CurveSettings::stepCount && value > maxStepCount;
+        const bool tooMany =
+            setting.text == &CurveSettings::stepCount && aboveMaxStepCount(text, value);
         if (std::isfinite(value) && !tooMany)
             continue;
         const QString own = QString::fromLatin1(setting.option);
@@ -644,6 +662,15 @@ RenderOptions parse(const QStringList& arguments, const ParseContext& context) {
                    .arg(o.vector.marginMm)
                    .arg(o.vector.paper->widthMm)
                    .arg(o.vector.paper->heightMm));
+    if (o.vector.paper && outputFormat(o) == PictureFormat::Hpgl &&
+        std::max(o.vector.paper->widthMm, o.vector.paper->heightMm) > hpglLargestPaperMm)
+        reject(QStringLiteral("--paper"),
+               QStringLiteral("--paper: лист %1x%2 мм не помещается в координаты HPGL: они не "
+                              "больше %3 (40 на миллиметр), так что сторона листа не больше %4 мм")
+                   .arg(QString::number(o.vector.paper->widthMm, 'g', 12),
+                        QString::number(o.vector.paper->heightMm, 'g', 12))
+                   .arg(hpglLargestCoordinate)
+                   .arg(static_cast<qint64>(hpglLargestPaperMm)));
     if (!o.help && !o.version && !o.printPoints && !o.listModels && o.galleryDir.isEmpty() &&
         o.outputPath.isEmpty())
         reject(QStringLiteral("-o"),

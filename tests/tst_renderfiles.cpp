@@ -620,7 +620,7 @@ void TestRenderFiles::fromSaysWhyInRussian() {
     if (what == u"pipe")
         QVERIFY(test::makeFifo(QFile::decodeName(source)));
     if (what == u"deep") // beyond 128 megapixels, which 16 bits to the channel make a gigabyte
-        QVERIFY(writeDeepPicture(source, {11586, 11586}));
+        QVERIFY(writeDeepPicture(source, {11600, 11600}));
     const Finished run = render({"--from", "p.png", "-o", "x.png"}, folder_);
     QCOMPARE(run.exitCode(), 2);
     const QString error = QString::fromUtf8(run.err);

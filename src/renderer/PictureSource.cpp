@@ -149,7 +149,8 @@ PictureSource readPictureSource(const QString& path) {
     const QImage::Format format = reader.imageFormat();
     const bool deep = format == QImage::Format_RGBA64 || format == QImage::Format_RGBX64 ||
                       format == QImage::Format_RGBA64_Premultiplied;
-    if (deep && qint64{size.width()} * size.height() * 8 > qint64{largestPictureMegabytes} << 20) {
+    constexpr qint64 readableBytes = qint64{largestPictureMegabytes + 1} << 20;
+    if (deep && qint64{size.width()} * size.height() * 8 > readableBytes) {
         PictureSource source;
         source.error = QStringLiteral("картинка «%1» %2x%3 — PNG с 16 битами на канал; такие "
                                       "--from читает до %4 мегапикселей, а 8-битные, какие пишет "
@@ -157,7 +158,7 @@ PictureSource readPictureSource(const QString& path) {
                            .arg(shown)
                            .arg(size.width())
                            .arg(size.height())
-                           .arg((qint64{largestPictureMegabytes} << 20) / 8 / 1000000)
+                           .arg(readableBytes / 8 / 1000000)
                            .arg(maxRenderSide);
         return source;
     }

@@ -2,8 +2,8 @@
 // The cost of planning a plotter's strokes, apart from the replay of the plot: the distinct
 // one-pixel segments of a curve at a growing number of steps, joined into trails and ordered for
 // travel. The time per segment staying about flat as the segments grow shows the work near
-// linear; the strokes against the fewest possible and the travel against the drawing order are
-// printed beside it.
+// linear; the strokes against the fewest possible and the travel against the nearest-first
+// order and the drawing order are printed beside it.
 //
 //   vyuneta-stroke-plan [A,B,C,STEP [STEPS...]]
 
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         counts.push_back(std::strtod(argv[i], nullptr));
     if (counts.empty())
         counts = {1e4, 1e5, 1e6, 1e7};
-    std::printf("%10s %10s %9s %9s %10s %12s %12s %9s\n", "steps", "segments", "strokes",
-                "trails ms", "order ms", "ns/segment", "travel", "in order");
+    std::printf("%10s %10s %9s %9s %10s %12s %12s %12s %8s %12s\n", "steps", "segments", "strokes",
+                "trails ms", "order ms", "ns/segment", "travel", "greedy", "saved", "in order");
     for (const double count : counts) {
         // The distinct segments in the order of their first drawing, as a picture of 1920 x 1080.
         std::vector<vyuneta::PlanSegment> segments;
@@ -64,10 +64,13 @@ int main(int argc, char** argv) {
         const vyuneta::OrderedStrokes ordered = vyuneta::orderForTravel(trails, {0, 0});
         const auto t2 = Clock::now();
         const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
-        std::printf("%10.0f %10zu %9zu %9.1f %10.1f %12.0f %12.0f %9.0f\n", count, segments.size(),
-                    trails.strokes.size(), ms(t1 - t0), ms(t2 - t1),
-                    ms(t2 - t0) * 1e6 / double(std::max<std::size_t>(segments.size(), 1)),
-                    vyuneta::travelLength(ordered.strokes, {0, 0}),
+        const double travel = vyuneta::travelLength(ordered.strokes, {0, 0});
+        const double greedy =
+            vyuneta::travelLength(vyuneta::orderNearestFirst(trails, {0, 0}).strokes, {0, 0});
+        std::printf("%10.0f %10zu %9zu %9.1f %10.1f %12.0f %12.0f %12.0f %7.1f%% %12.0f\n", count,
+                    segments.size(), trails.strokes.size(), ms(t1 - t0), ms(t2 - t1),
+                    ms(t2 - t0) * 1e6 / double(std::max<std::size_t>(segments.size(), 1)), travel,
+                    greedy, greedy > 0 ? 100 * (1 - travel / greedy) : 0.0,
                     vyuneta::travelLength(inOrder, {0, 0}));
     }
     return 0;

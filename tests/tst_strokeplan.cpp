@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "curve/CurveGeometry.h"
 #include "pictures/PaperLayout.h"
 #include "pictures/PenColours.h"
 #include "pictures/StrokePlan.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -132,8 +134,11 @@ private slots:
     void pensComeInTheOrderOfTheirLastUse();
     void walkNestsPensGroupsAndPaths_data();
     void walkNestsPensGroupsAndPaths();
+    void pathsEndBeforeTheFormatsBound_data();
+    void pathsEndBeforeTheFormatsBound();
     void drawingIsFittedOnThePaper_data();
     void drawingIsFittedOnThePaper();
+    void largePlotTravelBarelyBeatGreedy();
 };
 
 void TestStrokePlan::trailsDrawEverySegmentOnceInTheFewestStrokes_data() {
@@ -245,19 +250,39 @@ void TestStrokePlan::longStrokesAreOrderedInLittleTime() {
 void TestStrokePlan::pensStandForTheirColours_data() {
     QTest::addColumn<QList<uint>>("colours"); // 0xrrggbb
     QTest::addColumn<int>("pens");
+    QTest::addColumn<QList<uint>>("given"); // the pens, where given
+    QTest::addColumn<uint>("background");
     QTest::addColumn<QList<uint>>("expected"); // the pen of each colour
+    const QList<uint> none;
     QTest::newRow("fewer colours than pens: each its own")
-        << QList<uint>{0xff0000, 0x0000ff} << 4 << QList<uint>{0xff0000, 0x0000ff};
-    QTest::newRow("two groups of near colours: two pens at their middles")
-        << QList<uint>{0xf00000, 0xfa0000, 0x0000f0, 0x0000fa} << 2
-        << QList<uint>{0xf50000, 0xf50000, 0x0000f5, 0x0000f5};
-    QTest::newRow("one pen for all: their mean")
-        << QList<uint>{0x000000, 0x646464} << 1 << QList<uint>{0x323232, 0x323232};
+        << QList<uint>{0xff0000, 0x0000ff} << 4 << none << 0xffffffu
+        << QList<uint>{0xff0000, 0x0000ff};
+    QTest::newRow("two groups of near colours: the colour of each nearest its middle")
+        << QList<uint>{0xf00000, 0xfa0000, 0x0000f0, 0x0000fa} << 2 << none << 0xffffffu
+        << QList<uint>{0xf00000, 0xf00000, 0x0000f0, 0x0000f0};
+    QTest::newRow("one pen for all: a colour of the drawing, not their mean")
+        << QList<uint>{0x000000, 0x646464} << 1 << none << 0xffffffu
+        << QList<uint>{0x000000, 0x000000};
+    QTest::newRow("a near-white pen on white paper: drawn with the nearest pen that shows")
+        << QList<uint>{0xdbe0da, 0x000000, 0xff0000} << 3 << none << 0xffffffu
+        << QList<uint>{0xff0000, 0x000000, 0xff0000};
+    QTest::newRow("dark colours on black paper: no pens")
+        << QList<uint>{0x000010, 0xffffff, 0x00ff00} << 2 << none << 0x000000u
+        << QList<uint>{0x00ff00, 0xffffff, 0x00ff00};
+    QTest::newRow("nothing shows: the colour of the most contrast")
+        << QList<uint>{0xffff00, 0xeeeeee} << 2 << none << 0xffffffu
+        << QList<uint>{0xeeeeee, 0xeeeeee};
+    QTest::newRow("given pens: each colour to the nearest, even one that does not show")
+        << QList<uint>{0xf00000, 0x0000f0, 0x101010, 0xfefefe} << 3
+        << QList<uint>{0xff0000, 0x0000ff, 0x000000} << 0xffffffu
+        << QList<uint>{0xff0000, 0x0000ff, 0x000000, 0xff0000};
 }
 
 void TestStrokePlan::pensStandForTheirColours() {
     QFETCH(QList<uint>, colours);
     QFETCH(int, pens);
+    QFETCH(QList<uint>, given);
+    QFETCH(uint, background);
     QFETCH(QList<uint>, expected);
     const auto colourOf = [](uint rgb) {
         return Colour::fromRgb(int(rgb >> 16), int((rgb >> 8) & 0xff), int(rgb & 0xff));
@@ -265,7 +290,11 @@ void TestStrokePlan::pensStandForTheirColours() {
     std::vector<UsedColour> used;
     for (const uint c : colours)
         used.push_back({colourOf(c), 10});
-    const PenChoice choice = choosePens(used, pens);
+    std::vector<Colour> givenPensList;
+    for (const uint c : given)
+        givenPensList.push_back(colourOf(c));
+    const PenChoice choice = given.isEmpty() ? choosePens(used, pens, colourOf(background))
+                                             : givenPens(used, givenPensList);
     QVERIFY(static_cast<int>(choice.pens.size()) <= pens);
     QCOMPARE(choice.penOf.size(), used.size());
     for (qsizetype i = 0; i < colours.size(); ++i)
@@ -277,7 +306,7 @@ void TestStrokePlan::pensStandForTheirColours() {
 // another colour: a later colour still lies over an earlier one.
 void TestStrokePlan::exactPlanKeepsTheOrderOfColours() {
     std::vector<StrokeBatch> batches;
-    StrokePlanner planner(0, [&](const StrokeBatch& b) { batches.push_back(b); });
+    StrokePlanner planner({}, {0, 0}, [&](const StrokeBatch& b) { batches.push_back(b); });
     for (const VectorShape& s :
          {line(0, 0, 9, 0, red), line(50, 50, 51, 50, red), line(9, 0, 9, 9, red),
           line(0, 0, 9, 9, blue), line(9, 9, 0, 9, red)})
@@ -296,7 +325,8 @@ void TestStrokePlan::exactPlanKeepsTheOrderOfColours() {
 
 void TestStrokePlan::pensComeInTheOrderOfTheirLastUse() {
     std::vector<StrokeBatch> batches;
-    StrokePlanner planner(2, [&](const StrokeBatch& b) { batches.push_back(b); });
+    StrokePlanner planner({2, {}, white}, {0, 0},
+                          [&](const StrokeBatch& b) { batches.push_back(b); });
     for (const VectorShape& s : {line(0, 0, 9, 0, blue), line(0, 0, 0, 9, red),
                                  line(9, 0, 9, 9, blue), line(0, 9, 9, 9, red)})
         planner.add(s);
@@ -343,43 +373,150 @@ void TestStrokePlan::walkNestsPensGroupsAndPaths() {
                              {Kind::Pixel, 5, 5, 5, 5, 0, 1, blue},
                              line(8, 8, 9, 9, red)});
     CallLog log(static_cast<std::size_t>(maxCalls));
-    QVERIFY(drawStrokes(drawing, pens, log));
+    QVERIFY(drawStrokes(drawing, {pens, {}, white}, {0, 0}, log));
+    QCOMPARE(log.text(), expected);
+}
+
+void TestStrokePlan::pathsEndBeforeTheFormatsBound_data() {
+    QTest::addColumn<bool>("pixels"); // three pixels; else two red strokes apart
+    QTest::addColumn<int>("maxCalls");
+    QTest::addColumn<QString>("expected");
+    // The first stroke takes three of the four calls: the second, of two, opens the next path
+    // rather than being cut after its move.
+    QTest::newRow("a stroke that the path cannot take whole opens the next path")
+        << false << 4
+        << "group 1 1 path 0000dc M0,0 L1,0 L2,0 /path path 0000dc M8,8 L9,9 /path /group";
+    QTest::newRow("a pixel past the path's calls opens the next path")
+        << true << 2 << "group 0 1 path dc0000 P1,1 P2,2 /path path dc0000 P3,3 /path /group";
+}
+
+void TestStrokePlan::pathsEndBeforeTheFormatsBound() {
+    QFETCH(bool, pixels);
+    QFETCH(int, maxCalls);
+    QFETCH(QString, expected);
+    const ShapeList strokes({line(0, 0, 1, 0, red), line(1, 0, 2, 0, red), line(8, 8, 9, 9, red)});
+    const ShapeList dots({{Kind::Pixel, 1, 1, 1, 1, 0, 1, blue},
+                          {Kind::Pixel, 2, 2, 2, 2, 0, 1, blue},
+                          {Kind::Pixel, 3, 3, 3, 3, 0, 1, blue}});
+    CallLog log(static_cast<std::size_t>(maxCalls));
+    QVERIFY(drawStrokes(pixels ? dots : strokes, {0, {}, white}, {0, 0}, log));
     QCOMPARE(log.text(), expected);
 }
 
 void TestStrokePlan::drawingIsFittedOnThePaper_data() {
     QTest::addColumn<QString>("paper");
     QTest::addColumn<double>("margin");
+    QTest::addColumn<QList<double>>("ink"); // left, top, right, bottom; none: no ink
+    QTest::addColumn<int>("orientation");
     QTest::addColumn<QList<double>>("expected"); // page w, h, mm per pixel, left, top
+    const QList<double> none;
+    const int any = int(PaperOrientation::Auto);
     QTest::newRow("no paper: 96 dpi")
-        << QString() << 10.0 << QList<double>{200 * 25.4 / 96, 100 * 25.4 / 96, 25.4 / 96, 0, 0};
+        << QString() << 10.0 << none << any
+        << QList<double>{200 * 25.4 / 96, 100 * 25.4 / 96, 25.4 / 96, 0, 0};
     QTest::newRow("A4 turned to lie as the drawing, within the margins, centred")
-        << "A4" << 10.0 << QList<double>{297, 210, 277.0 / 200, 10, (210 - 138.5) / 2};
+        << "A4" << 10.0 << none << any
+        << QList<double>{297, 210, 277.0 / 200, 10, (210 - 138.5) / 2};
     QTest::newRow("Letter in any case, no margin")
-        << "letter" << 0.0 << QList<double>{279.4, 215.9, 1.397, 0, (215.9 - 139.7) / 2};
-    QTest::newRow("a size of its own, never turned")
-        << "100x300mm" << 5.0 << QList<double>{100, 300, 0.45, 5, (300 - 45) / 2.0};
+        << "letter" << 0.0 << none << any
+        << QList<double>{279.4, 215.9, 1.397, 0, (215.9 - 139.7) / 2};
+    QTest::newRow("a size of its own, never turned by itself")
+        << "100x300mm" << 5.0 << none << any << QList<double>{100, 300, 0.45, 5, (300 - 45) / 2.0};
     QTest::newRow("a wide size: the height bounds the drawing")
-        << "500x100mm" << 10.0 << QList<double>{500, 100, 0.8, (500 - 160) / 2.0, 10};
+        << "500x100mm" << 10.0 << none << any
+        << QList<double>{500, 100, 0.8, (500 - 160) / 2.0, 10};
+    // The ink 50..90 across, 10..90 down: twice as tall as wide, so A4 stands.
+    QTest::newRow("the ink scaled up to the margins, centred, the paper turned for it")
+        << "A4" << 10.0 << QList<double>{50, 10, 90, 90} << any
+        << QList<double>{210, 297, 277.0 / 80, (210 - 40 * 277.0 / 80) / 2 - 50 * 277.0 / 80,
+                         10 - 10 * 277.0 / 80};
+    QTest::newRow("landscape asked for: the ink's height bounds it")
+        << "A4" << 10.0 << QList<double>{50, 10, 90, 90} << int(PaperOrientation::Landscape)
+        << QList<double>{297, 210, 190.0 / 80, (297 - 40 * 190.0 / 80) / 2 - 50 * 190.0 / 80,
+                         10 - 10 * 190.0 / 80};
+    QTest::newRow("a size of its own turned when asked")
+        << "100x300mm" << 0.0 << none << int(PaperOrientation::Landscape)
+        << QList<double>{300, 100, 1.0, 50, 0};
+    QTest::newRow("a line across: its length alone bounds it")
+        << "A4" << 10.0 << QList<double>{20, 50, 120, 50} << any
+        << QList<double>{297, 210, 2.77, 10 - 20 * 2.77, 105 - 50 * 2.77};
+    QTest::newRow("ink of one point: the canvas is fitted")
+        << "A4" << 10.0 << QList<double>{20, 50, 20, 50} << any
+        << QList<double>{297, 210, 277.0 / 200, 10, (210 - 138.5) / 2};
 }
 
 void TestStrokePlan::drawingIsFittedOnThePaper() {
     QFETCH(QString, paper);
     QFETCH(double, margin);
+    QFETCH(QList<double>, ink);
+    QFETCH(int, orientation);
     QFETCH(QList<double>, expected);
     VectorOptions options;
     options.marginMm = margin;
+    options.orientation = static_cast<PaperOrientation>(orientation);
     if (!paper.isEmpty()) {
         options.paper = paperNamed(paper);
         QVERIFY(options.paper);
     }
-    const PageFit fit = fitOnPage(200, 100, options);
+    std::optional<PixelBox> box;
+    if (!ink.isEmpty())
+        box = PixelBox{ink[0], ink[1], ink[2], ink[3]};
+    const PageFit fit = fitOnPage(200, 100, options, box);
     const QList<double> got{fit.widthMm, fit.heightMm, fit.mmPerPixel, fit.leftMm, fit.topMm};
     for (qsizetype i = 0; i < got.size(); ++i)
         QVERIFY2(std::abs(got[i] - expected[i]) < 1e-9,
                  qPrintable(QStringLiteral("%1: %2, not %3").arg(i).arg(got[i]).arg(expected[i])));
     QVERIFY(!paperNamed(QStringLiteral("A5")));
     QVERIFY(!paperNamed(QStringLiteral("0x10mm")));
+}
+
+// The way from the home through a long curve's many strokes: the improvement after the
+// nearest-first order once stopped after a few hundred reversals, a small share of the way
+// saved; now it saves more than a seventh of the nearest-first way.
+void TestStrokePlan::largePlotTravelBarelyBeatGreedy() {
+    std::vector<PlanSegment> segments;
+    std::set<std::pair<std::pair<float, float>, std::pair<float, float>>> seen;
+    PlanPoint pen{};
+    for (int k = 0; k <= 100000; ++k) {
+        const SurfacePoint s = surfacePoint(curveOffset(120, 37, 200, 0.5 * k), 1.0, 1920, 1080);
+        const PlanPoint p{std::floor(s.x), std::floor(s.y)};
+        if (k > 0 && !(p == pen) && seen.insert({{pen.x, pen.y}, {p.x, p.y}}).second)
+            segments.push_back({pen, p});
+        pen = p;
+    }
+    const Trails trails = joinTrails(segments);
+    QVERIFY(trails.strokes.size() > 2000);
+    // The nearest-first order, the plain way.
+    const std::size_t n = trails.strokes.size();
+    std::vector<bool> taken(n, false);
+    PlanPoint at{0, 0};
+    double greedy = 0;
+    for (std::size_t step = 0; step < n; ++step) {
+        double best = std::numeric_limits<double>::max();
+        std::size_t which = 0;
+        bool fromEnd = false;
+        for (std::size_t s = 0; s < n; ++s) {
+            if (taken[s])
+                continue;
+            const Trails::Span& span = trails.strokes[s];
+            const PlanPoint a = trails.points[span.first],
+                            b = trails.points[span.first + span.count - 1];
+            const double da = std::hypot(double{a.x} - at.x, double{a.y} - at.y);
+            const double db = std::hypot(double{b.x} - at.x, double{b.y} - at.y);
+            if (std::min(da, db) < best) {
+                best = std::min(da, db);
+                which = s;
+                fromEnd = db < da;
+            }
+        }
+        taken[which] = true;
+        greedy += best;
+        const Trails::Span& span = trails.strokes[which];
+        at = trails.points[fromEnd ? span.first : span.first + span.count - 1];
+    }
+    const double travel = travelLength(orderForTravel(trails, {0, 0}).strokes, {0, 0});
+    QVERIFY2(travel <= 0.85 * greedy,
+             qPrintable(QStringLiteral("%1 against %2 nearest first").arg(travel).arg(greedy)));
 }
 
 QTEST_GUILESS_MAIN(TestStrokePlan)

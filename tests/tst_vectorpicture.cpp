@@ -202,6 +202,41 @@ DrawingStrokes strokesOf(const VectorDrawing& drawing) {
     return result;
 }
 
+// The points a plotter's pen goes to in an HPGL file (PU and PD), in millimetres on the page.
+std::vector<QPointF> hpglPoints(const QByteArray& hpgl) {
+    std::vector<QPointF> points;
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    for (const QString& command : QString::fromLatin1(hpgl).split(u';')) {
+        const QString c = command.trimmed();
+        if (!c.startsWith(QStringLiteral("PU")) && !c.startsWith(QStringLiteral("PD")))
+            continue;
+        std::vector<double> v;
+        for (const QRegularExpressionMatch& m : number.globalMatch(c.mid(2)))
+            v.push_back(m.captured(0).toDouble() / 40);
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2)
+            points.emplace_back(v[k], v[k + 1]);
+    }
+    return points;
+}
+
+// The drawing of a curve of the radii, at the steps, on a picture of the size.
+std::unique_ptr<PlotRecording> drawingOf(const QList<int>& radii, const QString& steps, int width,
+                                         int height, ColourMode mode, QImage& bitmap) {
+    RenderOptions options;
+    options.width = width;
+    options.height = height;
+    options.curve = curve(DrawStyle::Lines, mode);
+    options.curve.fixedRadius = radii[0];
+    options.curve.rollingRadius = radii[1];
+    options.curve.penDistance = radii[2];
+    options.curve.paramStep = QStringLiteral("0.5");
+    options.curve.stepCount = steps;
+    options.curve.curveColour = black;
+    std::unique_ptr<PlotRecording> drawing;
+    bitmap = renderCurve(options, {}, {}, &drawing);
+    return drawing;
+}
+
 } // namespace
 
 class TestVectorPicture : public QObject {
@@ -219,6 +254,10 @@ private slots:
     void plotterFileHasTheFewestStrokesAndLittleTravel_data();
     void plotterFileHasTheFewestStrokesAndLittleTravel();
     void pensAreLayersAndPaperIsInMillimetres();
+    void plotterFileLeftTheSheet_data();
+    void plotterFileLeftTheSheet();
+    void penLayersHidInTheClipGroup();
+    void palePensOnWhitePaper();
     void plotterReaderDrawsTheBitmapOfTheHpgl_data();
     void plotterReaderDrawsTheBitmapOfTheHpgl();
 };
@@ -284,6 +323,12 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
     // engine's run is made again in pieces.
     QTest::newRow("lines, varying colours, more calls than a block holds")
         << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000";
+    // Long enough that the runs are made again in phase order, each column from its last row
+    // up, a segment repeating the one a row below left out.
+    QTest::newRow("lines in phase order")
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "200000";
+    QTest::newRow("lines in phase order, varying colours, pen 2")
+        << DrawStyle::Lines << ColourMode::Variations << 2 << false << "200000";
 }
 
 // The engine draws runs of steps on many threads; the record replays them with the plot's own
@@ -510,6 +555,7 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     VectorOptions vector;
     vector.pens = 3;
     vector.paper = paperNamed(QStringLiteral("A4"));
+    vector.fit = PaperFit::Canvas;
     const auto encoded = [&](PictureFormat format) {
         const EncodedPicture e = encodePicture(bitmap, format, {}, drawing.get(), {}, vector);
         return e.failure ? QByteArray() : e.bytes;
@@ -519,11 +565,9 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     QVERIFY(svg.contains(
         QStringLiteral("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"")));
     QVERIFY(svg.contains(QStringLiteral("width=\"297mm\" height=\"210mm\"")));
-    // The page shows more than the picture: the strokes are clipped to it.
-    QVERIFY(svg.contains(QStringLiteral("<g clip-path=\"url(#picture)\">")));
-    static const QRegularExpression layer(QStringLiteral(
-        "<g inkscape:groupmode=\"layer\" id=\"pen(\\d+)\" inkscape:label=\"Перо (\\d+) "
-        "#([0-9a-f]{6})\">"));
+    static const QRegularExpression layer(
+        QStringLiteral("<g inkscape:groupmode=\"layer\" id=\"pen(\\d+)\" inkscape:label=\"(\\d+) – "
+                       "#([0-9a-f]{6})\">"));
     QStringList labels;
     QStringList colours;
     for (const QRegularExpressionMatch& m : layer.globalMatch(svg)) {
@@ -543,7 +587,7 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     QVERIFY(encoded(PictureFormat::Pdf).contains("/MediaBox [0 0 841.89 595.28]"));
 
     const QByteArray hpgl = encoded(PictureFormat::Hpgl);
-    QVERIFY(hpgl.startsWith("IN;\nIW"));
+    QVERIFY(hpgl.startsWith("IN;\nCO\"paper=297x210mm orientation=landscape fit=canvas scale="));
     // The plotter's window is the drawing: the paper within its margins across, centred down.
     static const QRegularExpression window(QStringLiteral("IW(\\d+),(\\d+),(\\d+),(\\d+);"));
     const QRegularExpressionMatch iw = window.match(QString::fromLatin1(hpgl));
@@ -568,6 +612,153 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
         }
     }
     QVERIFY(count > 100);
+}
+
+void TestVectorPicture::plotterFileLeftTheSheet_data() {
+    QTest::addColumn<QList<int>>("radii");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("fills"); // the drawing reaches the margins across or down
+    QTest::newRow("the canvas, not the drawing, was fitted within the margins")
+        << QList<int>{50, 50, 50} << "A4" << true;
+    QTest::newRow("strokes ran off the picture, left to the reader's clipping")
+        << QList<int>{120, 37, 200} << QString() << false;
+    QTest::newRow("strokes ran off the sheet, left to the plotter's window")
+        << QList<int>{120, 37, 200} << "A4" << true;
+}
+
+// Every point the pen goes to lies within the sheet's margins (without paper, the picture), and
+// on paper the drawing is as large as they allow, centred: a plotter that ignores clipping
+// stays on the paper.
+void TestVectorPicture::plotterFileLeftTheSheet() {
+    QFETCH(QList<int>, radii);
+    QFETCH(QString, paper);
+    QFETCH(bool, fills);
+    QImage bitmap;
+    const auto drawing =
+        drawingOf(radii, QStringLiteral("10000"), 632, 429, ColourMode::OneColour, bitmap);
+    QVERIFY(drawing);
+    VectorOptions vector;
+    if (!paper.isEmpty())
+        vector.paper = paperNamed(paper);
+    const EncodedPicture hpgl =
+        encodePicture(bitmap, PictureFormat::Hpgl, {}, drawing.get(), {}, vector);
+    QVERIFY(!hpgl.failure);
+    const double margin = paper.isEmpty() ? 0 : vector.marginMm;
+    double pageW = paper.isEmpty() ? 632 * 25.4 / 96 : 297;
+    double pageH = paper.isEmpty() ? 429 * 25.4 / 96 : 210;
+    // The page as the file says it, which way it lies.
+    static const QRegularExpression page(QStringLiteral("CO\"paper=([0-9.]+)x([0-9.]+)mm"));
+    if (const QRegularExpressionMatch m = page.match(QString::fromLatin1(hpgl.bytes));
+        m.hasMatch()) {
+        pageW = m.captured(1).toDouble();
+        pageH = m.captured(2).toDouble();
+    }
+    const std::vector<QPointF> points = hpglPoints(hpgl.bytes);
+    QVERIFY(points.size() > 100);
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    for (const QPointF& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        bottom = std::min(bottom, p.y());
+        top = std::max(top, p.y());
+    }
+    const QString box =
+        QStringLiteral("x %1…%2, y %3…%4 mm").arg(left).arg(right).arg(bottom).arg(top);
+    constexpr double unit = 1 / 40.0;
+    QVERIFY2(left >= margin - unit && right <= pageW - margin + unit && bottom >= margin - unit &&
+                 top <= pageH - margin + unit,
+             qPrintable(box));
+    if (fills) {
+        const bool across =
+            std::abs(left - margin) < 0.5 && std::abs(right - (pageW - margin)) < 0.5;
+        const bool down = std::abs(bottom - margin) < 0.5 && std::abs(top - (pageH - margin)) < 0.5;
+        QVERIFY2(across || down, qPrintable(box));
+        QVERIFY2(std::abs(left + right - pageW) < 0.5 && std::abs(bottom + top - pageH) < 0.5,
+                 qPrintable(box));
+    }
+    // The SVG's coordinates stay within the picture too (a one-pixel line's are half a pixel
+    // before its pixels' centres).
+    const EncodedPicture svg =
+        encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
+    QVERIFY(!svg.failure);
+    static const QRegularExpression path(QStringLiteral(" d=\"([^\"]*)\""));
+    static const QRegularExpression point(QStringLiteral("[ML](-?[0-9.]+) (-?[0-9.]+)"));
+    int count = 0;
+    for (const QRegularExpressionMatch& d : path.globalMatch(QString::fromUtf8(svg.bytes)))
+        for (const QRegularExpressionMatch& m : point.globalMatch(d.captured(1))) {
+            const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+            QVERIFY2(x >= -0.5 && x <= 632 && y >= -0.5 && y <= 429, qPrintable(m.captured(0)));
+            ++count;
+        }
+    QVERIFY(count > 100);
+}
+
+// Tools that read a drawing's layers look only at the top level of the SVG: each pen's group
+// is there, after the background, not inside another group.
+void TestVectorPicture::penLayersHidInTheClipGroup() {
+    QImage bitmap;
+    const auto drawing =
+        drawingOf({120, 37, 200}, QStringLiteral("3000"), 632, 429, ColourMode::Variations, bitmap);
+    QVERIFY(drawing);
+    VectorOptions vector;
+    vector.pens = 3;
+    vector.paper = paperNamed(QStringLiteral("A4"));
+    const EncodedPicture svg =
+        encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
+    QVERIFY(!svg.failure);
+    const QString text = QString::fromUtf8(svg.bytes);
+    static const QRegularExpression tag(QStringLiteral("<(/?)(g|svg)\\b([^>]*?)(/?)>"));
+    int depth = 0, layers = 0;
+    for (const QRegularExpressionMatch& m : tag.globalMatch(text)) {
+        if (!m.captured(4).isEmpty())
+            continue;
+        if (!m.captured(1).isEmpty()) {
+            --depth;
+            continue;
+        }
+        if (m.captured(3).contains(QStringLiteral("inkscape:groupmode=\"layer\""))) {
+            QCOMPARE(depth, 1);
+            ++layers;
+        }
+        ++depth;
+    }
+    QCOMPARE(layers, 3);
+    QVERIFY(text.indexOf(QStringLiteral("<rect")) < text.indexOf(QStringLiteral("<g")));
+}
+
+// The pens chosen for a varying drawing are colours of the drawing that show on the paper: none
+// of them near the paper's white.
+void TestVectorPicture::palePensOnWhitePaper() {
+    QImage bitmap;
+    const auto drawing =
+        drawingOf({50, 50, 50}, QStringLiteral("100000"), 632, 429, ColourMode::Variations, bitmap);
+    QVERIFY(drawing);
+    std::set<uint> drawn;
+    drawing->forEachShape([&drawn](const VectorShape& s) { drawn.insert(s.colour.value); });
+    VectorOptions vector;
+    vector.pens = 3;
+    const EncodedPicture svg =
+        encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
+    QVERIFY(!svg.failure);
+    static const QRegularExpression label(
+        QStringLiteral("inkscape:label=\"[^\"]*#([0-9a-f]{6})\""));
+    const auto luminance = [](uint rgb) {
+        double sum = 0;
+        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+            const double v = ((rgb >> shift) & 0xff) / 255.0;
+            sum += weight * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    int pens = 0;
+    for (const QRegularExpressionMatch& m : label.globalMatch(QString::fromUtf8(svg.bytes))) {
+        const uint rgb = m.captured(1).toUInt(nullptr, 16);
+        QVERIFY2(1.05 / (luminance(rgb) + 0.05) >= 3, qPrintable(m.captured(1)));
+        const Colour c = Colour::fromRgb(int(rgb >> 16), int((rgb >> 8) & 0xff), int(rgb & 0xff));
+        QVERIFY2(drawn.count(c.value), qPrintable(m.captured(1)));
+        ++pens;
+    }
+    QVERIFY(pens >= 2);
 }
 
 void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl_data() {

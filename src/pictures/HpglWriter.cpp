@@ -123,15 +123,22 @@ std::optional<QString> writeHpgl(const VectorDrawing& drawing, QIODevice& device
         return device.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     });
     out << "IN;\n";
-    const PageFit page = fitOnPage(drawing.width(), drawing.height(), options);
-    // The plotter draws only within the picture, as it shows: lines leaving it are cut there.
+    const PageFit page = layoutPage(drawing, options);
+    // The page, which way it lies and the scale, as a comment that readers pass over.
+    out << "CO\"" << pageDescription(page).toUtf8() << "\";\n";
+    // The strokes lie within the picture and the margins; the plotter's window says so too.
     const auto units = [](double mm) { return static_cast<int>(std::nearbyint(mm * unitsPerMm)); };
-    out << "IW" << units(page.leftMm) << ','
-        << units(page.heightMm - page.topMm - drawing.height() * page.mmPerPixel) << ','
-        << units(page.leftMm + drawing.width() * page.mmPerPixel) << ','
-        << units(page.heightMm - page.topMm) << ";\n";
+    const PixelBox& box = page.drawable;
+    const auto x = [&](double px) { return units(page.leftMm + px * page.mmPerPixel); };
+    const auto y = [&](double px) {
+        return units(page.heightMm - page.topMm - px * page.mmPerPixel);
+    };
+    out << "IW" << x(box.left) << ',' << y(box.bottom) << ',' << x(box.right) << ',' << y(box.top)
+        << ";\n";
     HpglPaths paths(out, page);
-    const bool whole = drawStrokes(drawing, std::max(options.pens, 1), paths);
+    PenOptions pens = penOptions(options, drawing.background());
+    pens.pens = std::max(pens.pens, 1);
+    const bool whole = drawStrokes(drawing, pens, homeOf(page), paths);
     paths.finish();
     return vectorPictureFailure(out, device, whole);
 }

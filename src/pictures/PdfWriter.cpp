@@ -246,7 +246,7 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
     const auto points = [](int pixels) {
         return QByteArray::number(pixels * pointsPerPixel, 'f', 2);
     };
-    const PageFit page = fitOnPage(w, h, options);
+    const PageFit page = layoutPage(drawing, options);
     const auto pagePoints = [](double mm) {
         return QByteArray::number(mm / mmPerInch * 72, 'f', 2);
     };
@@ -281,12 +281,21 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
         const Colour back = drawing.background();
         for (const int channel : {back.red(), back.green(), back.blue()})
             out.fixed(channel / 255.0, 4) << ' ';
-        out << "rg\n0 0 " << w << ' ' << h << " re\nf\n";
-        // On paper the page shows more than the picture: what the picture leaves out stays out.
-        if (page.onPaper)
-            out << "0 0 " << w << ' ' << h << " re\nW n\n";
+        if (page.onPaper) {
+            // The part of the picture on the page; what the picture leaves out stays out.
+            const PixelBox& shown = page.shown;
+            out << "rg\n";
+            for (const double v : {shown.left, shown.top, shown.width(), shown.height()})
+                out.fixed(v, 3) << ' ';
+            out << "re\nf\n";
+            for (const double v : {shown.left, shown.top, shown.width(), shown.height()})
+                out.fixed(v, 3) << ' ';
+            out << "re\nW n\n";
+        } else {
+            out << "rg\n0 0 " << w << ' ' << h << " re\nf\n";
+        }
         PdfPaths paths(out);
-        const bool whole = drawStrokes(drawing, options.pens, paths);
+        const bool whole = drawStrokes(drawing, penOptions(options, back), homeOf(page), paths);
         if (!out.finish() || !deflater.finish())
             return failure();
         if (!whole)
@@ -297,8 +306,10 @@ std::optional<QString> writePdf(const VectorDrawing& drawing, QIODevice& device,
     }
 
     file.beginObject(6);
-    file.write(infoDictionary(info) + "\nendobj\n");
-    const QByteArray xmp = xmpPacket(info);
+    PictureInfo described = info;
+    described.description = describedWithPage(info.description, page);
+    file.write(infoDictionary(described) + "\nendobj\n");
+    const QByteArray xmp = xmpPacket(described);
     file.beginObject(7);
     file.write("<< /Type /Metadata /Subtype /XML /Length " + QByteArray::number(xmp.size()) +
                " >>\nstream\n" + xmp + "\nendstream\nendobj\n");

@@ -69,18 +69,21 @@ PlanPoint strokePoint(const VectorShape& shape) {
 }
 
 void StrokePlanner::add(const VectorShape& shape) {
-    if (pens_ <= 0 && !shapes_.empty() && !(shapes_.back().colour == shape.colour))
+    if (!withPens() && !shapes_.empty() && !(shapes_.back().colour == shape.colour))
         plan(shapes_, shapes_.back().colour, 0, strokePoint(shape));
     shapes_.push_back(shape);
 }
 
 void StrokePlanner::finish() {
-    if (pens_ <= 0) {
-        if (!shapes_.empty())
-            plan(shapes_, shapes_.back().colour, 0);
-        return;
-    }
-    // Each colour to its pen; a pen's place among the pens is its last use.
+    if (withPens())
+        planPens();
+    else if (!shapes_.empty())
+        plan(shapes_, shapes_.back().colour, 0);
+}
+
+// Each colour to its pen; a pen's place among the pens is its last use. Given pens keep their
+// numbers, chosen ones are numbered in that order.
+void StrokePlanner::planPens() {
     std::unordered_map<std::uint32_t, std::uint32_t> indexOf;
     std::vector<UsedColour> used;
     std::vector<std::uint32_t> colourOf(shapes_.size());
@@ -92,7 +95,8 @@ void StrokePlanner::finish() {
         ++used[it->second].weight;
         colourOf[i] = it->second;
     }
-    const PenChoice choice = choosePens(used, pens_);
+    const PenChoice choice = pens_.given.empty() ? choosePens(used, pens_.pens, pens_.background)
+                                                 : givenPens(used, pens_.given);
     std::vector<std::size_t> lastUse(choice.pens.size(), 0);
     std::vector<std::vector<VectorShape>> byPen(choice.pens.size());
     for (std::size_t i = 0; i < shapes_.size(); ++i) {
@@ -112,90 +116,96 @@ void StrokePlanner::finish() {
     for (const std::uint32_t p : order) {
         for (VectorShape& s : byPen[p])
             s.colour = choice.pens[p];
-        plan(byPen[p], choice.pens[p], ++number);
+        ++number;
+        plan(byPen[p], choice.pens[p], pens_.given.empty() ? number : static_cast<int>(p) + 1);
         byPen[p] = {};
+    }
+}
+
+// Most stretches of a varying plot are one shape: nothing to join or order.
+void StrokePlanner::planSingle(const VectorShape& s, std::optional<PlanPoint> next) {
+    if (isLine(s.kind)) {
+        // Drawn the way that, with the way on to the next stretch, is shorter.
+        PlanPoint from{s.x0, s.y0}, to{s.x1, s.y1};
+        const auto way = [&](PlanPoint a, PlanPoint b) {
+            return distance(pen_, a) + (next ? distance(b, *next) : 0.0);
+        };
+        if (way(to, from) < way(from, to))
+            std::swap(from, to);
+        batch_.points = {from, to};
+        batch_.strokes.push_back({s, 0, 2});
+        pen_ = to;
+    } else {
+        batch_.points = {strokePoint(s)};
+        batch_.strokes.push_back({s, 0, 1});
+        pen_ = strokePoint(s);
+    }
+}
+
+// The shapes of one kind and pen width, joined and ordered, onto the batch.
+void StrokePlanner::planGroup(const std::vector<VectorShape>& shapes, Kind kind, int width,
+                              bool alone, std::optional<PlanPoint> next) {
+    const auto ofGroup = [kind, width](const VectorShape& s) {
+        return s.kind == kind && s.penWidth == width;
+    };
+    Trails strokes;
+    std::vector<VectorShape> singles;
+    if (isLine(kind)) {
+        std::vector<PlanSegment> segments;
+        for (const VectorShape& s : shapes)
+            if (ofGroup(s))
+                segments.push_back({{s.x0, s.y0}, {s.x1, s.y1}});
+        strokes = joinTrails(segments);
+    } else {
+        for (const VectorShape& s : shapes)
+            if (ofGroup(s)) {
+                strokes.strokes.push_back({static_cast<std::uint32_t>(strokes.points.size()), 1});
+                strokes.points.push_back(strokePoint(s));
+                singles.push_back(s);
+            }
+    }
+    OrderedStrokes ordered = orderForTravel(strokes, pen_);
+    if (batch_.pen == 0 && isLine(kind) && alone)
+        keepDrawingOrderIfShorter(shapes, kind, width, next, ordered);
+    const auto offset = static_cast<std::uint32_t>(batch_.points.size());
+    batch_.points.insert(batch_.points.end(), ordered.strokes.points.begin(),
+                         ordered.strokes.points.end());
+    for (std::size_t k = 0; k < ordered.strokes.strokes.size(); ++k) {
+        const Trails::Span& span = ordered.strokes.strokes[k];
+        VectorShape shape;
+        if (isLine(kind)) {
+            shape.kind = kind;
+            shape.penWidth = width;
+            shape.colour = batch_.colour;
+        } else {
+            shape = singles[ordered.source[k]];
+        }
+        batch_.strokes.push_back({shape, offset + span.first, span.count});
+        pen_ = ordered.strokes.points[span.first + span.count - 1];
     }
 }
 
 void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pen,
                          std::optional<PlanPoint> next) {
-    StrokeBatch& batch = batch_;
-    batch.colour = colour;
-    batch.pen = pen;
-    batch.strokes.clear();
-    batch.points.clear();
+    batch_.colour = colour;
+    batch_.pen = pen;
+    batch_.strokes.clear();
+    batch_.points.clear();
     if (shapes.size() == 1) {
-        // Most stretches of a varying plot are one shape: nothing to join or order.
-        const VectorShape& s = shapes.front();
-        if (isLine(s.kind)) {
-            // Drawn the way that, with the way on to the next stretch, is shorter.
-            PlanPoint from{s.x0, s.y0}, to{s.x1, s.y1};
-            const auto way = [&](PlanPoint a, PlanPoint b) {
-                return distance(pen_, a) + (next ? distance(b, *next) : 0.0);
-            };
-            if (way(to, from) < way(from, to))
-                std::swap(from, to);
-            batch.points = {from, to};
-            batch.strokes.push_back({s, 0, 2});
-            pen_ = to;
-        } else {
-            batch.points = {strokePoint(s)};
-            batch.strokes.push_back({s, 0, 1});
-            pen_ = strokePoint(s);
-        }
-        shapes.clear();
-        sink_(batch);
-        return;
-    }
-    // The shapes of one kind and pen width go together, the groups in the order they first
-    // appear.
-    std::vector<std::pair<Kind, int>> groups;
-    for (const VectorShape& s : shapes)
-        if (std::find(groups.begin(), groups.end(), std::pair{s.kind, s.penWidth}) == groups.end())
-            groups.emplace_back(s.kind, s.penWidth);
-    for (const auto& [kind, width] : groups) {
-        const auto ofGroup = [kind, width](const VectorShape& s) {
-            return s.kind == kind && s.penWidth == width;
-        };
-        Trails strokes;
-        std::vector<VectorShape> singles;
-        if (isLine(kind)) {
-            std::vector<PlanSegment> segments;
-            for (const VectorShape& s : shapes)
-                if (ofGroup(s))
-                    segments.push_back({{s.x0, s.y0}, {s.x1, s.y1}});
-            strokes = joinTrails(segments);
-        } else {
-            for (const VectorShape& s : shapes)
-                if (ofGroup(s)) {
-                    strokes.strokes.push_back(
-                        {static_cast<std::uint32_t>(strokes.points.size()), 1});
-                    strokes.points.push_back(strokePoint(s));
-                    singles.push_back(s);
-                }
-        }
-        OrderedStrokes ordered = orderForTravel(strokes, pen_);
-        if (pen == 0 && isLine(kind) && groups.size() == 1)
-            keepDrawingOrderIfShorter(shapes, kind, width, next, ordered);
-        const auto offset = static_cast<std::uint32_t>(batch.points.size());
-        batch.points.insert(batch.points.end(), ordered.strokes.points.begin(),
-                            ordered.strokes.points.end());
-        for (std::size_t k = 0; k < ordered.strokes.strokes.size(); ++k) {
-            const Trails::Span& span = ordered.strokes.strokes[k];
-            VectorShape shape;
-            if (isLine(kind)) {
-                shape.kind = kind;
-                shape.penWidth = width;
-                shape.colour = colour;
-            } else {
-                shape = singles[ordered.source[k]];
-            }
-            batch.strokes.push_back({shape, offset + span.first, span.count});
-            pen_ = ordered.strokes.points[span.first + span.count - 1];
-        }
+        planSingle(shapes.front(), next);
+    } else {
+        // The shapes of one kind and pen width go together, the groups in the order they first
+        // appear.
+        std::vector<std::pair<Kind, int>> groups;
+        for (const VectorShape& s : shapes)
+            if (std::find(groups.begin(), groups.end(), std::pair{s.kind, s.penWidth}) ==
+                groups.end())
+                groups.emplace_back(s.kind, s.penWidth);
+        for (const auto& [kind, width] : groups)
+            planGroup(shapes, kind, width, groups.size() == 1, next);
     }
     shapes.clear();
-    sink_(batch);
+    sink_(batch_);
 }
 
 } // namespace vyuneta

@@ -34,11 +34,21 @@ struct StrokeBatch {
 // drawing order, so that a later colour still lies over an earlier one; whatever the order
 // inside a stretch, it sets the same pixels. With pens the colours are brought down to that
 // many, each pen one batch holding all its strokes, the pens in the order of their last use.
+// The pens a drawing is drawn with: none (every colour as drawn), the given colours, numbered
+// in their order, or so many chosen among the drawing's colours that show on the background.
+struct PenOptions {
+    int pens = 0;
+    std::vector<Colour> given;
+    Colour background = white;
+};
+
 class StrokePlanner {
 public:
     using BatchSink = std::function<void(const StrokeBatch&)>;
 
-    StrokePlanner(int pens, BatchSink sink) : pens_(pens), sink_(std::move(sink)) {}
+    // The pen starts from its home.
+    StrokePlanner(PenOptions pens, PlanPoint home, BatchSink sink)
+        : pens_(std::move(pens)), sink_(std::move(sink)), pen_(home) {}
 
     void add(const VectorShape& shape);
     // Hands on what is left.
@@ -48,14 +58,20 @@ private:
     // The next stretch's first point, where it is known.
     void plan(std::vector<VectorShape>& shapes, Colour colour, int pen,
               std::optional<PlanPoint> next = std::nullopt);
+    void planSingle(const VectorShape& shape, std::optional<PlanPoint> next);
+    void planGroup(const std::vector<VectorShape>& shapes, VectorShape::Kind kind, int width,
+                   bool alone, std::optional<PlanPoint> next);
     void keepDrawingOrderIfShorter(const std::vector<VectorShape>& shapes, VectorShape::Kind kind,
                                    int width, std::optional<PlanPoint> next,
                                    OrderedStrokes& ordered) const;
 
-    int pens_ = 0;
+    bool withPens() const { return pens_.pens > 0 || !pens_.given.empty(); }
+    void planPens();
+
+    PenOptions pens_;
     BatchSink sink_;
     std::vector<VectorShape> shapes_; // of the stretch so far, or all of them with pens
-    PlanPoint pen_;                   // where the pen lifted last; it starts at the top left
+    PlanPoint pen_;                   // where the pen lifted last
     StrokeBatch batch_;               // kept for its room
 };
 

@@ -8,8 +8,6 @@
 
 #include <QIODevice>
 
-#include <algorithm>
-
 namespace vyuneta {
 
 namespace {
@@ -20,9 +18,11 @@ class SvgPaths final : public PathFormat {
 public:
     explicit SvgPaths(TextOutput& out) : out_(out) {}
 
+    // Each pen a layer of the top level, where drawing editors and plotter tools look for
+    // them, named by its number and colour.
     void beginPen(int number, Colour colour) override {
-        out_ << "<g inkscape:groupmode=\"layer\" id=\"pen" << number << "\" inkscape:label=\"Перо "
-             << number << " #";
+        out_ << "<g inkscape:groupmode=\"layer\" id=\"pen" << number << "\" inkscape:label=\""
+             << number << " – #";
         out_.hexColour(colour.value) << "\">\n";
     }
     void endPen() override { out_ << "</g>\n"; }
@@ -111,14 +111,15 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
         return device.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     });
     const int w = drawing.width(), h = drawing.height();
+    const PenOptions pens = penOptions(options, drawing.background());
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-    if (options.pens > 0)
+    if (pens.pens > 0 || !pens.given.empty())
         out << " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"";
-    const PageFit page = fitOnPage(w, h, options);
+    const PageFit page = layoutPage(drawing, options);
     if (page.onPaper) {
         // The page in millimetres, the drawing still in its pixels inside it.
-        const double perPixel = std::max(page.mmPerPixel, 1e-9);
+        const double perPixel = page.mmPerPixel;
         out << " width=\"";
         out.fixed(page.widthMm, 3) << "mm\" height=\"";
         out.fixed(page.heightMm, 3) << "mm\" viewBox=\"";
@@ -132,20 +133,27 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
     }
     if (!info.title.isEmpty())
         out << "<title>" << xmlText(info.title) << "</title>\n";
-    if (!info.description.isEmpty())
-        out << "<desc>" << xmlText(info.description) << "</desc>\n";
+    const QString description = describedWithPage(info.description, page);
+    if (!description.isEmpty())
+        out << "<desc>" << xmlText(description) << "</desc>\n";
     // Without a stroke of its own the rectangle takes a reader's default, which is a black
-    // frame in some.
-    out << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#";
-    out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
-    // On paper the page shows more than the picture: what the picture leaves out stays out.
-    if (page.onPaper)
-        out << "<clipPath id=\"picture\"><rect width=\"" << w << "\" height=\"" << h
-            << "\"/></clipPath>\n<g clip-path=\"url(#picture)\">\n";
+    // frame in some. On paper it is the part of the picture on the page. A transparent
+    // background is left unpainted.
+    if (!info.transparentBackground) {
+        if (page.onPaper) {
+            out << "<rect x=\"";
+            out.fixed(page.shown.left, 3) << "\" y=\"";
+            out.fixed(page.shown.top, 3) << "\" width=\"";
+            out.fixed(page.shown.width(), 3) << "\" height=\"";
+            out.fixed(page.shown.height(), 3) << '"';
+        } else {
+            out << "<rect width=\"" << w << "\" height=\"" << h << '"';
+        }
+        out << " fill=\"#";
+        out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
+    }
     SvgPaths paths(out);
-    const bool whole = drawStrokes(drawing, options.pens, paths);
-    if (page.onPaper)
-        out << "</g>\n";
+    const bool whole = drawStrokes(drawing, pens, homeOf(page), paths);
     out << "</svg>\n";
     return vectorPictureFailure(out, device, whole);
 }

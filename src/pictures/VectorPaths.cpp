@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/VectorPaths.h"
 
+#include "pictures/ShapeClip.h"
 #include "pictures/StrokePlan.h"
+
+#include <algorithm>
 
 namespace vyuneta {
 
@@ -113,14 +116,39 @@ private:
 
 } // namespace
 
-bool drawStrokes(const VectorDrawing& drawing, int pens, PathFormat& format) {
+bool drawStrokes(const VectorDrawing& drawing, const PenOptions& pens, PlanPoint home,
+                 PathFormat& format) {
     PathWalk walk(format);
-    StrokePlanner planner(pens, [&walk](const StrokeBatch& batch) { walk.add(batch); });
-    const bool whole =
-        drawing.forEachShape([&planner](const VectorShape& shape) { planner.add(shape); });
+    StrokePlanner planner(pens, home, [&walk](const StrokeBatch& batch) { walk.add(batch); });
+    const ShapeClip clip(drawing.width(), drawing.height(),
+                         [&planner](const VectorShape& shape) { planner.add(shape); });
+    const bool whole = drawing.forEachShape([&clip](const VectorShape& shape) { clip.add(shape); });
     planner.finish();
     walk.finish();
     return whole;
+}
+
+PenOptions penOptions(const VectorOptions& options, Colour background) {
+    return {options.pens, options.penColours, background};
+}
+
+PageFit layoutPage(const VectorDrawing& drawing, const VectorOptions& options) {
+    std::optional<PixelBox> ink;
+    if (options.paper && options.fit == PaperFit::Drawing) {
+        const ShapeClip clip(drawing.width(), drawing.height(), [&ink](const VectorShape& shape) {
+            const PixelBox e = extentOf(shape);
+            if (!ink) {
+                ink = e;
+                return;
+            }
+            ink->left = std::min(ink->left, e.left);
+            ink->top = std::min(ink->top, e.top);
+            ink->right = std::max(ink->right, e.right);
+            ink->bottom = std::max(ink->bottom, e.bottom);
+        });
+        drawing.forEachShape([&clip](const VectorShape& shape) { clip.add(shape); });
+    }
+    return fitOnPage(drawing.width(), drawing.height(), options, ink);
 }
 
 } // namespace vyuneta

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/VectorShape.h"
+#include "pictures/PaperLayout.h"
+#include "pictures/StrokePlan.h"
 #include "pictures/StrokeTrails.h"
 #include "pictures/TextOutput.h"
 
@@ -40,10 +42,23 @@ public:
     virtual std::size_t maxCallsInPath() const { return std::numeric_limits<std::size_t>::max(); }
 };
 
-// Walks the drawing's shapes, joined and ordered as strokes (see StrokePlanner), through the
-// format; with pens, the colours are brought down to that many pens. False when the drawing
-// could not be had whole.
-bool drawStrokes(const VectorDrawing& drawing, int pens, PathFormat& format);
+// Walks the drawing's shapes, cut at the picture's edges (see ShapeClip), joined and ordered as
+// strokes from the pen's home (see StrokePlanner), through the format; with pens, the colours
+// are brought down to the pens. False when the drawing could not be had whole.
+bool drawStrokes(const VectorDrawing& drawing, const PenOptions& pens, PlanPoint home,
+                 PathFormat& format);
+
+// The pens of the options for a drawing on the background.
+PenOptions penOptions(const VectorOptions& options, Colour background);
+
+// The drawing laid out on the page of the options; on paper fitted by its ink, a walk of the
+// drawing finds that first (of the shapes as cut at the picture's edges).
+PageFit layoutPage(const VectorDrawing& drawing, const VectorOptions& options);
+
+// Where the pen waits before it draws: the page's top left corner.
+inline PlanPoint homeOf(const PageFit& page) {
+    return {static_cast<float>(page.homeX()), static_cast<float>(page.homeY())};
+}
 
 // Why a vector picture was not written when its drawing could not be had whole.
 inline QString incompleteDrawing() {

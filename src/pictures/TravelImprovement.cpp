@@ -18,6 +18,7 @@ double distance(PlanPoint a, PlanPoint b) {
 constexpr int neighbours = 8;
 constexpr double worthwhile = 1e-3; // pixels: less is rounding
 constexpr std::size_t longestRun = 3;
+constexpr std::size_t nearMove = 1000; // places
 
 // The order as places of items (an item is a stroke, numbered by its first place), each with
 // its points of entry and lift as it lies now.
@@ -128,10 +129,12 @@ public:
 
     void run() {
         const std::size_t n = tour_.size();
-        // Bounds that keep the work a small multiple of the nearest-first order's whatever the
-        // drawing: moves tried, and strokes shifted by those made.
+        // Bounds on the work whatever the drawing: moves tried, and strokes shifted by those
+        // made. A reversal shifts up to all the strokes, so the second bound also stops short
+        // of a time that grows with the square of the strokes; it lets the long curves of some
+        // forty thousand strokes run to the end in well under a second.
         const std::size_t maxTries = 400 * n + 100000;
-        const std::size_t maxShifted = 4000 * n + 1000000;
+        const std::size_t maxShifted = std::min<std::size_t>(8000 * n, 320'000'000) + 1'000'000;
         while (!queue_.empty() && tries_ < maxTries && tour_.shifted() < maxShifted) {
             const std::uint32_t a = queue_.front();
             queue_.pop_front();
@@ -241,6 +244,9 @@ private:
         const std::size_t n = tour_.size();
         const std::size_t p = tour_.place(a);
         const auto q = static_cast<std::ptrdiff_t>(tour_.place(c));
+        // A run moved far shifts all the strokes between: reversals do the far changes.
+        if (std::abs(q - static_cast<std::ptrdiff_t>(p)) > static_cast<std::ptrdiff_t>(nearMove))
+            return false;
         for (std::size_t length = 1; length <= longestRun; ++length) {
             if (p + length <= n) { // the run begins at a
                 const std::size_t e = p + length - 1;

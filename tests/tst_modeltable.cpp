@@ -40,6 +40,8 @@ class TestModelTable : public QObject {
 private slots:
     void removeMovesModelsButEveryRowKeepsItsSpare_data();
     void removeMovesModelsButEveryRowKeepsItsSpare();
+    void insertUndoesRemoveRowForRow_data();
+    void insertUndoesRemoveRowForRow();
     void appendModelKeepsTheRowsSpare();
     void fullTableRefusesAndChangesNothing();
 };
@@ -63,6 +65,23 @@ void TestModelTable::removeMovesModelsButEveryRowKeepsItsSpare() {
     QCOMPARE(table.row(0).cycleCount, QStringLiteral("200"));
 }
 
+void TestModelTable::insertUndoesRemoveRowForRow_data() {
+    removeMovesModelsButEveryRowKeepsItsSpare_data();
+}
+
+// An undone delete: the model back in its row, every row as before, spares included, so the
+// file at close is the one the delete never happened to.
+void TestModelTable::insertUndoesRemoveRowForRow() {
+    QFETCH(int, index);
+    const ModelTable before = threeRecords();
+    ModelTable table = before;
+    const ModelRow deleted = table.row(index);
+    table.remove(index);
+    QVERIFY(table.insertModel(index, deleted));
+    QCOMPARE(table.models(), before.models());
+    QCOMPARE(spares(table, 4), spares(before, 4));
+}
+
 void TestModelTable::appendModelKeepsTheRowsSpare() {
     ModelTable table = threeRecords();
     table.remove(0);
@@ -81,6 +100,7 @@ void TestModelTable::fullTableRefusesAndChangesNothing() {
     QVERIFY(table.isFull());
     QVERIFY(!table.appendModel(model(QStringLiteral("one too many"))));
     QVERIFY(!table.appendRecord(model(QStringLiteral("one too many"))));
+    QVERIFY(!table.insertModel(0, model(QStringLiteral("one too many"))));
     QCOMPARE(table.modelCount(), 201);
     QCOMPARE(table.row(200).modelName, QStringLiteral("200"));
     table.remove(0);

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
+#include "engine/PlotRecording.h"
+#include "support/DesktopFakes.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
+#include "ui/Form1Controls.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureExport.h"
 
@@ -10,6 +14,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +63,13 @@ private slots:
     void existingFileReplacedOnlyAfterYes_data();
     void existingFileReplacedOnlyAfterYes();
     void failedWriteSaysWhyAndLeavesNothing();
+    void answeringNoToReplaceClosedTheChooser();
+    void nextChooserOpensOnTheFolderAndTypeChosenLast_data();
+    void nextChooserOpensOnTheFolderAndTypeChosenLast();
+
+    // Copy
+    void copyPutsTheSavedPngsPixelsAndTheSvg();
+    void copyLeavesOutAnSvgThatTakesTooLong();
 
     // Print
     void printTakesThePictureAsItIsOnePerClick();
@@ -107,14 +119,15 @@ void TestPictureExport::chooserOpensWithItsStoredSettings_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QVariant>("value");
     QTest::newRow("title") << "title" << QVariant(QStringLiteral("Сохранить как графический файл"));
-    QTest::newRow("the four stored file types, then PNG, SVG and PDF")
+    QTest::newRow("the four stored file types, then PNG, SVG, PDF and HPGL")
         << "filters"
         << QVariant(QStringList{
                QStringLiteral("JPEG Filter (*.jpg)"), QStringLiteral("Формат GIF (*.gif)"),
                QStringLiteral("Точечный рисунок Windows (*.bmp)"),
                QStringLiteral("Метафайлы (*.wmf)"), QStringLiteral("Рисунок PNG (*.png)"),
                QStringLiteral("Векторный рисунок SVG (*.svg)"),
-               QStringLiteral("Документ PDF (*.pdf)")});
+               QStringLiteral("Документ PDF (*.pdf)"),
+               QStringLiteral("Рисунок для плоттера HPGL (*.hpgl)")});
     QTest::newRow("first entry selected") << "selectedFilter" << QVariant(0);
     // The program adds the extension and asks before replacing; the chooser does neither.
     QTest::newRow("no default extension") << "defaultSuffix" << QVariant(QString());
@@ -176,7 +189,7 @@ void TestPictureExport::formatFromTheExtensionOrTheChosenType_data() {
     QTest::addColumn<int>("type"); // the entry picked in the chooser's list
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("format");
-    const int jpeg = 0, gif = 1, bmp = 2, wmf = 3, png = 4, svg = 5, pdf = 6;
+    const int jpeg = 0, gif = 1, bmp = 2, wmf = 3, png = 4, svg = 5, pdf = 6, hpgl = 7;
     QTest::newRow("no extension, JPEG entry: a JPEG with .jpg")
         << "вьюнета" << jpeg << "вьюнета.jpg" << QByteArray("jpeg");
     QTest::newRow("no extension, GIF entry")
@@ -191,6 +204,8 @@ void TestPictureExport::formatFromTheExtensionOrTheChosenType_data() {
         << "вьюнета" << svg << "вьюнета.svg" << QByteArray("svg");
     QTest::newRow("no extension, PDF entry")
         << "вьюнета" << pdf << "вьюнета.pdf" << QByteArray("pdf");
+    QTest::newRow("no extension, HPGL entry")
+        << "вьюнета" << hpgl << "вьюнета.hpgl" << QByteArray("hpgl");
     QTest::newRow("name ending in a point gets the extension after it")
         << "вьюнета." << gif << "вьюнета.gif" << QByteArray("gif");
     // A typed extension picks the format, whichever entry is selected.
@@ -280,6 +295,110 @@ void TestPictureExport::failedWriteSaysWhyAndLeavesNothing() {
              qPrintable(error.text));
     QCOMPARE(error.title, QStringLiteral("Сохранение изображения"));
     QVERIFY(entries(dir.path()).isEmpty());
+}
+
+void TestPictureExport::answeringNoToReplaceClosedTheChooser() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.bmp"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older picture");
+    old.close();
+    dialogs_.saveFiles = {dir.filePath(QStringLiteral("old")),
+                          dir.filePath(QStringLiteral("new.bmp"))};
+    dialogs_.saveFilters = {2, 2}; // the bitmap entry
+    dialogs_.yesNo.push_back(false);
+    click(window_->controls().Command5);
+    // No: the chooser again, on the name as typed and the type chosen; the next name is written.
+    QCOMPARE(dialogs_.saveChoosers.size(), std::size_t{2});
+    const SaveChooserSettings& again = dialogs_.saveChoosers.back();
+    QCOMPARE(again.fileName, QStringLiteral("old"));
+    QCOMPARE(again.folder, QFileInfo(path).absolutePath());
+    QCOMPARE(again.selectedFilter, 2);
+    QCOMPARE(contents(path), QByteArray("an older picture"));
+    QCOMPARE(entries(dir.path()),
+             (QStringList{QStringLiteral("new.bmp"), QStringLiteral("old.bmp")}));
+}
+
+void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("nextFilter");
+    QTest::newRow("PNG chosen") << "a" << 4 << 4;
+    QTest::newRow("GIF chosen, name with another extension") << "a.png" << 1 << 1;
+    QTest::newRow("first entry chosen") << "a.jpg" << 0 << 0;
+}
+
+void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(int, nextFilter);
+    QTemporaryDir dir;
+    test::FakeUserSettings memory;
+    PictureExport pictures(dialogs_, printer_, window_->surface(), window_.get());
+    pictures.setMemory(&memory);
+    pictures.command5Click(); // cancelled: remembers nothing
+    dialogs_.saveFiles.push_back(dir.filePath(typed));
+    dialogs_.saveFilters.push_back(filter);
+    pictures.command5Click();
+    pictures.command5Click();
+    QCOMPARE(dialogs_.saveChoosers.size(), std::size_t{3});
+    QCOMPARE(dialogs_.saveChoosers[0].folder, QString());
+    QCOMPARE(dialogs_.saveChoosers[0].selectedFilter, 0);
+    QCOMPARE(dialogs_.saveChoosers[1].folder, QString());
+    QCOMPARE(dialogs_.saveChoosers[2].folder, QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(dialogs_.saveChoosers[2].selectedFilter, nextFilter);
+    QCOMPARE(dialogs_.saveChoosers[2].fileName, QString());
+    // A window of a later run reads the same settings.
+    PictureExport later(dialogs_, printer_, window_->surface(), window_.get());
+    later.setMemory(&memory);
+    later.command5Click();
+    QCOMPARE(dialogs_.saveChoosers.back().folder, dialogs_.saveChoosers[2].folder);
+    QCOMPARE(dialogs_.saveChoosers.back().selectedFilter, nextFilter);
+}
+
+void TestPictureExport::copyPutsTheSavedPngsPixelsAndTheSvg() {
+    // Varying colours, so that every pixel's colour counts.
+    window_->controls().Option5->setChecked(true);
+    window_->ris();
+    plots_->clear();
+    before_ = window_->surface().Image();
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.png"));
+    dialogs_.saveFiles.push_back(saved);
+    click(window_->controls().Command5);
+    test::FakeClipboard clipboard;
+    PictureExport pictures(dialogs_, printer_, window_->surface(), window_.get());
+    pictures.copyPicture(clipboard);
+    QCOMPARE(clipboard.puts.size(), std::size_t{1});
+    const QImage copied =
+        QImage::fromData(clipboard.held.value(QStringLiteral("image/png")), "PNG");
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), window_->surface().Image());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+             QImage(saved).convertToFormat(QImage::Format_RGB32));
+    const QByteArray svg = clipboard.held.value(QStringLiteral("image/svg+xml"));
+    QVERIFY(svg.startsWith("<?xml") && svg.contains("<svg"));
+    QCOMPARE(clipboard.held.keys(),
+             (QStringList{QStringLiteral("image/png"), QStringLiteral("image/svg+xml")}));
+}
+
+void TestPictureExport::copyLeavesOutAnSvgThatTakesTooLong() {
+    ImageSurface surface(200, 200);
+    surface.setRecording(true);
+    CurveSettings settings;
+    settings.fixedRadius = 40;
+    settings.rollingRadius = 13;
+    settings.penDistance = 29;
+    settings.paramStep = QStringLiteral("0.013");
+    settings.stepCount = QStringLiteral("3000000");
+    PlotRoutine(clock_).ris(settings, surface);
+    QVERIFY(surface.recording());
+    const auto formats =
+        clipboardFormats(surface.Image(), surface.recording(), {}, std::chrono::milliseconds(0));
+    QCOMPARE(formats.keys(), QStringList{QStringLiteral("image/png")});
+    // No record of the plots: the PNG alone too.
+    QCOMPARE(clipboardFormats(surface.Image(), nullptr, {}, std::chrono::milliseconds(1000)).keys(),
+             QStringList{QStringLiteral("image/png")});
 }
 
 void TestPictureExport::printTakesThePictureAsItIsOnePerClick() {

@@ -11,6 +11,7 @@
 #include "renderer/Gallery.h"
 #include "renderer/HelpText.h"
 #include "renderer/ManPage.h"
+#include "renderer/OptionTable.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderOptions.h"
 #include "support/FakeClock.h"
@@ -79,11 +80,11 @@ Run render(const QStringList& arguments, const QString& folder) {
 
 // The picture the renderer draws in-process for the options.
 QImage picture(const QStringList& arguments) {
-    const RenderOptionsResult parsed = parseRenderOptions(
+    const Outcome<RenderOptions> parsed = parseRenderOptions(
         QStringList(arguments) << QStringLiteral("-o") << QStringLiteral("x.png"));
-    if (!parsed.options)
-        qFatal("bad options: %s", qPrintable(parsed.error.message));
-    return renderCurve(*parsed.options).convertToFormat(QImage::Format_RGB32);
+    if (!parsed)
+        qFatal("bad options: %s", qPrintable(parsed.failure().text));
+    return renderCurve(*parsed).convertToFormat(QImage::Format_RGB32);
 }
 
 // An animated GIF decoded with giflib, each frame laid over the ones before as the file says.
@@ -465,8 +466,7 @@ void TestRenderTools::animationFramesAreThePicturesAtTheirSteps() {
     QCOMPARE(animation->frames.size(), std::size_t(frames));
     QVERIFY(animation->loops);
     const RenderOptions parsed = *parseRenderOptions(words(options) << "-o"
-                                                                    << "x.png")
-                                      .options;
+                                                                    << "x.png");
     const std::int64_t steps = untimedStepCount(parsed.curve);
     for (int k = 1; k <= frames; ++k) {
         const std::int64_t m = frameStep(k, frames, steps);
@@ -566,10 +566,10 @@ void TestRenderTools::fromRedrawsByteForByte() {
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(contents(second), contents(first));
     // The chunk is the settings' own text.
-    QCOMPARE(QImageReader(first).text(QString::fromLatin1(pictureSettingsKey)),
-             pictureSettingsText(pictureSettingsOf(*parseRenderOptions(words(options) << "-o"
-                                                                                      << "x.png")
-                                                        .options)));
+    QCOMPARE(
+        QImageReader(first).text(QString::fromLatin1(pictureSettingsKey)),
+        pictureSettingsText(pictureSettingsOf(*parseRenderOptions(words(options) << "-o"
+                                                                                 << "x.png"))));
 }
 
 void TestRenderTools::fromWithLaterOptionsOverrides() {

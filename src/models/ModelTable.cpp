@@ -43,6 +43,17 @@ void ModelTable::remove(int index) {
     --modelCount_;
 }
 
+bool ModelTable::insertModel(int index, const ModelRow& model) {
+    Q_ASSERT(index >= 0 && index <= modelCount_);
+    if (isFull())
+        return false;
+    for (int i = modelCount_; i > index; --i)
+        copyModelFields(rows_[static_cast<std::size_t>(i)], rows_[static_cast<std::size_t>(i - 1)]);
+    copyModelFields(rows_[static_cast<std::size_t>(index)], model);
+    ++modelCount_;
+    return true;
+}
+
 QList<ModelRow> ModelTable::models() const {
     return QList<ModelRow>(rows_.begin(), rows_.begin() + modelCount_);
 }

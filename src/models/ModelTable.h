@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/SettingRanges.h"
 #include "models/ModelRow.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ namespace vyuneta {
 // Rows 0 to modelCount() - 1 hold the models; the rows after them hold none.
 class ModelTable {
 public:
-    static constexpr int rowCount = 201;
+    static constexpr int rowCount = maxModelCount;
 
     int modelCount() const { return modelCount_; }
     bool isFull() const { return modelCount_ == rowCount; }
@@ -31,6 +32,11 @@ public:
     // Deletes the model in row `index` (0 to modelCount() - 1): fields 0 to 7 of the rows after it
     // move up by one, while every row keeps its own spare.
     void remove(int index);
+
+    // The inverse of remove: the model takes row `index` (0 to modelCount()), fields 0 to 7 of
+    // the rows from there on move down by one, every row keeps its own spare. False when the
+    // table is full.
+    bool insertModel(int index, const ModelRow& model);
 
     // Rows 0 to modelCount() - 1, in order.
     QList<ModelRow> models() const;

@@ -5,6 +5,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -122,6 +123,10 @@ SaveChoice QtDialogs::chooseSaveFile(const SaveChooserSettings& settings) {
     if (settings.selectedFilter >= 0 && settings.selectedFilter < settings.filters.size())
         dialog.selectNameFilter(settings.filters.at(settings.selectedFilter));
     dialog.setDefaultSuffix(settings.defaultSuffix);
+    if (!settings.folder.isEmpty() && QFileInfo(settings.folder).isDir())
+        dialog.setDirectory(settings.folder);
+    if (!settings.fileName.isEmpty())
+        dialog.selectFile(settings.fileName);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.confirmOverwrite);
     widenColumns(dialog);
     dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 420)));

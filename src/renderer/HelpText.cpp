@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/HelpText.h"
 
-#include "renderer/RenderOptions.h"
+#include "curve/SettingRanges.h"
+#include "renderer/OptionTable.h"
 
 #include <algorithm>
 
@@ -51,9 +52,10 @@ QString renderUsage(int columns) {
             text += head + u'\n' + indent + lines.join(u'\n' + indent) + u'\n';
     }
     text += u'\n' +
-            wrapped(QStringLiteral("Наибольшая картинка — 16384x16384 точек. Коды выхода: "
+            wrapped(QStringLiteral("Наибольшая картинка — %1x%1 точек. Коды выхода: "
                                    "0 готово, 1 не удалось нарисовать или записать (и не хватило "
-                                   "памяти), 2 неверные параметры."),
+                                   "памяти), 2 неверные параметры.")
+                        .arg(maxRenderSide),
                     columns);
     return text;
 }

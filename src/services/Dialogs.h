@@ -18,6 +18,8 @@ struct SaveChooserSettings {
     QString defaultSuffix;         // empty: no extension is added to the typed name
     bool confirmOverwrite = false; // whether the chooser asks before replacing a file
     int maxPathLength = 260;
+    QString folder;   // the folder it opens in; "" for the current one
+    QString fileName; // the name it offers; "" for none
 };
 
 // What the save-file chooser gave: the path, "" when no file was chosen, and the file type

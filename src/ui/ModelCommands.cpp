@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ModelCommands.h"
 
+#include "curve/SettingRanges.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelSettings.h"
 #include "services/Dialogs.h"
@@ -61,12 +62,12 @@ ModelCommands::ModelCommands(const Form1Controls& controls, Dialogs& dialogs, Fi
 
 void ModelCommands::loadModelFile() {
     c_.Combo1->clear();
-    loadResult_ = file_.load(table_);
+    const LoadResult loaded = file_.load(table_);
     for (int i = 0; i < table_.modelCount(); ++i)
         c_.Combo1->addItem(table_.row(i).modelName);
     // Filling the list selects its first entry; after start no entry is selected.
     c_.Combo1->setCurrentIndex(-1);
-    if (const auto notice = file_.loadNotice(loadResult_))
+    if (const auto notice = file_.loadNotice(loaded))
         dialogs_.showError(*notice, QStringLiteral("Загрузка моделей"));
 }
 
@@ -93,10 +94,11 @@ void ModelCommands::endRun(bool mayAsk) {
     const RescueResult rescued = file_.rescue(unwritten);
     const QString what =
         failure ? *failure
-                : QStringLiteral("В файле моделей \"%1\" не больше 201 модели, а вместе с "
-                                 "моделями, записанными туда другой программой, их %2.")
+                : QStringLiteral("В файле моделей \"%1\" не больше %2 модели, а вместе с "
+                                 "моделями, записанными туда другой программой, их %3.")
                       .arg(file_.shownPath())
-                      .arg(ModelTable::rowCount + unwritten.size());
+                      .arg(maxModelCount)
+                      .arg(maxModelCount + unwritten.size());
     const QString where =
         rescued.failure
             ? QStringLiteral("Записать их в отдельный файл тоже не удалось: %1.")
@@ -166,8 +168,9 @@ void ModelCommands::command2Click() {
     if (name.isEmpty())
         return;
     if (table_.isFull()) {
-        dialogs_.showError(QStringLiteral("Список моделей полон: в нём уже 201 модель.\nМодель не "
-                                          "сохранена. Удалите ненужную модель и сохраните снова."),
+        dialogs_.showError(QStringLiteral("Список моделей полон: в нём уже %1 модель.\nМодель не "
+                                          "сохранена. Удалите ненужную модель и сохраните снова.")
+                               .arg(maxModelCount),
                            saveTitle);
         return;
     }
@@ -182,6 +185,8 @@ void ModelCommands::command2Click() {
     const int selected = c_.Combo1->currentIndex();
     c_.Combo1->addItem(name);
     c_.Combo1->setCurrentIndex(selected);
+    if (changed_)
+        changed_({true, table_.modelCount() - 1, table_.row(table_.modelCount() - 1), selected});
 }
 
 void ModelCommands::combo1Click(int index) {
@@ -212,8 +217,25 @@ void ModelCommands::command3Click() {
     if (!dialogs_.askYesNo(QStringLiteral("Вы уверены что хотите удалить этот вьюнет?"),
                            QStringLiteral("Подтвердите")))
         return;
-    table_.remove(k);
-    c_.Combo1->removeItem(k);
+    const ModelRow deleted = table_.row(k);
+    removeModel(k);
+    if (changed_)
+        changed_({false, k, deleted, k});
+}
+
+void ModelCommands::insertModel(int index, const ModelRow& model) {
+    if (index < 0 || index > table_.modelCount() || !table_.insertModel(index, model))
+        return;
+    const int selected = c_.Combo1->currentIndex();
+    c_.Combo1->insertItem(index, model.modelName);
+    c_.Combo1->setCurrentIndex(selected < index ? selected : selected + 1);
+}
+
+void ModelCommands::removeModel(int index) {
+    if (index < 0 || index >= table_.modelCount())
+        return;
+    table_.remove(index);
+    c_.Combo1->removeItem(index);
     // Removing the picked entry would pick a neighbour; the delete picks none.
     c_.Combo1->setCurrentIndex(-1);
 }

@@ -46,8 +46,23 @@ public:
     // Delete the picked model, after the user confirms.
     void command3Click();
 
+    // Told of every model the user saved or deleted, after the list has changed: where it is or
+    // was, the model, and the entry picked before.
+    struct Change {
+        bool saved = false;
+        int index = 0;
+        ModelRow model;
+        int pickedBefore = -1;
+    };
+    void setChangeListener(std::function<void(const Change&)> listener) {
+        changed_ = std::move(listener);
+    }
+    // The undo of a delete and the redo of a save: the model back in its place in the table and
+    // the list, nothing picked anew. And its inverse. Neither tells the listener.
+    void insertModel(int index, const ModelRow& model);
+    void removeModel(int index);
+
     const ModelTable& table() const { return table_; }
-    const LoadResult& loadResult() const { return loadResult_; }
 
 private:
     // The first text of the new model that the data file cannot hold, with a message saying why.
@@ -60,8 +75,8 @@ private:
     ModelFile file_;
     std::function<CurveSettings()> settings_;
     std::function<void()> ris_;
+    std::function<void(const Change&)> changed_;
     ModelTable table_;
-    LoadResult loadResult_;
     bool written_ = false;
     bool unsaved_ = false;
 };

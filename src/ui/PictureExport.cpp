@@ -4,7 +4,9 @@
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
+#include "services/Clipboard.h"
 #include "services/PicturePrinter.h"
+#include "services/UserSettings.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -14,9 +16,11 @@
 #include <QWidget>
 #include <QtMath>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <vector>
 
 namespace vyuneta {
 
@@ -46,18 +50,82 @@ constexpr std::chrono::milliseconds quietEncoding{300};
 
 } // namespace
 
+QString pictureFileTypes() {
+    std::vector<const PictureFormatEntry*> chosen;
+    for (const PictureFormatEntry& entry : pictureFormats())
+        chosen.push_back(&entry);
+    std::sort(chosen.begin(), chosen.end(),
+              [](const auto* a, const auto* b) { return a->chooserPosition < b->chooserPosition; });
+    QStringList items;
+    for (const PictureFormatEntry* entry : chosen)
+        items << QString::fromUtf8(entry->chooserLabel)
+              << QStringLiteral("*.") + QString::fromLatin1(entry->extensions.front());
+    return items.join(u'|');
+}
+
 SaveChooserSettings pictureChooserSettings() {
     SaveChooserSettings settings;
     settings.title = QStringLiteral("Сохранить как графический файл");
-    // The four stored types, then the other formats the program writes.
-    settings.filters = nameFilters(QStringLiteral(
-        "JPEG Filter|*.jpg|Формат GIF|*.gif|Точечный рисунок Windows|*.bmp|Метафайлы|*.wmf|"
-        "Рисунок PNG|*.png|Векторный рисунок SVG|*.svg|Документ PDF|*.pdf"));
+    settings.filters = nameFilters(pictureFileTypes());
     settings.selectedFilter = 0;
     settings.defaultSuffix = QString();
     settings.confirmOverwrite = false;
     settings.maxPathLength = 260;
     return settings;
+}
+
+namespace {
+
+const QString folderKey = QStringLiteral("pictures/folder");
+const QString typeKey = QStringLiteral("pictures/type");
+
+// The pattern of an entry "Description (*.ext)": "*.ext".
+QString patternOf(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    return open < 0 ? QString() : filter.mid(open + 1).chopped(1);
+}
+
+} // namespace
+
+SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,
+                                            const UserSettings& memory) {
+    settings.folder = memory.value(folderKey);
+    const QString pattern = memory.value(typeKey);
+    for (qsizetype i = 0; i < settings.filters.size(); ++i) {
+        if (!pattern.isEmpty() && patternOf(settings.filters.at(i)) == pattern)
+            settings.selectedFilter = static_cast<int>(i);
+    }
+    return settings;
+}
+
+void rememberChoice(const QString& path, int filter, const QStringList& filters,
+                    UserSettings& memory) {
+    memory.setValue(folderKey, QFileInfo(path).absolutePath());
+    if (filter >= 0 && filter < filters.size())
+        memory.setValue(typeKey, patternOf(filters.at(filter)));
+}
+
+QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotRecording* recording,
+                                           const PictureInfo& info,
+                                           std::chrono::milliseconds vectorTime) {
+    QMap<QString, QByteArray> formats;
+    const EncodedPicture png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
+    if (!png.failure)
+        formats.insert(QStringLiteral("image/png"), png.bytes);
+    if (!recording)
+        return formats;
+    // The shapes are made on a thread of their own, so that they can be given up on in time.
+    std::atomic<bool> stop{false};
+    const StoppableRecording shapes(*recording, stop);
+    std::future<EncodedPicture> svg = std::async(std::launch::async, [&] {
+        return encodePicture(picture, PictureFormat::Svg, {}, &shapes, info);
+    });
+    if (svg.wait_for(vectorTime) != std::future_status::ready)
+        stop = true;
+    const EncodedPicture encoded = svg.get();
+    if (!stop && !encoded.failure)
+        formats.insert(QStringLiteral("image/svg+xml"), encoded.bytes);
+    return formats;
 }
 
 QStringList nameFilters(const QString& fileTypes) {
@@ -94,20 +162,32 @@ QImage PictureExport::picture() const {
 }
 
 void PictureExport::command5Click() {
-    const SaveChooserSettings settings = pictureChooserSettings();
-    const SaveChoice choice = dialogs_.chooseSaveFile(settings);
-    if (choice.path.isEmpty())
-        return;
-    // The extension picks the format; a name typed without one gets that of the type chosen.
-    // SVG and PDF draw the record of the plots in the picture.
-    const QString path = savedPicturePath(choice, settings.filters);
-    // Asked here rather than in the chooser, which cannot know the extension added.
-    const QFileInfo target(path);
-    if ((target.exists() || target.isSymLink()) &&
-        !dialogs_.askYesNoDefaultNo(
-            QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
-            QStringLiteral("Подтвердите")))
-        return;
+    SaveChooserSettings settings = pictureChooserSettings();
+    if (memory_)
+        settings = recalledChooserSettings(settings, *memory_);
+    QString path;
+    for (;;) {
+        const SaveChoice choice = dialogs_.chooseSaveFile(settings);
+        if (choice.path.isEmpty())
+            return;
+        // The extension picks the format; a name typed without one gets that of the type
+        // chosen. SVG and PDF draw the record of the plots in the picture.
+        path = savedPicturePath(choice, settings.filters);
+        if (memory_)
+            rememberChoice(path, choice.filter, settings.filters, *memory_);
+        // Asked here rather than in the chooser, which cannot know the extension added.
+        const QFileInfo target(path);
+        if (!(target.exists() || target.isSymLink()) ||
+            dialogs_.askYesNoDefaultNo(
+                QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(target.fileName()),
+                QStringLiteral("Подтвердите")))
+            break;
+        // No: back to the chooser, with the name as typed, to type another.
+        const QFileInfo typed(choice.path);
+        settings.folder = typed.absolutePath();
+        settings.fileName = typed.fileName();
+        settings.selectedFilter = choice.filter;
+    }
     QImage image = picture();
     if (drawnWith_)
         attachPictureSettings(image, pictureFormatFor(path), drawnWith_());
@@ -159,6 +239,15 @@ void PictureExport::waitForEncoding(const std::future<EncodedPicture>& encoding,
     progress.show();
     poll.start(20);
     loop.exec();
+}
+
+void PictureExport::copyPicture(Clipboard& clipboard) {
+    QImage image = picture();
+    if (drawnWith_)
+        attachPictureSettings(image, PictureFormat::Png, drawnWith_());
+    const PictureInfo info =
+        drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
+    clipboard.put(clipboardFormats(image, surface_.recording(), info, quietEncoding));
 }
 
 void PictureExport::command6Click() {

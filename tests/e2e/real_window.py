@@ -1380,6 +1380,12 @@ class WindowRun:
         # "Нет" is the default button; Shift+Tab moves to "Да".
         s.xdotool("key", *(["shift+Tab", "space"] if answer == "Да" else ["Return"]))
         s.poll("the question closed", lambda: s.dialog("Подтвердите") is None)
+        if answer == "Нет":
+            # Back to the chooser, the name kept, to type another; Escape leaves it.
+            self.run.wait_for_dialog(SAVE_CHOOSER)
+            s.xdotool("key", "Escape")
+            s.poll(f"the dialog \"{SAVE_CHOOSER}\" closed after \"Нет\"",
+                   lambda: s.dialog(SAVE_CHOOSER) is None)
 
     def saving_pictures(self):
         s = self.s
@@ -1408,7 +1414,8 @@ class WindowRun:
                 return f.read() != first
         s.poll("the picture replaced after \"Да\"", replaced)
         s.note("\"curve\" with the JPEG entry saved as curve.jpg (a JPEG); saving it again asked "
-               "\"Подтвердите\": \"Нет\" kept the file, \"Да\" replaced it")
+               "\"Подтвердите\": \"Нет\" kept the file and went back to the chooser, \"Да\" "
+               "replaced it")
 
     def least_size_keeps_the_column(self):
         s = self.s

@@ -9,6 +9,7 @@
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
+#include "pictures/VectorPaths.h"
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
 #include "renderer/EndingSignals.h"
@@ -27,7 +28,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,7 +117,7 @@ int listModels(const vyuneta::RenderOptions& options) {
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain(QStringLiteral("не удалось вывести названия: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return 0;
@@ -157,6 +160,7 @@ int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& opti
 
 int drawAnimation(const vyuneta::RenderOptions& options,
                   std::unique_ptr<vyuneta::Progress> progress) {
+    vyuneta::finalPictureFollows();
     const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
     progress.reset();
     if (failure) {
@@ -164,6 +168,18 @@ int drawAnimation(const vyuneta::RenderOptions& options,
         return failed;
     }
     return 0;
+}
+
+// How the drawing lies on the paper, for whoever puts the paper in the plotter.
+void tellPage(const vyuneta::PageFit& page) {
+    complain(QStringLiteral("лист %1x%2 мм, %3; %4 в поля, масштаб 1 пиксель = %5 мм")
+                 .arg(page.widthMm, 0, 'g', 6)
+                 .arg(page.heightMm, 0, 'g', 6)
+                 .arg(page.landscape ? QStringLiteral("альбомный") : QStringLiteral("книжный"))
+                 .arg(page.fit == vyuneta::PaperFit::Drawing
+                          ? QStringLiteral("рисунок вписан по своим краям")
+                          : QStringLiteral("картинка вписана целиком"))
+                 .arg(page.mmPerPixel, 0, 'g', 4));
 }
 
 // Writes the picture drawn, with the record of its plot for a vector format, where -o says.
@@ -192,6 +208,7 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
     } else if (!options.outputPath.isEmpty()) {
         if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
             complain(*note);
+        vyuneta::finalPictureFollows();
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing,
                                   vyuneta::outputFormat(options), info, options.vector);
@@ -200,6 +217,8 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
             return failed;
         }
     }
+    if (drawing && options.vector.paper)
+        tellPage(vyuneta::layoutPage(*drawing, options.vector));
     return 0;
 }
 
@@ -210,7 +229,16 @@ int drawPicture(const vyuneta::RenderOptions& options,
     if (options.printPoints) {
         printPoint = [](vyuneta::SurfacePoint p) {
             const QByteArray line = vyuneta::pointLine(p);
-            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+            if (std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) ==
+                static_cast<std::size_t>(line.size()))
+                return;
+            // The reader is gone (`| head`): the rest of the plot would only go nowhere. No
+            // picture file has been begun yet.
+            static std::atomic<bool> told{false};
+            if (!told.exchange(true))
+                complain(QStringLiteral("не удалось вывести точки: %1")
+                             .arg(vyuneta::fileFailureReason(errno)));
+            std::_Exit(failed);
         };
     }
     vyuneta::StepMarks marks;
@@ -235,8 +263,8 @@ int drawPicture(const vyuneta::RenderOptions& options,
         return failed;
     }
     if (options.printPoints && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        complain(QStringLiteral("не удалось вывести точки: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        complain(
+            QStringLiteral("не удалось вывести точки: %1").arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return writeOutput(options, picture, drawing.get());
@@ -293,6 +321,9 @@ int run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     std::set_terminate(onUncaught);
+    // A reader that goes away (`| head`, a FIFO closed) fails the write, which says so and ends
+    // the run with status 1, rather than ending it by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     vyuneta::removeTemporariesOnEndingSignals();
     try {
         return run(argc, argv);

@@ -62,9 +62,9 @@ void TestPictureSettings::storedTextKeepsItsBytes() {
     QFETCH(PictureSettings, settings);
     QFETCH(QString, text);
     QCOMPARE(pictureSettingsText(settings), text);
-    const PictureSettingsRead read = pictureSettingsFromText(text);
-    QVERIFY2(read.settings, qPrintable(read.error));
-    QVERIFY(*read.settings == settings);
+    const Outcome<PictureSettings> read = pictureSettingsFromText(text);
+    QVERIFY2(read, qPrintable(read.failure().subject));
+    QVERIFY(*read == settings);
 }
 
 QTEST_GUILESS_MAIN(TestPictureSettings)

@@ -51,6 +51,12 @@ void complain(const QString& message) {
     std::fprintf(stderr, "vyuneta-render: %s\n", lines.join(u'\n').toUtf8().constData());
 }
 
+// Tells the failure and gives the exit status of its kind.
+int ended(const vyuneta::Failure& failure) {
+    complain(failure.text);
+    return failure.kind == vyuneta::FailureKind::Refused ? badUsage : failed;
+}
+
 // The contact sheet of a gallery writes text, which needs a GUI application and its fonts; with
 // no display, the offscreen platform serves. Every other run needs no more than the core.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
@@ -88,11 +94,12 @@ int print(const QString& text) {
 
 // The names one a line, in the encoding of the terminal's locale.
 int listModels(const vyuneta::RenderOptions& options) {
-    const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-    if (!list.error.isEmpty()) {
-        complain(QStringLiteral("--list-models: %1").arg(list.error));
+    const vyuneta::Outcome<vyuneta::ModelList> read = vyuneta::readModelList(options.modelsPath);
+    if (!read) {
+        complain(QStringLiteral("--list-models: %1").arg(read.failure().text));
         return badUsage;
     }
+    const vyuneta::ModelList& list = *read;
     // What was read is listed, as the window shows it, and the user learns that more was there.
     if (!list.cutShort.isEmpty())
         complain(list.cutShort);
@@ -138,29 +145,22 @@ const char outOfMemory[] = "vyuneta-render: не хватает памяти, ч
 
 int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& options,
                 std::unique_ptr<vyuneta::Progress> progress) {
-    const vyuneta::GalleryResult gallery =
-        vyuneta::writeGallery(arguments, options, progress.get());
+    QStringList notes;
+    const vyuneta::Outcome<> gallery =
+        vyuneta::writeGallery(arguments, options, notes, progress.get());
     progress.reset();
-    for (const QString& note : gallery.notes)
+    for (const QString& note : notes)
         complain(note);
-    if (!gallery.notes.isEmpty() && !options.force)
+    if (!notes.isEmpty() && !options.force)
         complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
-    if (gallery.failure) {
-        complain(*gallery.failure);
-        return gallery.refused ? badUsage : failed;
-    }
-    return 0;
+    return gallery ? 0 : ended(gallery.failure());
 }
 
 int drawAnimation(const vyuneta::RenderOptions& options,
                   std::unique_ptr<vyuneta::Progress> progress) {
-    const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
+    const vyuneta::Outcome<> written = vyuneta::writeAnimation(options, progress.get());
     progress.reset();
-    if (failure) {
-        complain(*failure);
-        return failed;
-    }
-    return 0;
+    return written ? 0 : ended(written.failure());
 }
 
 // Writes the picture drawn, with the record of its plot for a vector format, where -o says.
@@ -176,11 +176,11 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
-        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
+        const vyuneta::Outcome<QByteArray> encoded = vyuneta::encodePicture(
             picture, vyuneta::outputFormat(options), options.gif, drawing, info, options.vector);
         const std::optional<QString> failure =
-            encoded.failure ? encoded.failure
-                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
+            encoded ? vyuneta::SafeFile().writeInto(STDOUT_FILENO, *encoded)
+                    : std::optional<QString>(encoded.failure().text);
         if (failure) {
             complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
                          .arg(*failure));
@@ -189,13 +189,11 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
     } else if (!options.outputPath.isEmpty()) {
         if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
             complain(*note);
-        const vyuneta::PictureWriteResult written =
+        const vyuneta::Outcome<> written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing,
                                   vyuneta::outputFormat(options), info, options.vector);
-        if (!written.ok) {
-            complain(written.error);
-            return failed;
-        }
+        if (!written)
+            return ended(written.failure());
     }
     return 0;
 }
@@ -245,10 +243,8 @@ int run(int argc, char* argv[]) {
     // UTF-8), after the application has taken out the options that are its own.
     const QStringList arguments = vyuneta::argumentsOf(argc, argv);
     const vyuneta::Outcome<vyuneta::RenderOptions> parsed = vyuneta::parseRenderOptions(arguments);
-    if (!parsed) {
-        complain(parsed.failure().text);
-        return badUsage;
-    }
+    if (!parsed)
+        return ended(parsed.failure());
     const vyuneta::RenderOptions& options = *parsed;
     if (options.help)
         return print(vyuneta::renderUsage(helpColumns()));
@@ -264,9 +260,10 @@ int run(int argc, char* argv[]) {
         return badUsage;
     }
     if (!options.galleryDir.isEmpty()) {
-        const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-        if (!list.cutShort.isEmpty())
-            complain(list.cutShort);
+        const vyuneta::Outcome<vyuneta::ModelList> list =
+            vyuneta::readModelList(options.modelsPath);
+        if (list && !list->cutShort.isEmpty())
+            complain(list->cutShort);
     }
     const vyuneta::SteadyClock clock;
     std::unique_ptr<vyuneta::Progress> progress;

@@ -101,12 +101,13 @@ private:
 
 } // namespace
 
-PictureSource readPictureSource(const QString& path) {
+Outcome<PictureSource> readPictureSource(const QString& path) {
     const QString shown = QDir::toNativeSeparators(shownFileName(path));
+    const auto refused = [&](const QString& text) {
+        return Failure{FailureKind::Refused, path, text};
+    };
     const auto failed = [&](const QString& reason) {
-        PictureSource source;
-        source.error = QStringLiteral("«%1»: %2").arg(shown, reason);
-        return source;
+        return refused(QStringLiteral("«%1»: %2").arg(shown, reason));
     };
     const QByteArray name = fileNameBytes(path);
     struct stat status {};
@@ -132,33 +133,21 @@ PictureSource readPictureSource(const QString& path) {
     if (!reader.canRead() || !size.isValid())
         return failed(QStringLiteral("это не картинка PNG"));
     const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
-    if (text.isEmpty()) {
-        PictureSource source;
-        source.error = QStringLiteral("в картинке «%1» нет настроек рисунка").arg(shown);
-        return source;
-    }
-    const PictureSettingsRead read = pictureSettingsFromText(text);
-    if (!read.settings) {
-        PictureSource source;
-        source.error = QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
-                           .arg(shown, read.error);
-        return source;
-    }
+    if (text.isEmpty())
+        return refused(QStringLiteral("в картинке «%1» нет настроек рисунка").arg(shown));
+    const Outcome<PictureSettings> read = pictureSettingsFromText(text);
+    if (!read)
+        return refused(QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
+                           .arg(shown, read.failure().subject));
     QImage picture;
     {
         const AllocationBound bound(size);
         picture = reader.read();
     }
-    if (picture.isNull()) {
-        PictureSource source;
-        source.error =
-            QStringLiteral("картинка «%1» не читается: %2").arg(shown, readerFailure(reader));
-        return source;
-    }
-    PictureSource source;
-    source.settings = read.settings;
-    source.size = size;
-    return source;
+    if (picture.isNull())
+        return refused(
+            QStringLiteral("картинка «%1» не читается: %2").arg(shown, readerFailure(reader)));
+    return PictureSource{*read, size};
 }
 
 } // namespace vyuneta

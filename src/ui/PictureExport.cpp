@@ -109,22 +109,22 @@ QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotReco
                                            const PictureInfo& info,
                                            std::chrono::milliseconds vectorTime) {
     QMap<QString, QByteArray> formats;
-    const EncodedPicture png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
-    if (!png.failure)
-        formats.insert(QStringLiteral("image/png"), png.bytes);
+    const Outcome<QByteArray> png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
+    if (png)
+        formats.insert(QStringLiteral("image/png"), *png);
     if (!recording)
         return formats;
     // The shapes are made on a thread of their own, so that they can be given up on in time.
     std::atomic<bool> stop{false};
     const StoppableRecording shapes(*recording, stop);
-    std::future<EncodedPicture> svg = std::async(std::launch::async, [&] {
+    std::future<Outcome<QByteArray>> svg = std::async(std::launch::async, [&] {
         return encodePicture(picture, PictureFormat::Svg, {}, &shapes, info);
     });
     if (svg.wait_for(vectorTime) != std::future_status::ready)
         stop = true;
-    const EncodedPicture encoded = svg.get();
-    if (!stop && !encoded.failure)
-        formats.insert(QStringLiteral("image/svg+xml"), encoded.bytes);
+    const Outcome<QByteArray> encoded = svg.get();
+    if (!stop && encoded)
+        formats.insert(QStringLiteral("image/svg+xml"), *encoded);
     return formats;
 }
 
@@ -200,7 +200,7 @@ void PictureExport::command5Click() {
     if (surface_.recording())
         drawing.emplace(*surface_.recording(), stop);
     const PictureFormat format = pictureFormatFor(path);
-    std::future<EncodedPicture> encoding = std::async(std::launch::async, [&] {
+    std::future<Outcome<QByteArray>> encoding = std::async(std::launch::async, [&] {
         return encodePicture(image, format, {}, drawing ? &*drawing : nullptr, info);
     });
     if (encoding.wait_for(quietEncoding) != std::future_status::ready) {
@@ -209,17 +209,18 @@ void PictureExport::command5Click() {
         saving_ = false;
         emit savingEnded();
     }
-    const EncodedPicture encoded = encoding.get();
+    const Outcome<QByteArray> encoded = encoding.get();
     if (stop)
         return; // stopped by the user, who knows that nothing was written
-    const PictureWriteResult written =
-        encoded.failure ? PictureWriteResult{false, pictureWriteError(path, *encoded.failure)}
-                        : writePictureFile(path, encoded.bytes);
-    if (!written.ok)
-        dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));
+    const Outcome<> written =
+        encoded ? writePictureFile(path, *encoded)
+                : Outcome<>(Failure{FailureKind::Failed, path,
+                                    pictureWriteError(path, encoded.failure().text)});
+    if (!written)
+        dialogs_.showError(written.failure().text, QStringLiteral("Сохранение изображения"));
 }
 
-void PictureExport::waitForEncoding(const std::future<EncodedPicture>& encoding,
+void PictureExport::waitForEncoding(const std::future<Outcome<QByteArray>>& encoding,
                                     std::atomic<bool>& stop) {
     QProgressDialog progress(QStringLiteral("Сохранение изображения…"), QStringLiteral("Стоп"), 0,
                              0, window_);

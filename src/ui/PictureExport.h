@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
 #include "curve/PictureSettings.h"
 #include "pictures/PictureInfo.h"
 #include "services/Dialogs.h"
@@ -24,7 +25,6 @@ class ImageSurface;
 class PicturePrinter;
 class UserSettings;
 class PlotRecording;
-struct EncodedPicture;
 
 // The save-file chooser as the window stores it.
 SaveChooserSettings pictureChooserSettings();
@@ -85,7 +85,7 @@ private:
     QImage picture() const;
     // Keeps the window answering, with a box that tells the picture is being saved and whose
     // button sets stop, until the encoding has ended.
-    void waitForEncoding(const std::future<EncodedPicture>& encoding, std::atomic<bool>& stop);
+    void waitForEncoding(const std::future<Outcome<QByteArray>>& encoding, std::atomic<bool>& stop);
 
     Dialogs& dialogs_;
     PicturePrinter& printer_;

@@ -184,6 +184,8 @@ private slots:
 
     void progressLineShowsAfterASecondAndIsCleared();
     void progressAppearsOnlyOnATerminal();
+    void dumbTerminalGotControlCodes_data();
+    void dumbTerminalGotControlCodes();
 
     void fromRedrawsByteForByte_data();
     void fromRedrawsByteForByte();
@@ -508,6 +510,46 @@ void TestRenderTools::progressLineShowsAfterASecondAndIsCleared() {
                             "\r\033[K"));
 }
 
+void TestRenderTools::dumbTerminalGotControlCodes_data() {
+    QTest::addColumn<QByteArray>("term");
+    QTest::addColumn<QByteArray>("noColour");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("TERM=dumb") << QByteArray("dumb") << QByteArray() << true;
+    QTest::newRow("no TERM") << QByteArray() << QByteArray() << true;
+    QTest::newRow("NO_COLOR=1") << QByteArray("xterm-256color") << QByteArray("1") << true;
+    QTest::newRow("xterm") << QByteArray("xterm-256color") << QByteArray() << false;
+    QTest::newRow("linux console") << QByteArray("linux") << QByteArray() << false;
+}
+
+// A plain terminal shows escape sequences as they are; there the progress is whole lines.
+void TestRenderTools::dumbTerminalGotControlCodes() {
+    QFETCH(QByteArray, term);
+    QFETCH(QByteArray, noColour);
+    QFETCH(bool, plain);
+    const Progress::Style style = Progress::styleFor(term, noColour);
+    QCOMPARE(style == Progress::Style::Lines, plain);
+    if (!plain)
+        return;
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("progress.txt")));
+    std::FILE* stream = std::fopen(path.constData(), "w");
+    QVERIFY(stream);
+    FakeClock clock(0, 0);
+    {
+        Progress progress(stream, clock, style);
+        clock.set(2);
+        progress.update(0.25);
+        clock.set(4);
+        progress.update(0.5); // a line stays: not every few tenths of a second
+        clock.set(7);
+        progress.update(0.7);
+    }
+    std::fclose(stream);
+    QCOMPARE(QString::fromLocal8Bit(contents(dir.filePath(QStringLiteral("progress.txt")))),
+             QStringLiteral("vyuneta-render:  25%, осталось 6 с\n"
+                            "vyuneta-render:  70%, осталось 4 с\n"));
+}
+
 void TestRenderTools::progressAppearsOnlyOnATerminal() {
     const QString script = QStringLiteral("/usr/bin/script");
     if (!QFileInfo(script).isExecutable() ||
@@ -606,8 +648,8 @@ void TestRenderTools::fromRejectsPicturesWithoutSettings() {
 }
 
 void TestRenderTools::manPageListsEveryOption() {
-    const QString page =
-        renderManPage(QStringLiteral("1.0")).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const QString page = renderManPage(QStringLiteral("1.0"), QStringLiteral("2026-12-24"))
+                             .replace(QStringLiteral("\\-"), QStringLiteral("-"));
     const QString help = renderUsage();
     for (const OptionHelp& option : renderOptionTable()) {
         for (const QString& name : option.names.split(QStringLiteral(", "))) {

@@ -16,13 +16,16 @@
 #include "renderer/HelpText.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderLanguage.h"
 #include "renderer/RenderOptions.h"
 #include "renderer/TerminalText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QStringEncoder>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
@@ -239,6 +242,12 @@ int drawPicture(const vyuneta::RenderOptions& options,
 
 int run(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // Messages and --help in the reader's language, English where it has no translation.
+    QTranslator translator;
+    if (vyuneta::loadRenderLanguage(
+            translator, QLocale::system(),
+            vyuneta::renderTranslationsFolder(QCoreApplication::applicationDirPath())))
+        QCoreApplication::installTranslator(&translator);
     // Taken from argv as the bytes given (Qt's own list would change file names that are not
     // UTF-8), after the application has taken out the options that are its own.
     const QStringList arguments = vyuneta::argumentsOf(argc, argv);
@@ -268,7 +277,8 @@ int run(int argc, char* argv[]) {
     const vyuneta::SteadyClock clock;
     std::unique_ptr<vyuneta::Progress> progress;
     if (vyuneta::Progress::wanted(stderr, options.quiet))
-        progress = std::make_unique<vyuneta::Progress>(stderr, clock);
+        progress = std::make_unique<vyuneta::Progress>(stderr, clock,
+                                                       vyuneta::Progress::styleOfTerminal());
     if (!options.galleryDir.isEmpty())
         return drawGallery(arguments, options, std::move(progress));
     if (options.animationFrames > 0)

@@ -254,7 +254,8 @@ Outcome<> writeGallery(const QStringList& arguments, const RenderOptions& option
     };
     const Outcome<ModelList> read = readModelList(options.modelsPath);
     if (!read)
-        return failed(read.failure().text);
+        return Failure{FailureKind::Refused, options.modelsPath,
+                       QStringLiteral("--gallery: %1").arg(read.failure().text)};
     const ModelList& list = *read;
     // Every model's settings are read and checked before anything is drawn, so that a model
     // that cannot be drawn stops the run at once rather than half-way.

@@ -139,6 +139,22 @@ Outcome<PictureSource> readPictureSource(const QString& path) {
     if (!read)
         return refused(QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
                            .arg(shown, read.failure().subject));
+    // A picture of 16 bits to the channel takes twice the memory as it is read: one that would
+    // pass the bound is named for what it is rather than taken for a damaged file.
+    const QImage::Format format = reader.imageFormat();
+    const bool deep = format == QImage::Format_RGBA64 || format == QImage::Format_RGBX64 ||
+                      format == QImage::Format_RGBA64_Premultiplied;
+    constexpr qint64 readableBytes = qint64{largestPictureMegabytes + 1} << 20;
+    if (deep && qint64{size.width()} * size.height() * 8 > readableBytes) {
+        return refused(QStringLiteral("картинка «%1» %2x%3 — PNG с 16 битами на канал; такие "
+                                      "--from читает до %4 мегапикселей, а 8-битные, какие пишет "
+                                      "программа, до %5x%5")
+                           .arg(shown)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(readableBytes / 8 / 1000000)
+                           .arg(maxRenderSide));
+    }
     QImage picture;
     {
         const AllocationBound bound(size);

@@ -130,7 +130,10 @@ class MenuRun:
         s.click(*run.frame4_point(56 + 16, 72 + 12))  # the second floppy: save the picture
         run.wait_for_dialog(rw.SAVE_CHOOSER)
         # The chooser opens in the program's folder; a typed path would meet its completer.
-        s.xdotool("type", "--delay", 40, os.path.basename(saved))
+        # Latin letters on the Latin layout: on the Russian one xdotool swaps each onto a spare
+        # key, and a letter may be lost.
+        s.run(["setxkbmap", "-layout", "us"])
+        s.xdotool("type", "--delay", 80, os.path.basename(saved))
         s.xdotool("key", "Return")
         s.poll("the picture written as sheet.png", lambda: os.path.exists(saved))
         s.poll(f"the dialog \"{rw.SAVE_CHOOSER}\" closed",

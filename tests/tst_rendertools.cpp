@@ -13,6 +13,7 @@
 #include "renderer/ManPage.h"
 #include "renderer/OptionTable.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderOptions.h"
 #include "support/FakeClock.h"
 #include "support/FileNodes.h"
@@ -230,6 +231,8 @@ void TestRenderTools::badOptionsNameTheOption_data() {
                                                << "--model";
     QTest::newRow("picture that is not there") << "--from none.png -o a.png"
                                                << "--from";
+    QTest::newRow("paper beyond HPGL's coordinates") << "--paper 1000000x1000000mm -o a.hpgl"
+                                                     << "--paper";
 }
 
 void TestRenderTools::badOptionsNameTheOption() {

@@ -448,6 +448,12 @@ void TestRunningPlot::closeDuringAWriteStuckInAPipeWritesTheModels() {
 // steps.
 void TestRunningPlot::stopEndlessPlotAfterAWhile() {
     showWithLongPlot(QStringLiteral("9e999"));
+    // Long segments that come back only after many steps: the default curve's repeat at once,
+    // and its steps are made again for a vector picture before the saving box would show.
+    const Form1Controls& c = window_->controls();
+    c.Slider1->setValue(120);
+    c.Slider2->setValue(37);
+    c.Slider3->setValue(200);
     clock_ = test::FakeClock(1e-4); // batches that seem quick grow long
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->controls().Command4->click();

@@ -9,6 +9,7 @@
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
+#include "pictures/VectorPaths.h"
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
 #include "renderer/EndingSignals.h"
@@ -16,6 +17,7 @@
 #include "renderer/HelpText.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderLanguage.h"
 #include "renderer/RenderOptions.h"
 #include "renderer/TerminalText.h"
@@ -27,7 +29,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +56,12 @@ void complain(const QString& message) {
     for (QString& line : lines)
         line = vyuneta::withControlsEscaped(line);
     std::fprintf(stderr, "vyuneta-render: %s\n", lines.join(u'\n').toUtf8().constData());
+}
+
+// Tells the failure and gives the exit status of its kind.
+int ended(const vyuneta::Failure& failure) {
+    complain(failure.text);
+    return failure.kind == vyuneta::FailureKind::Refused ? badUsage : failed;
 }
 
 // The contact sheet of a gallery writes text, which needs a GUI application and its fonts; with
@@ -91,11 +101,12 @@ int print(const QString& text) {
 
 // The names one a line, in the encoding of the terminal's locale.
 int listModels(const vyuneta::RenderOptions& options) {
-    const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-    if (!list.error.isEmpty()) {
-        complain(QStringLiteral("--list-models: %1").arg(list.error));
+    const vyuneta::Outcome<vyuneta::ModelList> read = vyuneta::readModelList(options.modelsPath);
+    if (!read) {
+        complain(QStringLiteral("--list-models: %1").arg(read.failure().text));
         return badUsage;
     }
+    const vyuneta::ModelList& list = *read;
     // What was read is listed, as the window shows it, and the user learns that more was there.
     if (!list.cutShort.isEmpty())
         complain(list.cutShort);
@@ -114,7 +125,7 @@ int listModels(const vyuneta::RenderOptions& options) {
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain(QStringLiteral("не удалось вывести названия: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return 0;
@@ -141,29 +152,35 @@ const char outOfMemory[] = "vyuneta-render: не хватает памяти, ч
 
 int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& options,
                 std::unique_ptr<vyuneta::Progress> progress) {
-    const vyuneta::GalleryResult gallery =
-        vyuneta::writeGallery(arguments, options, progress.get());
+    QStringList notes;
+    const vyuneta::Outcome<> gallery =
+        vyuneta::writeGallery(arguments, options, notes, progress.get());
     progress.reset();
-    for (const QString& note : gallery.notes)
+    for (const QString& note : notes)
         complain(note);
-    if (!gallery.notes.isEmpty() && !options.force)
+    if (!notes.isEmpty() && !options.force)
         complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
-    if (gallery.failure) {
-        complain(*gallery.failure);
-        return gallery.refused ? badUsage : failed;
-    }
-    return 0;
+    return gallery ? 0 : ended(gallery.failure());
 }
 
 int drawAnimation(const vyuneta::RenderOptions& options,
                   std::unique_ptr<vyuneta::Progress> progress) {
-    const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
+    vyuneta::finalPictureFollows();
+    const vyuneta::Outcome<> written = vyuneta::writeAnimation(options, progress.get());
     progress.reset();
-    if (failure) {
-        complain(*failure);
-        return failed;
-    }
-    return 0;
+    return written ? 0 : ended(written.failure());
+}
+
+// How the drawing lies on the paper, for whoever puts the paper in the plotter.
+void tellPage(const vyuneta::PageFit& page) {
+    complain(QStringLiteral("лист %1x%2 мм, %3; %4 в поля, масштаб 1 пиксель = %5 мм")
+                 .arg(page.widthMm, 0, 'g', 6)
+                 .arg(page.heightMm, 0, 'g', 6)
+                 .arg(page.landscape ? QStringLiteral("альбомный") : QStringLiteral("книжный"))
+                 .arg(page.fit == vyuneta::PaperFit::Drawing
+                          ? QStringLiteral("рисунок вписан по своим краям")
+                          : QStringLiteral("картинка вписана целиком"))
+                 .arg(page.mmPerPixel, 0, 'g', 4));
 }
 
 // Writes the picture drawn, with the record of its plot for a vector format, where -o says.
@@ -179,11 +196,11 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
-        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
+        const vyuneta::Outcome<QByteArray> encoded = vyuneta::encodePicture(
             picture, vyuneta::outputFormat(options), options.gif, drawing, info, options.vector);
         const std::optional<QString> failure =
-            encoded.failure ? encoded.failure
-                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
+            encoded ? vyuneta::SafeFile().writeInto(STDOUT_FILENO, *encoded)
+                    : std::optional<QString>(encoded.failure().text);
         if (failure) {
             complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
                          .arg(*failure));
@@ -192,14 +209,15 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
     } else if (!options.outputPath.isEmpty()) {
         if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
             complain(*note);
-        const vyuneta::PictureWriteResult written =
+        vyuneta::finalPictureFollows();
+        const vyuneta::Outcome<> written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing,
                                   vyuneta::outputFormat(options), info, options.vector);
-        if (!written.ok) {
-            complain(written.error);
-            return failed;
-        }
+        if (!written)
+            return ended(written.failure());
     }
+    if (drawing && options.vector.paper)
+        tellPage(vyuneta::layoutPage(*drawing, options.vector));
     return 0;
 }
 
@@ -210,7 +228,16 @@ int drawPicture(const vyuneta::RenderOptions& options,
     if (options.printPoints) {
         printPoint = [](vyuneta::SurfacePoint p) {
             const QByteArray line = vyuneta::pointLine(p);
-            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+            if (std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) ==
+                static_cast<std::size_t>(line.size()))
+                return;
+            // The reader is gone (`| head`): the rest of the plot would only go nowhere. No
+            // picture file has been begun yet.
+            static std::atomic<bool> told{false};
+            if (!told.exchange(true))
+                complain(QStringLiteral("не удалось вывести точки: %1")
+                             .arg(vyuneta::fileFailureReason(errno)));
+            std::_Exit(failed);
         };
     }
     vyuneta::StepMarks marks;
@@ -235,8 +262,8 @@ int drawPicture(const vyuneta::RenderOptions& options,
         return failed;
     }
     if (options.printPoints && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        complain(QStringLiteral("не удалось вывести точки: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        complain(
+            QStringLiteral("не удалось вывести точки: %1").arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return writeOutput(options, picture, drawing.get());
@@ -254,10 +281,8 @@ int run(int argc, char* argv[]) {
     // UTF-8), after the application has taken out the options that are its own.
     const QStringList arguments = vyuneta::argumentsOf(argc, argv);
     const vyuneta::Outcome<vyuneta::RenderOptions> parsed = vyuneta::parseRenderOptions(arguments);
-    if (!parsed) {
-        complain(parsed.failure().text);
-        return badUsage;
-    }
+    if (!parsed)
+        return ended(parsed.failure());
     const vyuneta::RenderOptions& options = *parsed;
     if (options.help)
         return print(vyuneta::renderUsage(helpColumns()));
@@ -273,9 +298,10 @@ int run(int argc, char* argv[]) {
         return badUsage;
     }
     if (!options.galleryDir.isEmpty()) {
-        const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-        if (!list.cutShort.isEmpty())
-            complain(list.cutShort);
+        const vyuneta::Outcome<vyuneta::ModelList> list =
+            vyuneta::readModelList(options.modelsPath);
+        if (list && !list->cutShort.isEmpty())
+            complain(list->cutShort);
     }
     const vyuneta::SteadyClock clock;
     std::unique_ptr<vyuneta::Progress> progress;
@@ -293,6 +319,9 @@ int run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     std::set_terminate(onUncaught);
+    // A reader that goes away (`| head`, a FIFO closed) fails the write, which says so and ends
+    // the run with status 1, rather than ending it by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     vyuneta::removeTemporariesOnEndingSignals();
     try {
         return run(argc, argv);

@@ -64,7 +64,7 @@ void PlotEngine::drawPart(PartJob& job, PartFacts facts, std::uint64_t pictureEp
     if (job.variations ? newPlot : shapesEpoch_ != pictureEpoch)
         shapes_.forget();
     shapesEpoch_ = job.variations ? 0 : pictureEpoch;
-    shapes_.prepare(job.variations);
+    shapes_.prepare(job.count, job.variations);
     job.shapes = &shapes_;
     job.firstNumber = shapes_.numbered();
     if (job.variations)
@@ -132,7 +132,8 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
     // What decides the order of the steps (PartPlan).
     PartFacts curve;
     curve.period = curvePeriod(s.fixedRadius, s.rollingRadius);
-    curve.speed = curveSpeed(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor);
+    curve.speed =
+        curveSpeed(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor, s.rolling);
     curve.stoppable = run.stop != nullptr;
     const bool phaseCapable = !variations && !curve.stoppable && s.drawStyle == DrawStyle::Lines;
 

@@ -5,6 +5,7 @@
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
 #include "curve/ProgramVersion.h"
+#include "curve/Words.h"
 #include "engine/PlotRecording.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
@@ -14,6 +15,7 @@
 #include "renderer/EndingSignals.h"
 #include "renderer/Gallery.h"
 #include "renderer/HelpText.h"
+#include "renderer/MessageStyle.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderLanguage.h"
@@ -34,6 +36,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -48,7 +51,7 @@ constexpr int failed = 1;
 // A file name in the message that is not UTF-8 shows with replacement characters, and control
 // characters of a model name in it are written out; its own line breaks stay.
 void complain(const QString& message) {
-    QStringList lines = vyuneta::shownFileName(message).split(u'\n');
+    QStringList lines = vyuneta::inMessageStyle(vyuneta::shownFileName(message)).split(u'\n');
     for (QString& line : lines)
         line = vyuneta::withControlsEscaped(line);
     std::fprintf(stderr, "vyuneta-render: %s\n", lines.join(u'\n').toUtf8().constData());
@@ -113,15 +116,31 @@ int listModels(const vyuneta::RenderOptions& options) {
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        complain(QStringLiteral("не удалось вывести названия: %1")
+        complain(vyuneta::Words::tr("не удалось вывести названия: %1")
                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return failed;
     }
     return 0;
 }
 
-const char outOfMemory[] = "vyuneta-render: не хватает памяти, чтобы нарисовать и записать "
-                           "картинку; уменьшите --size\n";
+// The words of the two failures that can come on any thread, where nothing catches them: made
+// once the translation is in place, so that the end itself needs no allocation.
+struct FailureWords {
+    std::string outOfMemory;
+    std::string internalError;
+};
+
+const FailureWords& failureWords() {
+    static const FailureWords words{
+        QStringLiteral("vyuneta-render: %1\n")
+            .arg(vyuneta::Words::tr("не хватает памяти, чтобы нарисовать и записать картинку; "
+                                    "уменьшите --size"))
+            .toStdString(),
+        QStringLiteral("vyuneta-render: %1\n")
+            .arg(vyuneta::Words::tr("внутренняя ошибка"))
+            .toStdString()};
+    return words;
+}
 
 // An allocation that fails on any thread, where nothing catches it, ends the run with the same
 // words instead of an abort.
@@ -134,8 +153,8 @@ const char outOfMemory[] = "vyuneta-render: не хватает памяти, ч
         memory = true;
     } catch (...) {
     }
-    const char* text = memory ? outOfMemory : "vyuneta-render: внутренняя ошибка\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, std::strlen(text));
+    const std::string& text = memory ? failureWords().outOfMemory : failureWords().internalError;
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text.data(), text.size());
     std::_Exit(failed);
 }
 
@@ -147,7 +166,7 @@ int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& opti
     for (const QString& note : gallery.notes)
         complain(note);
     if (!gallery.notes.isEmpty() && !options.force)
-        complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
+        complain(vyuneta::Words::tr("прежние обычные файлы галерея заменяет с --force"));
     if (gallery.failure) {
         complain(*gallery.failure);
         return gallery.refused ? badUsage : failed;
@@ -185,7 +204,7 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
             encoded.failure ? encoded.failure
                             : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
         if (failure) {
-            complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
+            complain(vyuneta::Words::tr("не удалось вывести картинку в стандартный вывод: %1")
                          .arg(*failure));
             return failed;
         }
@@ -229,13 +248,13 @@ int drawPicture(const vyuneta::RenderOptions& options,
     QImage picture = vyuneta::renderCurve(options, printPoint, marks, vector ? &drawing : nullptr);
     progress.reset();
     if (picture.isNull()) {
-        complain(QStringLiteral("не хватает памяти для картинки %1x%2")
+        complain(vyuneta::Words::tr("не хватает памяти для картинки %1x%2")
                      .arg(options.width)
                      .arg(options.height));
         return failed;
     }
     if (options.printPoints && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        complain(QStringLiteral("не удалось вывести точки: %1")
+        complain(vyuneta::Words::tr("не удалось вывести точки: %1")
                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return failed;
     }
@@ -250,6 +269,7 @@ int run(int argc, char* argv[]) {
             translator, QLocale::system(),
             vyuneta::renderTranslationsFolder(QCoreApplication::applicationDirPath())))
         QCoreApplication::installTranslator(&translator);
+    failureWords();
     // Taken from argv as the bytes given (Qt's own list would change file names that are not
     // UTF-8), after the application has taken out the options that are its own.
     const QStringList arguments = vyuneta::argumentsOf(argc, argv);
@@ -268,8 +288,9 @@ int run(int argc, char* argv[]) {
     // A picture would only garble the terminal, as compressed data would; SVG is text.
     if (vyuneta::writesToStandardOutput(options) && ::isatty(STDOUT_FILENO) &&
         vyuneta::outputFormat(options) != vyuneta::PictureFormat::Svg) {
-        complain(QStringLiteral("-o -: стандартный вывод — терминал, картинку в него не выводим; "
-                                "перенаправьте вывод в файл или программу (> ФАЙЛ, | программа)"));
+        complain(
+            vyuneta::Words::tr("-o -: стандартный вывод — терминал, картинку в него не выводим; "
+                               "перенаправьте вывод в файл или программу (> ФАЙЛ, | программа)"));
         return badUsage;
     }
     if (!options.galleryDir.isEmpty()) {
@@ -297,7 +318,7 @@ int main(int argc, char* argv[]) {
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs(outOfMemory, stderr);
+        std::fputs(failureWords().outOfMemory.c_str(), stderr);
         return failed;
     }
 }

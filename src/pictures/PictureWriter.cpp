@@ -2,6 +2,7 @@
 #include "pictures/PictureWriter.h"
 
 #include "curve/PictureSettings.h"
+#include "curve/Words.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/HpglWriter.h"
@@ -46,8 +47,8 @@ std::optional<QString> writeWithQt(const QImage& image, QIODevice& device, Pictu
         return std::nullopt;
     const QString upper = QString::fromLatin1(name.toUpper());
     if (writer.error() == QImageWriter::UnsupportedFormatError)
-        return QStringLiteral("формат %1 не поддерживается").arg(upper);
-    return QStringLiteral("не удалось закодировать картинку в формате %1").arg(upper);
+        return Words::tr("формат %1 не поддерживается").arg(upper);
+    return Words::tr("не удалось закодировать картинку в формате %1").arg(upper);
 }
 
 } // namespace
@@ -75,11 +76,11 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
                              const VectorOptions& vector) {
     EncodedPicture encoded;
     if (image.isNull()) {
-        encoded.failure = QStringLiteral("картинка пуста");
+        encoded.failure = Words::tr("картинка пуста");
         return encoded;
     }
     if (isVectorFormat(format) && !drawing) {
-        encoded.failure = QStringLiteral("нет записи рисунка для векторного формата");
+        encoded.failure = Words::tr("нет записи рисунка для векторного формата");
         return encoded;
     }
     try {
@@ -117,7 +118,7 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
             break;
         }
     } catch (const std::bad_alloc&) {
-        encoded.failure = QStringLiteral("не хватает памяти");
+        encoded.failure = Words::tr("не хватает памяти");
     }
     if (encoded.failure)
         encoded.bytes.clear();
@@ -136,7 +137,7 @@ PictureWriteResult writePicture(const QImage& image, const QString& path, const 
 }
 
 QString pictureWriteError(const QString& path, const QString& reason) {
-    return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason);
+    return Words::tr("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason);
 }
 
 PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes) {

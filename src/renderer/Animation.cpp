@@ -2,6 +2,7 @@
 #include "renderer/Animation.h"
 
 #include "curve/PlotRoutine.h"
+#include "curve/Words.h"
 #include "pictures/AnimatedGifWriter.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
@@ -56,7 +57,7 @@ std::optional<QString> writeAnimation(const RenderOptions& options, Progress* pr
     };
     const QImage picture = renderCurve(options, {}, marks);
     if (picture.isNull())
-        return QStringLiteral("не хватает памяти для картинки %1x%2")
+        return Words::tr("не хватает памяти для картинки %1x%2")
             .arg(options.width)
             .arg(options.height);
     if (!frameFailure)

@@ -2,6 +2,7 @@
 #include "renderer/PictureSource.h"
 
 #include "curve/SettingRanges.h"
+#include "curve/Words.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 
@@ -27,12 +28,12 @@ constexpr int largestPictureMegabytes =
 QString openFailure(int error) {
     switch (error) {
     case ENOENT:
-        return QStringLiteral("нет такого файла");
+        return Words::tr("нет такого файла");
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет прав на чтение файла");
+        return Words::tr("нет прав на чтение файла");
     case EISDIR:
-        return QStringLiteral("это папка, а не файл");
+        return Words::tr("это папка, а не файл");
     default:
         return fileFailureReason(error);
     }
@@ -41,13 +42,13 @@ QString openFailure(int error) {
 QString readerFailure(const QImageReader& reader) {
     switch (reader.error()) {
     case QImageReader::DeviceError:
-        return QStringLiteral("ошибка чтения: диск не отдал данные");
+        return Words::tr("ошибка чтения: диск не отдал данные");
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("это не картинка PNG");
+        return Words::tr("это не картинка PNG");
     case QImageReader::InvalidDataError:
-        return QStringLiteral("данные картинки повреждены или не дописаны");
+        return Words::tr("данные картинки повреждены или не дописаны");
     default:
-        return QStringLiteral("данные картинки не читаются");
+        return Words::tr("данные картинки не читаются");
     }
 }
 
@@ -115,7 +116,7 @@ PictureSource readPictureSource(const QString& path) {
     if (S_ISDIR(status.st_mode))
         return failed(openFailure(EISDIR));
     if (!S_ISREG(status.st_mode))
-        return failed(QStringLiteral("это не обычный файл (канал или устройство)"));
+        return failed(Words::tr("это не обычный файл (канал или устройство)"));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return failed(openFailure(errno));
@@ -123,25 +124,25 @@ PictureSource readPictureSource(const QString& path) {
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failed(QStringLiteral("файл сменился во время чтения; попробуйте ещё раз"));
+        return failed(Words::tr("файл сменился во время чтения; попробуйте ещё раз"));
     }
 
     const QuietReader quiet;
     QImageReader reader(&file, "png");
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid())
-        return failed(QStringLiteral("это не картинка PNG"));
+        return failed(Words::tr("это не картинка PNG"));
     const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
     if (text.isEmpty()) {
         PictureSource source;
-        source.error = QStringLiteral("в картинке «%1» нет настроек рисунка").arg(shown);
+        source.error = Words::tr("в картинке «%1» нет настроек рисунка").arg(shown);
         return source;
     }
     const PictureSettingsRead read = pictureSettingsFromText(text);
     if (!read.settings) {
         PictureSource source;
-        source.error = QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
-                           .arg(shown, read.error);
+        source.error =
+            Words::tr("в настройках картинки «%1» не читается строка «%2»").arg(shown, read.error);
         return source;
     }
     QImage picture;
@@ -151,8 +152,7 @@ PictureSource readPictureSource(const QString& path) {
     }
     if (picture.isNull()) {
         PictureSource source;
-        source.error =
-            QStringLiteral("картинка «%1» не читается: %2").arg(shown, readerFailure(reader));
+        source.error = Words::tr("картинка «%1» не читается: %2").arg(shown, readerFailure(reader));
         return source;
     }
     PictureSource source;

@@ -41,9 +41,9 @@ public:
     void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
     // Called now and then while a plot runs, between batches of steps, with nothing drawing:
-    // the window learns the progress and answers its events there; a plot that is not timed
-    // goes in growing batches for it. Without a handler a plot draws its steps in as few
-    // batches as it can.
+    // the window is shown the progress and the picture so far there; a plot that is not timed
+    // goes in batches of a few hundredths of a second for it. Without a handler a plot draws its
+    // steps in as few batches as it can.
     void setPauseHandler(std::function<void(const PlotProgress&)> handler) {
         pause_ = std::move(handler);
     }

@@ -82,6 +82,28 @@ The messages, the help and this page are in the reader's language: Russian under
 </translation>
     </message>
     <message>
+        <source>.PP
+С
+.B \-\-inside
+круг катится внутри неподвижного (гипотрохоида).
+.B \-\-then
+начинает следующую кривую того же листа: она рисуется поверх прежних, каждая со своими параметрами кривой, а размер, фон и файл у листа общие. Картинка PNG хранит весь лист:
+.EX
+vyuneta\-render \-\-radii 96,36,30 \-\-colour c00000 \-\-then \-\-inside \-\-radii 96,52,40 \-\-colour 0000c0 \-o sheet.svg
+.EE
+</source>
+        <translation>.PP
+With
+.B \-\-inside
+the circle rolls inside the fixed one (a hypotrochoid).
+.B \-\-then
+starts the next curve of the same sheet: it is drawn over the ones before, each with curve options of its own, while the sheet's size, background and file are shared. A PNG picture keeps the whole sheet:
+.EX
+vyuneta\-render \-\-radii 96,36,30 \-\-colour c00000 \-\-then \-\-inside \-\-radii 96,52,40 \-\-colour 0000c0 \-o sheet.svg
+.EE
+</translation>
+    </message>
+    <message>
         <source>.SH ПАРАМЕТРЫ
 </source>
         <translation>.SH OPTIONS
@@ -952,6 +974,26 @@ There is NO WARRANTY, to the extent permitted by law.
     <message>
         <source>не удалось вывести картинку в стандартный вывод: %1</source>
         <translation>could not write the picture to the standard output: %1</translation>
+    </message>
+    <message>
+        <source>--then: лист из нескольких кривых бывает только картинкой -o ФАЙЛ, не анимацией, галереей или списком моделей</source>
+        <translation>--then: a sheet of several curves can only be a picture -o FILE, not an animation, a gallery or a list of models</translation>
+    </message>
+    <message>
+        <source>%1: картинка задаёт весь лист со всеми его кривыми; поставьте %1 перед --then</source>
+        <translation>%1: a picture sets the whole sheet with all its curves; put %1 before --then</translation>
+    </message>
+    <message>
+        <source>круг радиуса B катится внутри неподвижного круга радиуса A, а не снаружи (гипотрохоида)</source>
+        <translation>the circle of radius B rolls inside the fixed circle of radius A, not outside it (a hypotrochoid)</translation>
+    </message>
+    <message>
+        <source>начать следующую кривую того же листа: она рисуется поверх прежних, как в окне с «Рисовать поверх», и берёт параметры кривой (радиусы, --inside, шаг, масштаб, стиль, перо, цвет, --model) заново; размер, фон и вывод у листа общие</source>
+        <translation>start the next curve of the same sheet: it is drawn over the ones before, as in the window with drawing over ticked, and takes the curve's options (radii, --inside, step, scale, style, pen, colour, --model) afresh; the size, the background and the output are the sheet's</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>"%1"</translation>
     </message>
 </context>
 </TS>

@@ -239,7 +239,10 @@ void PlotRoutine::drawTimed(StepRun run, double seconds, DrawingSurface& surface
 }
 
 void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
-    surface.Cls();
+    if (drawOver_)
+        surface.newCurve();
+    else
+        surface.Cls();
     double t = 0;
     stepsDrawn_ = 0;
     stopped_ = false;

@@ -816,10 +816,6 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation>%1, whatever the file name says</translation>
     </message>
     <message>
-        <source>для плоттера: свести цвета к N перьям, от 1 до %1, каждое перо — свой слой SVG и свой номер SP в HPGL (%2; в HPGL без --pens — одно перо)</source>
-        <translation>for plotters: bring the colours down to N pens, from 1 to %1, each pen an SVG layer and an SP number in HPGL of its own (%2; HPGL without --pens has one pen)</translation>
-    </message>
-    <message>
         <source>число перьев</source>
         <translation>the number of pens</translation>
     </message>
@@ -994,6 +990,66 @@ There is NO WARRANTY, to the extent permitted by law.
     <message>
         <source>«%1»</source>
         <translation>"%1"</translation>
+    </message>
+    <message>
+        <source>--pen-colours: цветов перьев %1, а --pens %2; укажите что-то одно</source>
+        <translation>--pen-colours: %1 pen colours, but --pens %2; give one of the two</translation>
+    </message>
+    <message>
+        <source>--fit: вписывают только в лист, укажите и --paper</source>
+        <translation>--fit: only a sheet is fitted into; give --paper too</translation>
+    </message>
+    <message>
+        <source>--orientation: так лежит только лист, укажите и --paper</source>
+        <translation>--orientation: only a sheet lies one way or the other; give --paper too</translation>
+    </message>
+    <message>
+        <source>%1: перьев не больше %2, а цветов %3</source>
+        <translation>%1: at most %2 pens, but %3 colours</translation>
+    </message>
+    <message>
+        <source>для плоттера: свести цвета к N перьям, от 1 до %1, каждое перо — свой слой SVG и свой номер SP в HPGL (%2; в HPGL без --pens — одно перо). Перья — цвета самого рисунка, заметные на фоне: контраст с фоном не меньше %3:1, как его считают правила доступности веба (WCAG) по относительной яркости; где такого цвета нет, перо — самый контрастный цвет. Каждый цвет рисует ближайшее перо</source>
+        <translation>for plotters: bring the colours down to N pens, from 1 to %1, each pen an SVG layer and an SP number in HPGL of its own (%2; HPGL without --pens has one pen). The pens are colours of the drawing itself that show on the background: a contrast with it of at least %3:1, as the web's accessibility rules (WCAG) reckon it by relative luminance; where no colour has that, the pen is the colour of most contrast. Every colour is drawn by the nearest pen</translation>
+    </message>
+    <message>
+        <source>цвета перьев плоттера по их номерам, от 1 до %1 через запятую: каждый цвет рисунка рисует ближайшее из них (%2)</source>
+        <translation>the colours of the plotter's pens by their numbers, from 1 to %1 with commas between: every colour of the drawing is drawn by the nearest of them (%2)</translation>
+    </message>
+    <message>
+        <source>ЧТО</source>
+        <translation>WHAT</translation>
+    </message>
+    <message>
+        <source>что вписать в поля листа --paper: drawing — сам рисунок, его края по крайним линиям, canvas — всю картинку с пустым местом (drawing)</source>
+        <translation>what to fit within the margins of the --paper sheet: drawing, the drawing itself, its edges at its outermost lines; canvas, the whole picture with its empty room (drawing)</translation>
+    </message>
+    <message>
+        <source>КАК</source>
+        <translation>HOW</translation>
+    </message>
+    <message>
+        <source>как лежит лист --paper: portrait — книжный, landscape — альбомный, auto — как то, что в него вписано (auto); записано в файле</source>
+        <translation>how the --paper sheet lies: portrait, landscape, or auto, as what is fitted into it (auto); written into the file</translation>
+    </message>
+    <message>
+        <source>лист %1x%2 мм, %3; %4 в поля, масштаб 1 пиксель = %5 мм</source>
+        <translation>a sheet of %1x%2 mm, %3; %4 within the margins, at 1 pixel = %5 mm</translation>
+    </message>
+    <message>
+        <source>альбомный</source>
+        <translation>landscape</translation>
+    </message>
+    <message>
+        <source>книжный</source>
+        <translation>portrait</translation>
+    </message>
+    <message>
+        <source>рисунок вписан по своим краям</source>
+        <translation>the drawing fitted by its own edges</translation>
+    </message>
+    <message>
+        <source>картинка вписана целиком</source>
+        <translation>the whole picture fitted</translation>
     </message>
 </context>
 </TS>

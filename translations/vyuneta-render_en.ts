@@ -1051,5 +1051,9 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>картинка вписана целиком</source>
         <translation>the whole picture fitted</translation>
     </message>
+    <message>
+        <source>RRGGBB,…</source>
+        <translation>RRGGBB,...</translation>
+    </message>
 </context>
 </TS>

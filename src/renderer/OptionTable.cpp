@@ -438,7 +438,7 @@ const std::vector<OptionEntry>& optionEntries() {
          readPaper},
         {QStringLiteral("--margin"), Words::tr("ММ"),
          Words::tr("поля листа --paper в миллиметрах (10)"), readMargin},
-        {QStringLiteral("--pen-colours"), QStringLiteral("RRGGBB,…"),
+        {QStringLiteral("--pen-colours"), Words::tr("RRGGBB,…"),
          Words::tr("цвета перьев плоттера по их номерам, от 1 до %1 через запятую: каждый "
                    "цвет рисунка рисует ближайшее из них (%2)")
              .arg(maxPens)

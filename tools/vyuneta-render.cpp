@@ -30,7 +30,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +58,12 @@ void complain(const QString& message) {
     for (QString& line : lines)
         line = vyuneta::withControlsEscaped(line);
     std::fprintf(stderr, "vyuneta-render: %s\n", lines.join(u'\n').toUtf8().constData());
+}
+
+// Tells the failure and gives the exit status of its kind.
+int ended(const vyuneta::Failure& failure) {
+    complain(failure.text);
+    return failure.kind == vyuneta::FailureKind::Refused ? badUsage : failed;
 }
 
 // The contact sheet of a gallery writes text, which needs a GUI application and its fonts; with
@@ -95,11 +103,12 @@ int print(const QString& text) {
 
 // The names one a line, in the encoding of the terminal's locale.
 int listModels(const vyuneta::RenderOptions& options) {
-    const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-    if (!list.error.isEmpty()) {
-        complain(QStringLiteral("--list-models: %1").arg(list.error));
+    const vyuneta::Outcome<vyuneta::ModelList> read = vyuneta::readModelList(options.modelsPath);
+    if (!read) {
+        complain(QStringLiteral("--list-models: %1").arg(read.failure().text));
         return badUsage;
     }
+    const vyuneta::ModelList& list = *read;
     // What was read is listed, as the window shows it, and the user learns that more was there.
     if (!list.cutShort.isEmpty())
         complain(list.cutShort);
@@ -118,7 +127,7 @@ int listModels(const vyuneta::RenderOptions& options) {
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain(vyuneta::Words::tr("не удалось вывести названия: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return 0;
@@ -161,29 +170,23 @@ const FailureWords& failureWords() {
 
 int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& options,
                 std::unique_ptr<vyuneta::Progress> progress) {
-    const vyuneta::GalleryResult gallery =
-        vyuneta::writeGallery(arguments, options, progress.get());
+    QStringList notes;
+    const vyuneta::Outcome<> gallery =
+        vyuneta::writeGallery(arguments, options, notes, progress.get());
     progress.reset();
-    for (const QString& note : gallery.notes)
+    for (const QString& note : notes)
         complain(note);
-    if (!gallery.notes.isEmpty() && !options.force)
+    if (!notes.isEmpty() && !options.force)
         complain(vyuneta::Words::tr("прежние обычные файлы галерея заменяет с --force"));
-    if (gallery.failure) {
-        complain(*gallery.failure);
-        return gallery.refused ? badUsage : failed;
-    }
-    return 0;
+    return gallery ? 0 : ended(gallery.failure());
 }
 
 int drawAnimation(const vyuneta::RenderOptions& options,
                   std::unique_ptr<vyuneta::Progress> progress) {
-    const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
+    vyuneta::finalPictureFollows();
+    const vyuneta::Outcome<> written = vyuneta::writeAnimation(options, progress.get());
     progress.reset();
-    if (failure) {
-        complain(*failure);
-        return failed;
-    }
-    return 0;
+    return written ? 0 : ended(written.failure());
 }
 
 // How the drawing lies on the paper, for whoever puts the paper in the plotter.
@@ -212,11 +215,11 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
-        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
+        const vyuneta::Outcome<QByteArray> encoded = vyuneta::encodePicture(
             picture, vyuneta::outputFormat(options), options.gif, drawing, info, options.vector);
         const std::optional<QString> failure =
-            encoded.failure ? encoded.failure
-                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
+            encoded ? vyuneta::SafeFile().writeInto(STDOUT_FILENO, *encoded)
+                    : std::optional<QString>(encoded.failure().text);
         if (failure) {
             complain(vyuneta::Words::tr("не удалось вывести картинку в стандартный вывод: %1")
                          .arg(*failure));
@@ -225,13 +228,12 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
     } else if (!options.outputPath.isEmpty()) {
         if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
             complain(*note);
-        const vyuneta::PictureWriteResult written =
+        vyuneta::finalPictureFollows();
+        const vyuneta::Outcome<> written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing,
                                   vyuneta::outputFormat(options), info, options.vector);
-        if (!written.ok) {
-            complain(written.error);
-            return failed;
-        }
+        if (!written)
+            return ended(written.failure());
     }
     if (drawing && options.vector.paper)
         tellPage(vyuneta::layoutPage(*drawing, options.vector));
@@ -245,7 +247,16 @@ int drawPicture(const vyuneta::RenderOptions& options,
     if (options.printPoints) {
         printPoint = [](vyuneta::SurfacePoint p) {
             const QByteArray line = vyuneta::pointLine(p);
-            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+            if (std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) ==
+                static_cast<std::size_t>(line.size()))
+                return;
+            // The reader is gone (`| head`): the rest of the plot would only go nowhere. No
+            // picture file has been begun yet.
+            static std::atomic<bool> told{false};
+            if (!told.exchange(true))
+                complain(vyuneta::Words::tr("не удалось вывести точки: %1")
+                             .arg(vyuneta::fileFailureReason(errno)));
+            std::_Exit(failed);
         };
     }
     vyuneta::StepMarks marks;
@@ -271,7 +282,7 @@ int drawPicture(const vyuneta::RenderOptions& options,
     }
     if (options.printPoints && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
         complain(vyuneta::Words::tr("не удалось вывести точки: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return writeOutput(options, picture, drawing.get());
@@ -285,15 +296,12 @@ int run(int argc, char* argv[]) {
             translator, QLocale::system(),
             vyuneta::renderTranslationsFolder(QCoreApplication::applicationDirPath())))
         QCoreApplication::installTranslator(&translator);
-    failureWords();
     // Taken from argv as the bytes given (Qt's own list would change file names that are not
     // UTF-8), after the application has taken out the options that are its own.
     const QStringList arguments = vyuneta::argumentsOf(argc, argv);
     const vyuneta::Outcome<vyuneta::RenderOptions> parsed = vyuneta::parseRenderOptions(arguments);
-    if (!parsed) {
-        complain(parsed.failure().text);
-        return badUsage;
-    }
+    if (!parsed)
+        return ended(parsed.failure());
     const vyuneta::RenderOptions& options = *parsed;
     if (options.help)
         return print(vyuneta::renderUsage(helpColumns()));
@@ -310,9 +318,10 @@ int run(int argc, char* argv[]) {
         return badUsage;
     }
     if (!options.galleryDir.isEmpty()) {
-        const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-        if (!list.cutShort.isEmpty())
-            complain(list.cutShort);
+        const vyuneta::Outcome<vyuneta::ModelList> list =
+            vyuneta::readModelList(options.modelsPath);
+        if (list && !list->cutShort.isEmpty())
+            complain(list->cutShort);
     }
     const vyuneta::SteadyClock clock;
     std::unique_ptr<vyuneta::Progress> progress;
@@ -330,6 +339,9 @@ int run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     std::set_terminate(onUncaught);
+    // A reader that goes away (`| head`, a FIFO closed) fails the write, which says so and ends
+    // the run with status 1, rather than ending it by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     vyuneta::removeTemporariesOnEndingSignals();
     try {
         return run(argc, argv);

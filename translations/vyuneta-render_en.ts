@@ -126,36 +126,6 @@ the model file of the program's window in the current folder (another is named b
 </translation>
     </message>
     <message>
-        <source>.SH КОДЫ ВЫХОДА
-.TP
-0
-готово
-.TP
-1
-не удалось нарисовать или записать, не хватило памяти
-.TP
-2
-неверные параметры, нет файла или модели, картинка в терминал
-.TP
-128 + N
-прервано сигналом N (SIGINT, SIGTERM или SIGHUP); временный файл недописанной картинки удалён, прежний файл с её именем не тронут
-</source>
-        <translation>.SH EXIT STATUS
-.TP
-0
-done
-.TP
-1
-the picture could not be drawn or written, or memory ran short
-.TP
-2
-wrong options, no such file or model, a picture onto a terminal
-.TP
-128 + N
-stopped by the signal N (SIGINT, SIGTERM or SIGHUP); the temporary file of the unfinished picture is removed, and an earlier file of its name is left as it was
-</translation>
-    </message>
-    <message>
         <source>.SH ОКРУЖЕНИЕ
 .TP
 .BR LANGUAGE ", " LC_ALL ", " LC_MESSAGES ", " LANG
@@ -462,10 +432,6 @@ There is NO WARRANTY, to the extent permitted by law.
     <message>
         <source>лист записан</source>
         <translation>the contact sheet was written</translation>
-    </message>
-    <message>
-        <source>Наибольшая картинка — %1x%1 точек. Коды выхода: 0 готово, 1 не удалось нарисовать или записать (и не хватило памяти), 2 неверные параметры.</source>
-        <translation>The largest picture is %1x%1 pixels. Exit status: 0 done, 1 the picture could not be drawn or written (or memory ran short), 2 wrong options.</translation>
     </message>
     <message>
         <source>он больше 128 МиБ</source>
@@ -1054,6 +1020,48 @@ There is NO WARRANTY, to the extent permitted by law.
     <message>
         <source>RRGGBB,…</source>
         <translation>RRGGBB,...</translation>
+    </message>
+    <message>
+        <source>Наибольшая картинка — %1x%1 точек. Коды выхода: 0 готово, 1 не удалось нарисовать или записать (и не хватило памяти, и читатель канала ушёл), 2 неверные параметры.</source>
+        <translation>The largest picture is %1x%1 pixels. Exit status: 0 done, 1 the picture could not be drawn or written (also when memory ran short or the reader of a pipe went away), 2 wrong options.</translation>
+    </message>
+    <message>
+        <source>.SH КОДЫ ВЫХОДА
+.TP
+0
+готово
+.TP
+1
+не удалось нарисовать или записать, не хватило памяти; читатель канала ушёл (\-o \- | head, \-\-print\-points | head, закрытый FIFO): одна строка о том, что программа, читавшая канал, закрыла его, вместо смерти от SIGPIPE
+.TP
+2
+неверные параметры, нет файла моделей (также у \-\-gallery) или модели, число шагов больше 2^53 из любого источника, лист \-\-paper больше координат HPGL, картинка в терминал
+.TP
+128 + N
+прервано сигналом N (SIGINT, SIGTERM или SIGHUP); временный файл недописанной картинки удалён, прежний файл с её именем не тронут. Сигнал, пришедший, когда последняя картинка уже на месте, исход не меняет: 0
+</source>
+        <translation>.SH EXIT STATUS
+.TP
+0
+done
+.TP
+1
+the picture could not be drawn or written, or memory ran short; the reader of a pipe went away (\-o \- | head, \-\-print\-points | head, a closed FIFO): one line saying that the program that read the pipe has closed it, instead of death by SIGPIPE
+.TP
+2
+wrong options, no model file (also for \-\-gallery) or no such model, a step count above 2^53 from any source, a \-\-paper sheet larger than the coordinates of HPGL, a picture onto a terminal
+.TP
+128 + N
+stopped by the signal N (SIGINT, SIGTERM or SIGHUP); the temporary file of the unfinished picture is removed, and an earlier file of its name is left as it was. A signal that comes when the last picture is in place already does not change the outcome: 0
+</translation>
+    </message>
+    <message>
+        <source>--paper: лист %1x%2 мм не помещается в координаты HPGL: они не больше %3 (40 на миллиметр), так что сторона листа не больше %4 мм</source>
+        <translation>--paper: a sheet of %1x%2 mm does not fit into the coordinates of HPGL: they go up to %3 (40 to the millimetre), so a side of the sheet is at most %4 mm</translation>
+    </message>
+    <message>
+        <source>картинка «%1» %2x%3 — PNG с 16 битами на канал; такие --from читает до %4 мегапикселей, а 8-битные, какие пишет программа, до %5x%5</source>
+        <translation>the picture "%1" of %2x%3 is a PNG of 16 bits a channel; --from reads those up to %4 megapixels, and 8-bit ones, which the program writes, up to %5x%5</translation>
     </message>
 </context>
 </TS>

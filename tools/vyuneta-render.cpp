@@ -19,6 +19,7 @@
 #include "renderer/MessageStyle.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderLanguage.h"
 #include "renderer/RenderOptions.h"
 #include "renderer/TerminalText.h"

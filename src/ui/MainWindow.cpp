@@ -9,10 +9,14 @@
 #include "ui/AccessibleNames.h"
 #include "ui/Canvas.h"
 #include "ui/ColourSwatch.h"
+#include "ui/EditHistory.h"
+#include "ui/HelpWindow.h"
 #include "ui/ModelCommands.h"
+#include "ui/ModelPreviews.h"
 #include "ui/ModelsAtExit.h"
 #include "ui/PictureExport.h"
 #include "ui/PlotActivity.h"
+#include "ui/ShortcutTips.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace vyuneta {
 
@@ -77,6 +82,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     resize(restoredClientSize());
     connectReactions();
     models_->loadModelFile(); // the window's load reaction
+    history_->start();
     // Should the display go away, the program ends without a close: the models are written then.
     modelsAtExit_ =
         std::make_unique<ModelsAtExit>([this] { models_->writeModelFileWithoutDisplay(); });
@@ -139,6 +145,96 @@ void MainWindow::connectReactions() {
             ris();
     });
     connect(c_.Command1, &QPushButton::clicked, this, [this] { showAboutDialog(this); });
+    connectDesktopHabits();
+}
+
+namespace {
+
+// Lets Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y of a text box reach the window's history, which undoes
+// the box's typing first, instead of the box's own.
+class UndoKeysToWindow final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void MainWindow::connectDesktopHabits() {
+    const auto shortcut = [this](QKeySequence keys, auto reaction) {
+        auto* key = new QShortcut(keys, this);
+        connect(key, &QShortcut::activated, this, reaction);
+        return key;
+    };
+    shortcutTips_ = new ShortcutTips(this);
+    const QKeySequence save(Qt::CTRL | Qt::Key_S), print(Qt::CTRL | Qt::Key_P),
+        draw(Qt::CTRL | Qt::Key_Return);
+    shortcut(save, [this] { c_.Command5->click(); });
+    shortcut(print, [this] { c_.Command6->click(); });
+    shortcut(draw, [this] { c_.Command4->click(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { c_.Command4->click(); });
+    shortcutTips_->show(c_.Command5, save);
+    shortcutTips_->show(c_.Command6, print);
+    shortcutTips_->show(c_.Command4, draw);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_F1), [this] {
+        if (services_.manual)
+            showManual(*services_.manual, this);
+        else
+            showAboutDialog(this);
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+        if (services_.clipboard)
+            pictureExport_->copyPicture(*services_.clipboard);
+    });
+    pictureExport_->setMemory(services_.settings);
+
+    history_ = std::make_unique<EditHistory>(EditHooks{
+        [this] { return captureControls(c_); },
+        [this](const ControlState& state) {
+            restoreControls(state, c_);
+            if (surface().BackColor() != c_.Picture2->colour())
+                surface().setBackColor(c_.Picture2->colour());
+        },
+        [this] { ris(); }, [this](int i, const ModelRow& m) { models_->insertModel(i, m); },
+        [this](int i) { models_->removeModel(i); }});
+    shortcut(QKeySequence::Undo, [this] { history_->undo(); });
+    shortcut(QKeySequence::Redo, [this] { history_->redo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { history_->redo(); });
+    auto* undoKeys = new UndoKeysToWindow(this);
+    for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
+        box->installEventFilter(undoKeys);
+    for (QScrollBar* bar :
+         {c_.Slider1, c_.Slider2, c_.Slider3, c_.HScroll1[0], c_.HScroll1[1], c_.HScroll1[2]}) {
+        connect(bar, &QScrollBar::sliderPressed, this, [this] { history_->beginDrag(); });
+        connect(bar, &QScrollBar::sliderReleased, this, [this] { history_->endDrag(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] { history_->noteChange(); });
+    }
+    connect(c_.styleGroup, &QButtonGroup::idToggled, this, [this] { history_->noteChange(); });
+    connect(c_.colourModeGroup, &QButtonGroup::idToggled, this, [this] { history_->noteChange(); });
+    connect(c_.Check1, &QCheckBox::toggled, this, [this] { history_->noteChange(); });
+    models_->setChangeListener([this](const ModelCommands::Change& change) {
+        if (change.saved)
+            history_->modelSaved(change.index, change.model);
+        else
+            history_->modelDeleted(change.index, change.model, change.pickedBefore);
+    });
+
+    c_.Combo1->setItemDelegate(new ModelListDelegate(c_.Combo1->itemDelegate(), c_.Combo1));
+    previews_ = new ModelPreviews(
+        c_.Combo1, [this](int i) { return models_->table().row(i); }, this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -253,6 +349,8 @@ void MainWindow::followExternalStop() {
 }
 
 void MainWindow::plotOnce() {
+    // What the user changed since the last step, read by this plot, is a step undone by a plot.
+    history_->notePlot();
     const CurveSettings settings = curveSettings();
     plotStop_.store(false, std::memory_order_relaxed);
     followExternalStop();

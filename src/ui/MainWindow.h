@@ -14,7 +14,10 @@
 namespace vyuneta {
 
 class Canvas;
+class EditHistory;
 class ImageSurface;
+class ModelPreviews;
+class ShortcutTips;
 class ModelCommands;
 class ModelsAtExit;
 class ModelTable;
@@ -55,6 +58,11 @@ public:
     // The client size the window has when it is not maximised.
     QSize restoredClientSize() const;
 
+    // Ctrl+Z and Ctrl+Shift+Z: the user's changes, as long as the window lives.
+    EditHistory& history() { return *history_; }
+    // The pictures in the model list.
+    const ModelPreviews& modelPreviews() const { return *previews_; }
+
 signals:
     // After every plot.
     void plotted();
@@ -66,6 +74,8 @@ protected:
 
 private:
     void connectReactions();
+    // The keys of the desktop's habits, the undo history and the model list's pictures.
+    void connectDesktopHabits();
     void layoutSideColumns();
     void plotOnce();
     void stopPlot() { plotStop_.store(true, std::memory_order_relaxed); }
@@ -92,6 +102,9 @@ private:
     PictureSettings drawnWith_;
     PlotActivity* activity_ = nullptr;
     PictureExport* pictureExport_ = nullptr;
+    std::unique_ptr<EditHistory> history_;
+    ModelPreviews* previews_ = nullptr;
+    ShortcutTips* shortcutTips_ = nullptr;
     bool plotting_ = false;
     // What the running plot ends on: Escape, a close request, a new size, or the flag from
     // outside. Read by the plot engine's threads.

@@ -150,8 +150,16 @@ void MainWindow::connectReactions() {
 
 namespace {
 
-// Lets Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y of a text box reach the window's history, which undoes
-// the box's typing first, instead of the box's own.
+// The same keys on every desktop, whatever its own scheme says.
+QList<QKeySequence> undoKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+}
+QList<QKeySequence> redoKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
+// Lets the undo and redo keys of a text box reach the window's history, which undoes the box's
+// typing first, instead of the box's own.
 class UndoKeysToWindow final : public QObject {
 public:
     using QObject::QObject;
@@ -159,9 +167,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (undoKeys().contains(pressed) || redoKeys().contains(pressed)) {
                 event->ignore();
                 return true;
             }
@@ -210,9 +217,10 @@ void MainWindow::connectDesktopHabits() {
         },
         [this] { ris(); }, [this](int i, const ModelRow& m) { models_->insertModel(i, m); },
         [this](int i) { models_->removeModel(i); }});
-    shortcut(QKeySequence::Undo, [this] { history_->undo(); });
-    shortcut(QKeySequence::Redo, [this] { history_->redo(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { history_->redo(); });
+    for (const QKeySequence& keys : undoKeys())
+        shortcut(keys, [this] { history_->undo(); });
+    for (const QKeySequence& keys : redoKeys())
+        shortcut(keys, [this] { history_->redo(); });
     auto* undoKeys = new UndoKeysToWindow(this);
     for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
         box->installEventFilter(undoKeys);

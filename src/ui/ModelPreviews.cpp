@@ -81,7 +81,7 @@ void ModelPreviews::entriesAdded(int first, int last) {
         waiting_.append(model);
     }
     // The entries of one load, or of one reaction, go in one batch.
-    if (!waiting_.isEmpty() && !startQueued_ && !watcher_.isRunning()) {
+    if (!waiting_.isEmpty() && !startQueued_ && batch_.isEmpty()) {
         startQueued_ = true;
         QMetaObject::invokeMethod(this, &ModelPreviews::startDrawing, Qt::QueuedConnection);
     }
@@ -89,7 +89,7 @@ void ModelPreviews::entriesAdded(int first, int last) {
 
 void ModelPreviews::startDrawing() {
     startQueued_ = false;
-    if (waiting_.isEmpty() || watcher_.isRunning())
+    if (waiting_.isEmpty() || !batch_.isEmpty())
         return;
     batch_ = std::exchange(waiting_, {});
     watcher_.setFuture(QtConcurrent::mapped(

@@ -41,8 +41,8 @@ public:
     ModelPreviews(QComboBox* list, std::function<ModelRow(int)> modelAt, QObject* parent = nullptr);
     ~ModelPreviews() override;
 
-    // Whether pictures are being drawn.
-    bool drawing() const { return watcher_.isRunning() || !waiting_.isEmpty(); }
+    // Whether pictures asked for are not yet in their entries.
+    bool drawing() const { return startQueued_ || !batch_.isEmpty() || !waiting_.isEmpty(); }
 
 signals:
     // Every picture asked for so far is in its entries.

@@ -321,8 +321,10 @@ void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("filter");
     QTest::addColumn<int>("nextFilter");
-    QTest::newRow("PNG chosen") << "a" << 4 << 4;
-    QTest::newRow("GIF chosen, name with another extension") << "a.png" << 1 << 1;
+    QTest::newRow("PNG chosen, no extension typed") << "a" << 4 << 4;
+    QTest::newRow("GIF left chosen, a PNG named: PNG") << "a.png" << 1 << 4;
+    QTest::newRow("an extension in any case") << "a.SVG" << 0 << 5;
+    QTest::newRow("an extension not in the list: the type chosen") << "a.hpgl" << 6 << 6;
     QTest::newRow("first entry chosen") << "a.jpg" << 0 << 0;
 }
 

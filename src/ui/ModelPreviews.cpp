@@ -120,11 +120,13 @@ ModelListDelegate::ModelListDelegate(QAbstractItemDelegate* names, QObject* pare
 
 void ModelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-    // The picture's part takes the selection's colour as the name's does.
+    // The picture's part takes the ground of the name's, the selection's colour included.
     QStyleOptionViewItem pictureOption = option;
     pictureOption.rect.setHeight(previewSide + 2 * previewMargin);
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(pictureOption.rect, option.palette.brush(QPalette::Highlight));
+    painter->fillRect(pictureOption.rect,
+                      option.palette.brush((option.state & QStyle::State_Selected)
+                                               ? QPalette::Highlight
+                                               : QPalette::Window));
     QStyleOptionViewItem nameOption = option;
     nameOption.rect.setTop(pictureOption.rect.bottom() + 1);
     names_->paint(painter, nameOption, index);

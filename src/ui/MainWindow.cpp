@@ -233,6 +233,8 @@ void MainWindow::connectDesktopHabits() {
     connect(c_.styleGroup, &QButtonGroup::idToggled, this, [this] { history_->noteChange(); });
     connect(c_.colourModeGroup, &QButtonGroup::idToggled, this, [this] { history_->noteChange(); });
     connect(c_.Check1, &QCheckBox::toggled, this, [this] { history_->noteChange(); });
+    for (QAction* option : {c_.insideAction, c_.overAction})
+        connect(option, &QAction::toggled, this, [this] { history_->noteChange(); });
     models_->setChangeListener([this](const ModelCommands::Change& change) {
         if (change.saved)
             history_->modelSaved(change.index, change.model);

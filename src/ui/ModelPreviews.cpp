@@ -43,7 +43,9 @@ QImage drawModelPreview(const ModelRow& model, int side) {
     const double steps = numberFromText(settings.stepCount);
     if (!(steps <= previewStepBound))
         settings.stepCount = QString::number(previewStepBound);
-    ImageSurface surface;
+    // One surface a thread, kept: a new one's engine takes longer to set up than the picture
+    // takes to draw.
+    thread_local ImageSurface surface;
     surface.setThreadCount(1);
     surface.resize(side, side);
     const SteadyClock clock;

@@ -23,7 +23,8 @@ inline constexpr int previewSide = 48;
 inline constexpr int previewStepBound = 20000;
 
 // A small picture of the model's curve: black on white, the whole curve fitted into the square,
-// up to previewStepBound steps of it, drawn by the plot engine on the calling thread alone.
+// up to previewStepBound steps of it, drawn by the plot engine on the calling thread alone, on a
+// surface that the thread keeps for its next pictures.
 QImage drawModelPreview(const ModelRow& model, int side = previewSide);
 
 // What a model's picture depends on: its radii, step and number of steps, not its name or scale.

@@ -40,6 +40,12 @@ QByteArray formatOf(const QString& path) {
     return QImageReader::imageFormat(path);
 }
 
+// A file in the way of a picture to be saved.
+bool writeOlderPicture(const QString& path) {
+    QFile old(path);
+    return old.open(QIODevice::WriteOnly) && old.write("an older picture") > 0;
+}
+
 int dotsPerMetre(int dpi) {
     return qRound(dpi / 0.0254);
 }
@@ -260,10 +266,7 @@ void TestPictureExport::existingFileReplacedOnlyAfterYes() {
     QFETCH(bool, yes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("an older picture");
-    old.close();
+    QVERIFY(writeOlderPicture(path));
     dialogs_.saveFiles.push_back(dir.filePath(typed));
     dialogs_.saveFilters.push_back(2); // the bitmap entry
     dialogs_.yesNo.push_back(yes);
@@ -297,10 +300,7 @@ void TestPictureExport::failedWriteSaysWhyAndLeavesNothing() {
 void TestPictureExport::answeringNoToReplaceClosedTheChooser() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("an older picture");
-    old.close();
+    QVERIFY(writeOlderPicture(path));
     dialogs_.saveFiles = {dir.filePath(QStringLiteral("old")),
                           dir.filePath(QStringLiteral("new.bmp"))};
     dialogs_.saveFilters = {2, 2}; // the bitmap entry

@@ -68,7 +68,7 @@ draw() { # RENDER A,B,C STEP STEPS STYLE EXT [more options]
     echo "$r --quiet --size 1920x1080 --radii $radii --step $step --steps $((steps - 1))" \
         "--style $style $* -o $work/picture.$ext"
 }
-n8=1000000000 n7=10000000 n8h=100000000 n1e7=10000000
+n8=1000000000 n7=10000000 n8h=100000000 n1e7=10000000 n6=1000000
 
 # name | cores | what | case command | yardstick command | kind | goal
 #   kind: ratio   case / yardstick at most the goal
@@ -83,21 +83,24 @@ dots-one-1e8|1|points, one colour, 1e8: time / lines|$(draw "$R" $def 0.5 $n8h p
 dots-one-1e9|1|points, one colour, 1e9: time / lines|$(draw "$R" $def 0.5 $n8 points bmp)|$(draw "$R" $def 0.5 $n8 lines bmp)|ratio|1
 dots-varying-1e8|1|points, varying colours, 1e8: time / lines in varying colours|$(draw "$R" $def 0.5 $n8h points bmp $var)|$(draw "$R" $def 0.5 $n8h lines bmp $var)|ratio|1
 dots-varying-1e9|1|points, varying colours, 1e9: time / lines in varying colours|$(draw "$R" $def 0.5 $n8 points bmp $var)|$(draw "$R" $def 0.5 $n8 lines bmp $var)|ratio|1
-long-1core-1e9|1|long curve 120,37,200, lines, 1e9: time / the default curve|$(draw "$R" $long 0.5 $n8 lines bmp)|$(draw "$R" $def 0.5 $n8 lines bmp)|ratio|2.5
+long-1core-1e9|1|long curve 120,37,200, lines, 1e9: time / the default curve|$(draw "$R" $long 0.5 $n8 lines bmp)|$(draw "$R" $def 0.5 $n8 lines bmp)|ratio|1.5
+long-8cores-1e9-ratio|8|long curve, lines, 1e9 on 8 cores: time / the default curve|$(draw "$R" $long 0.5 $n8 lines bmp)|$(draw "$R" $def 0.5 $n8 lines bmp)|ratio|1.5
 long-8cores-1e9|8|long curve, lines, 1e9 on 8 cores: seconds|$(draw "$R" $long 0.5 $n8 lines bmp)||seconds|1
 long-varying-2cores-1e7|2|long curve, varying colours, 1e7 on 2 cores: scalar loop (1 core) / time|$(draw "$R" $long 0.5 $n7 lines bmp $var)|$scalar $n7 $long,0.5|speedup|2
 long-varying-1core-1e7|1|long curve, varying colours, 1e7 on 1 core: scalar loop / time, for orientation|$(draw "$R" $long 0.5 $n7 lines bmp $var)|$scalar $n7 $long,0.5|speedup|0
-radii-1,500,500-8cores-1e8|8|large radii 1,500,500, lines, 1e8: time / the default curve|$(draw "$R" 1,500,500 0.5 $n8h lines bmp)|$(draw "$R" $def 0.5 $n8h lines bmp)|ratio|10
-radii-500,1,500-8cores-1e8|8|large radii 500,1,500, lines, 1e8: time / the default curve, for orientation|$(draw "$R" 500,1,500 0.5 $n8h lines bmp)|$(draw "$R" $def 0.5 $n8h lines bmp)|ratio|1e9
+radii-1,500,500-8cores-1e8|8|large radii 1,500,500, lines, 1e8: time / the default curve|$(draw "$R" 1,500,500 0.5 $n8h lines bmp)|$(draw "$R" $def 0.5 $n8h lines bmp)|ratio|8
+radii-500,1,500-8cores-1e8|8|large radii 500,1,500, lines, 1e8: time / the default curve|$(draw "$R" 500,1,500 0.5 $n8h lines bmp)|$(draw "$R" $def 0.5 $n8h lines bmp)|ratio|4
 huge-step-8cores-1e8|8|step 1e6, points, 1e8: time / the default curve in lines|$(draw "$R" $def 1000000 $n8h points bmp)|$(draw "$R" $def 0.5 $n8h lines bmp)|ratio|2
 huge-step-1core-1e8|1|step 1e6, points, 1e8 on 1 core: time / the default curve in points|$(draw "$R" $def 1000000 $n8h points bmp)|$(draw "$R" $def 0.5 $n8h points bmp)|ratio|2
 fast-turn-8cores-1e9|8|7,500,3 step 2.1, points, 1e9: time / the default curve in points|$(draw "$R" 7,500,3 2.1 $n8 points bmp)|$(draw "$R" $def 0.5 $n8 points bmp)|ratio|2
-svg-long-8cores-1e7|8|SVG of the long curve, 1e7: time / BMP of the same plot|$(draw "$R" $long 0.5 $n1e7 lines svg)|$(draw "$R" $long 0.5 $n1e7 lines bmp)|ratio|4
-pdf-long-8cores-1e7|8|PDF of the long curve, 1e7: time / BMP of the same plot|$(draw "$R" $long 0.5 $n1e7 lines pdf)|$(draw "$R" $long 0.5 $n1e7 lines bmp)|ratio|4
+svg-long-8cores-1e7|8|SVG of the long curve, 1e7: time / BMP of the same plot|$(draw "$R" $long 0.5 $n1e7 lines svg)|$(draw "$R" $long 0.5 $n1e7 lines bmp)|ratio|3
+pdf-long-8cores-1e7|8|PDF of the long curve, 1e7: time / BMP of the same plot|$(draw "$R" $long 0.5 $n1e7 lines pdf)|$(draw "$R" $long 0.5 $n1e7 lines bmp)|ratio|3
+svg-long-8cores-1e8|8|SVG of the long curve, 1e8 (a long window plot saved): time / BMP of the same plot|$(draw "$R" $long 0.5 $n8h lines svg)|$(draw "$R" $long 0.5 $n8h lines bmp)|ratio|3
 svg-memory-8cores-1e7|8|SVG of the long curve, 1e7: peak memory / BMP's|$(draw "$R" $long 0.5 $n1e7 lines svg)|$(draw "$R" $long 0.5 $n1e7 lines bmp)|memory|1.5
 pdf-memory-8cores-1e7|8|PDF of the long curve, 1e7: peak memory / BMP's|$(draw "$R" $long 0.5 $n1e7 lines pdf)|$(draw "$R" $long 0.5 $n1e7 lines bmp)|memory|1.5
 default-1core-1e8|1|default curve, lines, 1e8 on 1 core: scalar loop / time|$(draw "$R" $def 0.5 $n8h lines bmp)|$scalar $n8h $def,0.5|speedup|15
 default-8cores-1e9|8|default curve, lines, 1e9 on 8 cores: seconds, for orientation|$(draw "$R" $def 0.5 $n8 lines bmp)||seconds|1e9
+long-8cores-1e6|8|long curve, lines, 1e6 on 8 cores (a short plot): seconds, for old against new|$(draw "$R" $long 0.5 $n6 lines bmp)||seconds|1e9
 EOF
 }
 

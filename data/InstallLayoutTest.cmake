@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build folder BUILD_DIR into PREFIX and checks the result: the programs in BINDIR,
-# the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, the licence and
-# the history under DATADIR/doc, the compressed manual pages under MANDIR, and nothing else.
+# the menu entry, the icons and the metainfo under DATADIR, named after APP_ID, the history and
+# the copyright file COPYRIGHT (where the tree has it) under DATADIR/doc, the compressed manual
+# pages under MANDIR, and nothing else.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMANDIR=...
-#         -P InstallLayoutTest.cmake
+#         -DCOPYRIGHT=... -DMAN_DATE=... -P InstallLayoutTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -28,10 +29,16 @@ set(expected
     ${metainfoFile}
     ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg
     ${DATADIR}/bash-completion/completions/vyuneta-render
-    ${DATADIR}/doc/vyuneta/copyright
     ${DATADIR}/doc/vyuneta/changelog.gz
     ${MANDIR}/man1/vyuneta.1.gz
-    ${MANDIR}/man1/vyuneta-render.1.gz)
+    ${MANDIR}/man1/vyuneta-render.1.gz
+    ${MANDIR}/ru/man1/vyuneta.1.gz
+    ${MANDIR}/ru/man1/vyuneta-render.1.gz
+    ${DATADIR}/vyuneta/translations/vyuneta-render_en.qm
+    ${DATADIR}/vyuneta/translations/vyuneta-render_ru.qm)
+if(EXISTS "${COPYRIGHT}")
+    list(APPEND expected ${DATADIR}/doc/vyuneta/copyright)
+endif()
 set(iconSizes 16 24 32 48 64 128)
 foreach(size IN LISTS iconSizes)
     list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
@@ -129,6 +136,24 @@ foreach(option IN LISTS helpOptions)
     string(FIND "${manPage}" "\\fB${option}\\fR" at)
     if(at EQUAL -1)
         fault("vyuneta-render.1 does not describe ${option}")
+    endif()
+endforeach()
+
+# Each page has the date of the newest changelog entry and the name line that whatis and apropos
+# read, under the heading of its language.
+foreach(page man1/vyuneta.1 man1/vyuneta-render.1 ru/man1/vyuneta.1 ru/man1/vyuneta-render.1)
+    execute_process(COMMAND gzip -dc "${PREFIX}/${MANDIR}/${page}.gz" OUTPUT_VARIABLE troff)
+    if(NOT troff MATCHES "\n\\.TH VYUNETA[-A-Z]* 1 ${MAN_DATE} " AND
+       NOT troff MATCHES "^\\.TH VYUNETA[-A-Z]* 1 ${MAN_DATE} ")
+        fault("${page} is not dated ${MAN_DATE}")
+    endif()
+    if(page MATCHES "^ru/")
+        set(heading "ИМЯ")
+    else()
+        set(heading "NAME")
+    endif()
+    if(NOT troff MATCHES "\n\\.SH ${heading}\n[^ \n]+ \\\\- [^\n]+\n")
+        fault("${page} has no line \"name \\- what it does\" under .SH ${heading}")
     endif()
 endforeach()
 

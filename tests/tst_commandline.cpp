@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,11 +32,21 @@ QProcessEnvironment withoutDisplay() {
     return environment;
 }
 
+// The same with the locale of the environment given by its variables, and no other.
+QProcessEnvironment inLocale(const QStringList& variables) {
+    QProcessEnvironment environment = withoutDisplay();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        environment.remove(QString::fromLatin1(name));
+    for (const QString& variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return environment;
+}
+
 Run run(const QString& program, const QStringList& arguments, const QString& folder,
-        const QByteArray& input = {}) {
+        const QByteArray& input = {}, const QProcessEnvironment& environment = withoutDisplay()) {
     QProcess p;
     p.setWorkingDirectory(folder);
-    p.setProcessEnvironment(withoutDisplay());
+    p.setProcessEnvironment(environment);
     p.start(program, arguments);
     Run result;
     if (!p.waitForStarted(10000))
@@ -154,8 +167,12 @@ private slots:
 
     void completionOffersOptionsValuesAndModels_data();
     void completionOffersOptionsValuesAndModels();
+    void rendererSpokeRussianUnderEveryLocale_data();
+    void rendererSpokeRussianUnderEveryLocale();
     void manualPagesSayWhatTheProgramsDo_data();
     void manualPagesSayWhatTheProgramsDo();
+    void manualPagesFormatWithoutWarnings_data();
+    void manualPagesFormatWithoutWarnings();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -178,6 +195,13 @@ void TestCommandLine::programAnswersWithoutAWindowOrModelFile_data() {
     QTest::newRow("unknown option") << QStringList{"--radii"} << 2 << "«--radii»";
     QTest::newRow("a file name") << QStringList{"Vyunet.dat"} << 2 << "«Vyunet.dat»";
     QTest::newRow("help with more") << QStringList{"--help", "--version"} << 2 << "--help";
+    QTest::newRow("two dashes were refused")
+        << QStringList{"--"} << 1 << "vyuneta: нет дисплея, окну негде открыться";
+    QTest::newRow("an option after two dashes is an argument")
+        << QStringList{"--", "--help"} << 2 << "лишний аргумент «--help»";
+    // The toolkit's own words and an abort (status 134) were all a user without X got.
+    QTest::newRow("no display aborted in English")
+        << QStringList{} << 1 << "vyuneta: нет дисплея, окну негде открыться";
 }
 
 void TestCommandLine::programAnswersWithoutAWindowOrModelFile() {
@@ -454,35 +478,145 @@ void TestCommandLine::completionOffersOptionsValuesAndModels() {
     QVERIFY2(result.err.isEmpty(), result.err.constData());
 }
 
+void TestCommandLine::rendererSpokeRussianUnderEveryLocale_data() {
+    QTest::addColumn<QStringList>("locale");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said"); // on standard output for --help, else on standard error
+    QTest::addColumn<bool>("russian");
+    const QStringList help{"--help"};
+    const QString english = QStringLiteral("Usage: vyuneta-render [options] [-o FILE]\n");
+    const QString russian = QStringLiteral("Использование: vyuneta-render [параметры] [-o ФАЙЛ]\n");
+    QTest::newRow("no locale") << QStringList{} << help << english << false;
+    QTest::newRow("C") << QStringList{"LANG=C"} << help << english << false;
+    QTest::newRow("POSIX") << QStringList{"LC_ALL=POSIX"} << help << english << false;
+    QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << help << english << false;
+    QTest::newRow("en_US.UTF-8") << QStringList{"LANG=en_US.UTF-8"} << help << english << false;
+    QTest::newRow("de_DE.UTF-8, no German")
+        << QStringList{"LANG=de_DE.UTF-8"} << help << english << false;
+    QTest::newRow("ru_RU.UTF-8") << QStringList{"LANG=ru_RU.UTF-8"} << help << russian << true;
+    QTest::newRow("ru_UA.UTF-8") << QStringList{"LANG=ru_UA.UTF-8"} << help << russian << true;
+    QTest::newRow("LC_ALL=C over ru_RU")
+        << QStringList{"LANG=ru_RU.UTF-8", "LC_ALL=C"} << help << english << false;
+    QTest::newRow("LC_MESSAGES=ru_RU over C")
+        << QStringList{"LANG=C.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"} << help << russian << true;
+    const QStringList bogus{"--bogus"};
+    QTest::newRow("an unknown option, English")
+        << QStringList{"LANG=en_US.UTF-8"} << bogus << "vyuneta-render: --bogus: " << false;
+    QTest::newRow("an unknown option, Russian")
+        << QStringList{"LANG=ru_RU.UTF-8"} << bogus << "vyuneta-render: --bogus: " << true;
+    const QStringList size{"--size", "0x5"};
+    QTest::newRow("a bad size, English")
+        << QStringList{"LANG=C"} << size << "vyuneta-render: --size" << false;
+    QTest::newRow("a bad size, Russian")
+        << QStringList{"LANG=ru_RU.UTF-8"} << size << "vyuneta-render: --size" << true;
+}
+
+void TestCommandLine::rendererSpokeRussianUnderEveryLocale() {
+    QFETCH(QStringList, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    QFETCH(bool, russian);
+    const Run result =
+        run(QStringLiteral(VYUNETA_RENDER), arguments, dir_->path(), {}, inLocale(locale));
+    const bool help = arguments == QStringList{"--help"};
+    QCOMPARE(result.exitCode, help ? 0 : 2);
+    const QString shown = text(help ? result.out : result.err);
+    QVERIFY2(shown.startsWith(said), qPrintable(shown));
+    // Russian is Russian throughout.
+    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    if (russian)
+        QVERIFY2(shown.contains(cyrillic), qPrintable(shown));
+    if (help)
+        QVERIFY2(widest(shown) <= 80, qPrintable(shown));
+}
+
 void TestCommandLine::manualPagesSayWhatTheProgramsDo_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("says");
+    const QString pages = QStringLiteral(VYUNETA_MAN_PAGES);
     const QStringList both{".SH ФАЙЛЫ", "Vyunet.dat", ".SH КОДЫ ВЫХОДА", ".SH СМОТРИТЕ ТАКЖЕ"};
     // Both programs read the same switches of the environment.
     const QStringList environment{".SH ОКРУЖЕНИЕ", "VYUNETA_SIMD=off", "SOURCE_DATE_EPOCH"};
-    QTest::newRow("vyuneta(1)") << VYUNETA_MAN_PAGE
-                                << both + environment + QStringList{"«Нарисовать»",
-                                                                    "SVG",
-                                                                    "PDF",
-                                                                    "HPGL",
-                                                                    "\\-\\-version",
-                                                                    "\\-\\-help",
-                                                                    "Vyunet.dat.bak",
-                                                                    "Vyunet\\-unsaved"};
-    QTest::newRow("vyuneta-render(1)")
-        << VYUNETA_RENDER_MAN_PAGE
-        << both + environment + QStringList{"\\-\\-models", "\\-\\-version", "128 + N"};
+    QTest::newRow("vyuneta(1), Russian") << pages + "/ru/vyuneta.1"
+                                         << both + environment +
+                                                QStringList{"«Нарисовать»",
+                                                            "SVG",
+                                                            "PDF",
+                                                            "HPGL",
+                                                            "\\-\\-version",
+                                                            "\\-\\-help",
+                                                            "Vyunet.dat.bak",
+                                                            "Vyunet\\-unsaved",
+                                                            ".SH ИМЯ\nvyuneta \\- "};
+    QTest::newRow("vyuneta-render(1), Russian")
+        << pages + "/ru/vyuneta-render.1"
+        << both + environment +
+               QStringList{"\\-\\-models", "\\-\\-version", "128 + N",
+                           ".SH ИМЯ\nvyuneta\\-render \\- ", "рисует вьюнет без окна"};
+    const QStringList english{".SH FILES",        "Vyunet.dat",      ".SH EXIT STATUS",
+                              ".SH SEE ALSO",     ".SH ENVIRONMENT", "VYUNETA_SIMD=off",
+                              "SOURCE_DATE_EPOCH"};
+    QTest::newRow("vyuneta(1), English")
+        << pages + "/en/vyuneta.1"
+        << english + QStringList{".SH NAME\nvyuneta \\- ", "epitrochoid", "HPGL",
+                                 "Vyunet\\-unsaved", "\\-\\-help"};
 }
 
 void TestCommandLine::manualPagesSayWhatTheProgramsDo() {
     QFETCH(QString, page);
     QFETCH(QStringList, says);
-    const QString troff = text(readAll(page));
+    const QByteArray bytes = readAll(page);
+    const QString troff = text(bytes);
     QVERIFY2(!troff.isEmpty(), qPrintable(page));
     for (const QString& words : says)
         QVERIFY2(troff.contains(words), qPrintable(words));
     // The window's draw button by its caption, not the drawing-style frame's.
     QVERIFY(!troff.contains(QStringLiteral("Кнопка «Рисовать»")));
+    // An English page reads as it is in a C locale, whose terminal shows ASCII only.
+    if (page.contains(QStringLiteral("/en/"))) {
+        const auto at = std::find_if(bytes.begin(), bytes.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        QVERIFY2(at == bytes.end(), bytes.mid(at - bytes.begin(), 60).constData());
+    }
+}
+
+void TestCommandLine::manualPagesFormatWithoutWarnings_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("locale");
+    const QString pages = QStringLiteral(VYUNETA_MAN_PAGES);
+    QTest::newRow("vyuneta.1, English, C") << pages + "/en/vyuneta.1"
+                                           << "C";
+    for (const char* name : {"vyuneta.1", "vyuneta-render.1"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Russian, C.UTF-8").arg(name)))
+            << pages + "/ru/" + name << "C.UTF-8";
+    }
+}
+
+// The Russian pages in the C locale once came out blank with dozens of troff warnings.
+void TestCommandLine::manualPagesFormatWithoutWarnings() {
+    QFETCH(QString, page);
+    QFETCH(QString, locale);
+    const QString man = QStringLiteral("/usr/bin/man");
+    if (!QFileInfo(man).isExecutable())
+        QSKIP("man is not installed (Debian package man-db)");
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    environment.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
+    p.setProcessEnvironment(environment);
+    p.start(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), page});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.isEmpty(), err.constData());
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY(out.size() > 2000);
+    if (locale == u"C") {
+        const auto at = std::find_if(out.begin(), out.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        QVERIFY2(at == out.end(), out.mid(at - out.begin(), 60).constData());
+    }
 }
 
 QTEST_MAIN(TestCommandLine)

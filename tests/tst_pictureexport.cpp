@@ -125,14 +125,15 @@ void TestPictureExport::chooserOpensWithItsStoredSettings_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QVariant>("value");
     QTest::newRow("title") << "title" << QVariant(QStringLiteral("Сохранить как графический файл"));
-    QTest::newRow("the four stored file types, then PNG, SVG and PDF")
+    QTest::newRow("the four stored file types, then PNG, SVG, PDF and HPGL")
         << "filters"
         << QVariant(QStringList{
                QStringLiteral("JPEG Filter (*.jpg)"), QStringLiteral("Формат GIF (*.gif)"),
                QStringLiteral("Точечный рисунок Windows (*.bmp)"),
                QStringLiteral("Метафайлы (*.wmf)"), QStringLiteral("Рисунок PNG (*.png)"),
                QStringLiteral("Векторный рисунок SVG (*.svg)"),
-               QStringLiteral("Документ PDF (*.pdf)")});
+               QStringLiteral("Документ PDF (*.pdf)"),
+               QStringLiteral("Рисунок для плоттера HPGL (*.hpgl)")});
     QTest::newRow("first entry selected") << "selectedFilter" << QVariant(0);
     // The program adds the extension and asks before replacing; the chooser does neither.
     QTest::newRow("no default extension") << "defaultSuffix" << QVariant(QString());
@@ -194,7 +195,7 @@ void TestPictureExport::formatFromTheExtensionOrTheChosenType_data() {
     QTest::addColumn<int>("type"); // the entry picked in the chooser's list
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("format");
-    const int jpeg = 0, gif = 1, bmp = 2, wmf = 3, png = 4, svg = 5, pdf = 6;
+    const int jpeg = 0, gif = 1, bmp = 2, wmf = 3, png = 4, svg = 5, pdf = 6, hpgl = 7;
     QTest::newRow("no extension, JPEG entry: a JPEG with .jpg")
         << "вьюнета" << jpeg << "вьюнета.jpg" << QByteArray("jpeg");
     QTest::newRow("no extension, GIF entry")
@@ -209,6 +210,8 @@ void TestPictureExport::formatFromTheExtensionOrTheChosenType_data() {
         << "вьюнета" << svg << "вьюнета.svg" << QByteArray("svg");
     QTest::newRow("no extension, PDF entry")
         << "вьюнета" << pdf << "вьюнета.pdf" << QByteArray("pdf");
+    QTest::newRow("no extension, HPGL entry")
+        << "вьюнета" << hpgl << "вьюнета.hpgl" << QByteArray("hpgl");
     QTest::newRow("name ending in a point gets the extension after it")
         << "вьюнета." << gif << "вьюнета.gif" << QByteArray("gif");
     // A typed extension picks the format, whichever entry is selected.

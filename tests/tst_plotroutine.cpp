@@ -142,6 +142,8 @@ private slots:
     void pointsStyleWithZeroSteps();
     void circlesStyle_data();
     void circlesStyle();
+    void circleRadiusIsReadInTheCirclesStyleOnly_data();
+    void circleRadiusIsReadInTheCirclesStyleOnly();
     void variationsColourEveryStepButTheStart();
     void oneColourModeIgnoresTheBars();
 
@@ -266,6 +268,27 @@ void TestPlotRoutine::circlesStyle() {
         QCOMPARE(steps[k].radius, radius);
         QVERIFY(isAt(steps[k], expectedPoint(c, double(k + 1) * 0.5, 1, 800, 600)));
     }
+}
+
+void TestPlotRoutine::circleRadiusIsReadInTheCirclesStyleOnly_data() {
+    QTest::addColumn<int>("style"); // DrawStyle
+    QTest::addColumn<double>("radius");
+    QTest::newRow("lines keep the last plot's radius") << int(DrawStyle::Lines) << 7.0;
+    QTest::newRow("points keep the last plot's radius") << int(DrawStyle::Points) << 7.0;
+    QTest::newRow("circles read the box") << int(DrawStyle::Circles) << 3.0;
+}
+
+void TestPlotRoutine::circleRadiusIsReadInTheCirclesStyleOnly() {
+    QFETCH(int, style);
+    QFETCH(double, radius);
+    CurveSettings c = curve(50, 50, 50, "0.5", "3");
+    c.drawStyle = static_cast<DrawStyle>(style);
+    c.circleRadius = QStringLiteral("3");
+    PlotSettings read;
+    read.circleRadius = 7;
+    double seconds = 0;
+    readPlotSettings(c, read, seconds);
+    QCOMPARE(read.circleRadius, radius);
 }
 
 void TestPlotRoutine::variationsColourEveryStepButTheStart() {

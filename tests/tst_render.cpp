@@ -167,10 +167,10 @@ void TestRender::badOptionsNameTheOption_data() {
 void TestRender::badOptionsNameTheOption() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, option);
-    const RenderOptionsResult result = parseRenderOptions(arguments);
-    QVERIFY(!result.options);
-    QCOMPARE(result.error.option, option);
-    QVERIFY2(result.error.message.contains(option), qPrintable(result.error.message));
+    const Outcome<RenderOptions> result = parseRenderOptions(arguments);
+    QVERIFY(!result);
+    QCOMPARE(result.failure().subject, option);
+    QVERIFY2(result.failure().text.contains(option), qPrintable(result.failure().text));
 }
 
 void TestRender::stepCountsAreTakenUpTo2To53_data() {
@@ -186,11 +186,11 @@ void TestRender::stepCountsAreTakenUpTo2To53_data() {
 void TestRender::stepCountsAreTakenUpTo2To53() {
     QFETCH(QString, steps);
     QFETCH(bool, taken);
-    const RenderOptionsResult result = parseRenderOptions(
+    const Outcome<RenderOptions> result = parseRenderOptions(
         {QStringLiteral("--steps"), steps, QStringLiteral("-o"), QStringLiteral("x.png")});
-    QCOMPARE(bool(result.options), taken);
+    QCOMPARE(bool(result), taken);
     if (!taken)
-        QCOMPARE(result.error.option, QStringLiteral("--steps"));
+        QCOMPARE(result.failure().subject, QStringLiteral("--steps"));
 }
 
 void TestRender::plotterOptionsReachThePicture_data() {
@@ -207,6 +207,11 @@ void TestRender::plotterOptionsReachThePicture_data() {
         << 15.0;
     QTest::newRow("hpgl named by --format") << "--format hpgl --pens 1 --paper letter -o p"
                                             << int(PictureFormat::Hpgl) << 1 << 215.9 << 10.0;
+    // Both were refused: they read their numbers without the decimal comma.
+    QTest::newRow("margin 5,5: the comma was refused")
+        << "--paper A4 --margin 5,5 -o p.svg" << int(PictureFormat::Svg) << 0 << 210.0 << 5.5;
+    QTest::newRow("paper 210,5x297mm: the comma was refused")
+        << "--paper 210,5x297mm -o p.pdf" << int(PictureFormat::Pdf) << 0 << 210.5 << 10.0;
 }
 
 void TestRender::plotterOptionsReachThePicture() {
@@ -215,10 +220,10 @@ void TestRender::plotterOptionsReachThePicture() {
     QFETCH(int, pens);
     QFETCH(double, paperWidth);
     QFETCH(double, margin);
-    const RenderOptionsResult result =
+    const Outcome<RenderOptions> result =
         parseRenderOptions(arguments.split(u' ', Qt::SkipEmptyParts));
-    QVERIFY2(result.options, qPrintable(result.error.message));
-    const RenderOptions& o = *result.options;
+    QVERIFY2(result, qPrintable(result.failure().text));
+    const RenderOptions& o = *result;
     QCOMPARE(int(outputFormat(o)), format);
     QCOMPARE(o.vector.pens, pens);
     QCOMPARE(o.vector.paper ? o.vector.paper->widthMm : 0.0, paperWidth);
@@ -226,12 +231,12 @@ void TestRender::plotterOptionsReachThePicture() {
 }
 
 void TestRender::optionsReachTheControls() {
-    const RenderOptionsResult result = parseRenderOptions(words(
+    const Outcome<RenderOptions> result = parseRenderOptions(words(
         "--size 801x300 --radii 500,0,500 --step -2.5e-1 --scale 3:0 --steps 10.5 --style circles "
         "--circle-radius 4 --pen 9 --colour #FF8001 --background 102030 --variations 1,50,100 "
         "--print-points --transparent --gif-transparent-index 7 --gif-interlace -o out.JPG"));
-    QVERIFY2(result.options, qPrintable(result.error.message));
-    const RenderOptions& o = *result.options;
+    QVERIFY2(result, qPrintable(result.failure().text));
+    const RenderOptions& o = *result;
     QCOMPARE(o.width, 801);
     QCOMPARE(o.height, 300);
     QCOMPARE(o.curve.fixedRadius, 500);
@@ -258,9 +263,9 @@ void TestRender::optionsReachTheControls() {
 }
 
 void TestRender::defaultsAreTheWindowsInitialValues() {
-    const RenderOptionsResult result = parseRenderOptions({QStringLiteral("--print-points")});
-    QVERIFY(result.options);
-    const RenderOptions& o = *result.options;
+    const Outcome<RenderOptions> result = parseRenderOptions({QStringLiteral("--print-points")});
+    QVERIFY(result);
+    const RenderOptions& o = *result;
     QCOMPARE(o.width, 632);
     QCOMPARE(o.height, 429);
     QCOMPARE(o.penWidth, 1);
@@ -351,11 +356,11 @@ void TestRender::printedPointsAreWhatThePlotDraws() {
     QFETCH(int, pen);
     QFETCH(Colour, background);
 
-    const RenderOptionsResult parsed = parseRenderOptions(arguments);
-    QVERIFY2(parsed.options, qPrintable(parsed.error.message));
+    const Outcome<RenderOptions> parsed = parseRenderOptions(arguments);
+    QVERIFY2(parsed, qPrintable(parsed.failure().text));
     QByteArray printed;
     const QImage picture =
-        renderCurve(*parsed.options, [&printed](SurfacePoint p) { printed += pointLine(p); });
+        renderCurve(*parsed, [&printed](SurfacePoint p) { printed += pointLine(p); });
 
     ImageSurface surface;
     surface.setBackColor(background);
@@ -537,7 +542,7 @@ void TestRender::programWritesToTheStandardOutput() {
         QImage read;
         QVERIFY(read.loadFromData(written, "PNG"));
         const RenderOptions options =
-            *parseRenderOptions(words("--radii 100,30,60 --steps 300 -o x.png")).options;
+            *parseRenderOptions(words("--radii 100,30,60 --steps 300 -o x.png"));
         QCOMPARE(read.convertToFormat(QImage::Format_RGB32), renderCurve(options, {}));
     }
 }

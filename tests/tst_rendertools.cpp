@@ -11,6 +11,7 @@
 #include "renderer/Gallery.h"
 #include "renderer/HelpText.h"
 #include "renderer/ManPage.h"
+#include "renderer/OptionTable.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderOptions.h"
 #include "support/FakeClock.h"
@@ -79,11 +80,11 @@ Run render(const QStringList& arguments, const QString& folder) {
 
 // The picture the renderer draws in-process for the options.
 QImage picture(const QStringList& arguments) {
-    const RenderOptionsResult parsed = parseRenderOptions(
+    const Outcome<RenderOptions> parsed = parseRenderOptions(
         QStringList(arguments) << QStringLiteral("-o") << QStringLiteral("x.png"));
-    if (!parsed.options)
-        qFatal("bad options: %s", qPrintable(parsed.error.message));
-    return renderCurve(*parsed.options).convertToFormat(QImage::Format_RGB32);
+    if (!parsed)
+        qFatal("bad options: %s", qPrintable(parsed.failure().text));
+    return renderCurve(*parsed).convertToFormat(QImage::Format_RGB32);
 }
 
 // An animated GIF decoded with giflib, each frame laid over the ones before as the file says.
@@ -183,6 +184,8 @@ private slots:
 
     void progressLineShowsAfterASecondAndIsCleared();
     void progressAppearsOnlyOnATerminal();
+    void dumbTerminalGotControlCodes_data();
+    void dumbTerminalGotControlCodes();
 
     void fromRedrawsByteForByte_data();
     void fromRedrawsByteForByte();
@@ -465,8 +468,7 @@ void TestRenderTools::animationFramesAreThePicturesAtTheirSteps() {
     QCOMPARE(animation->frames.size(), std::size_t(frames));
     QVERIFY(animation->loops);
     const RenderOptions parsed = *parseRenderOptions(words(options) << "-o"
-                                                                    << "x.png")
-                                      .options;
+                                                                    << "x.png");
     const std::int64_t steps = untimedStepCount(parsed.curve);
     for (int k = 1; k <= frames; ++k) {
         const std::int64_t m = frameStep(k, frames, steps);
@@ -506,6 +508,46 @@ void TestRenderTools::progressLineShowsAfterASecondAndIsCleared() {
              QStringLiteral("\rvyuneta-render:  25%, осталось 6 с\033[K"
                             "\rvyuneta-render:  50%, осталось 4 с\033[K"
                             "\r\033[K"));
+}
+
+void TestRenderTools::dumbTerminalGotControlCodes_data() {
+    QTest::addColumn<QByteArray>("term");
+    QTest::addColumn<QByteArray>("noColour");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("TERM=dumb") << QByteArray("dumb") << QByteArray() << true;
+    QTest::newRow("no TERM") << QByteArray() << QByteArray() << true;
+    QTest::newRow("NO_COLOR=1") << QByteArray("xterm-256color") << QByteArray("1") << true;
+    QTest::newRow("xterm") << QByteArray("xterm-256color") << QByteArray() << false;
+    QTest::newRow("linux console") << QByteArray("linux") << QByteArray() << false;
+}
+
+// A plain terminal shows escape sequences as they are; there the progress is whole lines.
+void TestRenderTools::dumbTerminalGotControlCodes() {
+    QFETCH(QByteArray, term);
+    QFETCH(QByteArray, noColour);
+    QFETCH(bool, plain);
+    const Progress::Style style = Progress::styleFor(term, noColour);
+    QCOMPARE(style == Progress::Style::Lines, plain);
+    if (!plain)
+        return;
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("progress.txt")));
+    std::FILE* stream = std::fopen(path.constData(), "w");
+    QVERIFY(stream);
+    FakeClock clock(0, 0);
+    {
+        Progress progress(stream, clock, style);
+        clock.set(2);
+        progress.update(0.25);
+        clock.set(4);
+        progress.update(0.5); // a line stays: not every few tenths of a second
+        clock.set(7);
+        progress.update(0.7);
+    }
+    std::fclose(stream);
+    QCOMPARE(QString::fromLocal8Bit(contents(dir.filePath(QStringLiteral("progress.txt")))),
+             QStringLiteral("vyuneta-render:  25%, осталось 6 с\n"
+                            "vyuneta-render:  70%, осталось 4 с\n"));
 }
 
 void TestRenderTools::progressAppearsOnlyOnATerminal() {
@@ -566,10 +608,10 @@ void TestRenderTools::fromRedrawsByteForByte() {
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(contents(second), contents(first));
     // The chunk is the settings' own text.
-    QCOMPARE(QImageReader(first).text(QString::fromLatin1(pictureSettingsKey)),
-             pictureSettingsText(pictureSettingsOf(*parseRenderOptions(words(options) << "-o"
-                                                                                      << "x.png")
-                                                        .options)));
+    QCOMPARE(
+        QImageReader(first).text(QString::fromLatin1(pictureSettingsKey)),
+        pictureSettingsText(pictureSettingsOf(*parseRenderOptions(words(options) << "-o"
+                                                                                 << "x.png"))));
 }
 
 void TestRenderTools::fromWithLaterOptionsOverrides() {
@@ -606,8 +648,8 @@ void TestRenderTools::fromRejectsPicturesWithoutSettings() {
 }
 
 void TestRenderTools::manPageListsEveryOption() {
-    const QString page =
-        renderManPage(QStringLiteral("1.0")).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const QString page = renderManPage(QStringLiteral("1.0"), QStringLiteral("2026-12-24"))
+                             .replace(QStringLiteral("\\-"), QStringLiteral("-"));
     const QString help = renderUsage();
     for (const OptionHelp& option : renderOptionTable()) {
         for (const QString& name : option.names.split(QStringLiteral(", "))) {

@@ -134,6 +134,8 @@ private slots:
     void pensComeInTheOrderOfTheirLastUse();
     void walkNestsPensGroupsAndPaths_data();
     void walkNestsPensGroupsAndPaths();
+    void pathsEndBeforeTheFormatsBound_data();
+    void pathsEndBeforeTheFormatsBound();
     void drawingIsFittedOnThePaper_data();
     void drawingIsFittedOnThePaper();
     void largePlotTravelBarelyBeatGreedy();
@@ -372,6 +374,32 @@ void TestStrokePlan::walkNestsPensGroupsAndPaths() {
                              line(8, 8, 9, 9, red)});
     CallLog log(static_cast<std::size_t>(maxCalls));
     QVERIFY(drawStrokes(drawing, {pens, {}, white}, {0, 0}, log));
+    QCOMPARE(log.text(), expected);
+}
+
+void TestStrokePlan::pathsEndBeforeTheFormatsBound_data() {
+    QTest::addColumn<bool>("pixels"); // three pixels; else two red strokes apart
+    QTest::addColumn<int>("maxCalls");
+    QTest::addColumn<QString>("expected");
+    // The first stroke takes three of the four calls: the second, of two, opens the next path
+    // rather than being cut after its move.
+    QTest::newRow("a stroke that the path cannot take whole opens the next path")
+        << false << 4
+        << "group 1 1 path 0000dc M0,0 L1,0 L2,0 /path path 0000dc M8,8 L9,9 /path /group";
+    QTest::newRow("a pixel past the path's calls opens the next path")
+        << true << 2 << "group 0 1 path dc0000 P1,1 P2,2 /path path dc0000 P3,3 /path /group";
+}
+
+void TestStrokePlan::pathsEndBeforeTheFormatsBound() {
+    QFETCH(bool, pixels);
+    QFETCH(int, maxCalls);
+    QFETCH(QString, expected);
+    const ShapeList strokes({line(0, 0, 1, 0, red), line(1, 0, 2, 0, red), line(8, 8, 9, 9, red)});
+    const ShapeList dots({{Kind::Pixel, 1, 1, 1, 1, 0, 1, blue},
+                          {Kind::Pixel, 2, 2, 2, 2, 0, 1, blue},
+                          {Kind::Pixel, 3, 3, 3, 3, 0, 1, blue}});
+    CallLog log(static_cast<std::size_t>(maxCalls));
+    QVERIFY(drawStrokes(pixels ? dots : strokes, {0, {}, white}, {0, 0}, log));
     QCOMPARE(log.text(), expected);
 }
 

@@ -323,6 +323,12 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
     // engine's run is made again in pieces.
     QTest::newRow("lines, varying colours, more calls than a block holds")
         << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000";
+    // Long enough that the runs are made again in phase order, each column from its last row
+    // up, a segment repeating the one a row below left out.
+    QTest::newRow("lines in phase order")
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "200000";
+    QTest::newRow("lines in phase order, varying colours, pen 2")
+        << DrawStyle::Lines << ColourMode::Variations << 2 << false << "200000";
 }
 
 // The engine draws runs of steps on many threads; the record replays them with the plot's own

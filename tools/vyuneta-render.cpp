@@ -16,13 +16,16 @@
 #include "renderer/HelpText.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderLanguage.h"
 #include "renderer/RenderOptions.h"
 #include "renderer/TerminalText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QStringEncoder>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
@@ -136,63 +139,73 @@ const char outOfMemory[] = "vyuneta-render: не хватает памяти, ч
     std::_Exit(failed);
 }
 
-int run(int argc, char* argv[]) {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    // Taken from argv as the bytes given (Qt's own list would change file names that are not
-    // UTF-8), after the application has taken out the options that are its own.
-    const QStringList arguments = vyuneta::argumentsOf(argc, argv);
-    const vyuneta::RenderOptionsResult parsed = vyuneta::parseRenderOptions(arguments);
-    if (!parsed.options) {
-        complain(parsed.error.message);
-        return badUsage;
+int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& options,
+                std::unique_ptr<vyuneta::Progress> progress) {
+    const vyuneta::GalleryResult gallery =
+        vyuneta::writeGallery(arguments, options, progress.get());
+    progress.reset();
+    for (const QString& note : gallery.notes)
+        complain(note);
+    if (!gallery.notes.isEmpty() && !options.force)
+        complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
+    if (gallery.failure) {
+        complain(*gallery.failure);
+        return gallery.refused ? badUsage : failed;
     }
-    const vyuneta::RenderOptions& options = *parsed.options;
-    if (options.help)
-        return print(vyuneta::renderUsage(helpColumns()));
-    if (options.version)
-        return print(vyuneta::versionText(QStringLiteral("vyuneta-render")));
-    if (options.listModels)
-        return listModels(options);
-    // A picture would only garble the terminal, as compressed data would; SVG is text.
-    if (vyuneta::writesToStandardOutput(options) && ::isatty(STDOUT_FILENO) &&
-        vyuneta::outputFormat(options) != vyuneta::PictureFormat::Svg) {
-        complain(QStringLiteral("-o -: стандартный вывод — терминал, картинку в него не выводим; "
-                                "перенаправьте вывод в файл или программу (> ФАЙЛ, | программа)"));
-        return badUsage;
+    return 0;
+}
+
+int drawAnimation(const vyuneta::RenderOptions& options,
+                  std::unique_ptr<vyuneta::Progress> progress) {
+    const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
+    progress.reset();
+    if (failure) {
+        complain(*failure);
+        return failed;
     }
-    if (!options.galleryDir.isEmpty()) {
-        const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-        if (!list.cutShort.isEmpty())
-            complain(list.cutShort);
-    }
-    const vyuneta::SteadyClock clock;
-    std::unique_ptr<vyuneta::Progress> progress;
-    if (vyuneta::Progress::wanted(stderr, options.quiet))
-        progress = std::make_unique<vyuneta::Progress>(stderr, clock);
-    if (!options.galleryDir.isEmpty()) {
-        const vyuneta::GalleryResult gallery =
-            vyuneta::writeGallery(arguments, options, progress.get());
-        progress.reset();
-        for (const QString& note : gallery.notes)
-            complain(note);
-        if (!gallery.notes.isEmpty() && !options.force)
-            complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
-        if (gallery.failure) {
-            complain(*gallery.failure);
-            return gallery.refused ? badUsage : failed;
-        }
-        return 0;
-    }
-    if (options.animationFrames > 0) {
-        const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
-        progress.reset();
+    return 0;
+}
+
+// Writes the picture drawn, with the record of its plot for a vector format, where -o says.
+int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
+                const vyuneta::PlotRecording* drawing) {
+    // The file's resolution, set while the picture has no other owner, so that it costs no copy.
+    picture.setDotsPerMeterX(vyuneta::pictureDotsPerMetre);
+    picture.setDotsPerMeterY(vyuneta::pictureDotsPerMetre);
+    const vyuneta::PictureInfo info = vyuneta::pictureInfo(
+        vyuneta::pictureSettingsOf(options), options.modelName, vyuneta::pictureCreationTime());
+    // A PNG carries the settings that drew it, for --from.
+    if (!options.outputPath.isEmpty())
+        vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
+                                       vyuneta::pictureSettingsOf(options));
+    if (vyuneta::writesToStandardOutput(options)) {
+        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
+            picture, vyuneta::outputFormat(options), options.gif, drawing, info, options.vector);
+        const std::optional<QString> failure =
+            encoded.failure ? encoded.failure
+                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
         if (failure) {
-            complain(*failure);
+            complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
+                         .arg(*failure));
             return failed;
         }
-        return 0;
+    } else if (!options.outputPath.isEmpty()) {
+        if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
+            complain(*note);
+        const vyuneta::PictureWriteResult written =
+            vyuneta::writePicture(picture, options.outputPath, options.gif, drawing,
+                                  vyuneta::outputFormat(options), info, options.vector);
+        if (!written.ok) {
+            complain(written.error);
+            return failed;
+        }
     }
+    return 0;
+}
 
+// One picture, and the points of its steps where --print-points asks for them.
+int drawPicture(const vyuneta::RenderOptions& options,
+                std::unique_ptr<vyuneta::Progress> progress) {
     std::function<void(vyuneta::SurfacePoint)> printPoint;
     if (options.printPoints) {
         printPoint = [](vyuneta::SurfacePoint p) {
@@ -226,40 +239,54 @@ int run(int argc, char* argv[]) {
                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return failed;
     }
+    return writeOutput(options, picture, drawing.get());
+}
 
-    // The file's resolution, set while the picture has no other owner, so that it costs no copy.
-    picture.setDotsPerMeterX(vyuneta::pictureDotsPerMetre);
-    picture.setDotsPerMeterY(vyuneta::pictureDotsPerMetre);
-    const vyuneta::PictureInfo info = vyuneta::pictureInfo(
-        vyuneta::pictureSettingsOf(options), options.modelName, vyuneta::pictureCreationTime());
-    // A PNG carries the settings that drew it, for --from.
-    if (!options.outputPath.isEmpty())
-        vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
-                                       vyuneta::pictureSettingsOf(options));
-    if (vyuneta::writesToStandardOutput(options)) {
-        const vyuneta::EncodedPicture encoded =
-            vyuneta::encodePicture(picture, vyuneta::outputFormat(options), options.gif,
-                                   drawing.get(), info, options.vector);
-        const std::optional<QString> failure =
-            encoded.failure ? encoded.failure
-                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
-        if (failure) {
-            complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
-                         .arg(*failure));
-            return failed;
-        }
-    } else if (!options.outputPath.isEmpty()) {
-        if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
-            complain(*note);
-        const vyuneta::PictureWriteResult written =
-            vyuneta::writePicture(picture, options.outputPath, options.gif, drawing.get(),
-                                  vyuneta::outputFormat(options), info, options.vector);
-        if (!written.ok) {
-            complain(written.error);
-            return failed;
-        }
+int run(int argc, char* argv[]) {
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // Messages and --help in the reader's language, English where it has no translation.
+    QTranslator translator;
+    if (vyuneta::loadRenderLanguage(
+            translator, QLocale::system(),
+            vyuneta::renderTranslationsFolder(QCoreApplication::applicationDirPath())))
+        QCoreApplication::installTranslator(&translator);
+    // Taken from argv as the bytes given (Qt's own list would change file names that are not
+    // UTF-8), after the application has taken out the options that are its own.
+    const QStringList arguments = vyuneta::argumentsOf(argc, argv);
+    const vyuneta::Outcome<vyuneta::RenderOptions> parsed = vyuneta::parseRenderOptions(arguments);
+    if (!parsed) {
+        complain(parsed.failure().text);
+        return badUsage;
     }
-    return 0;
+    const vyuneta::RenderOptions& options = *parsed;
+    if (options.help)
+        return print(vyuneta::renderUsage(helpColumns()));
+    if (options.version)
+        return print(vyuneta::versionText(QStringLiteral("vyuneta-render")));
+    if (options.listModels)
+        return listModels(options);
+    // A picture would only garble the terminal, as compressed data would; SVG is text.
+    if (vyuneta::writesToStandardOutput(options) && ::isatty(STDOUT_FILENO) &&
+        vyuneta::outputFormat(options) != vyuneta::PictureFormat::Svg) {
+        complain(QStringLiteral("-o -: стандартный вывод — терминал, картинку в него не выводим; "
+                                "перенаправьте вывод в файл или программу (> ФАЙЛ, | программа)"));
+        return badUsage;
+    }
+    if (!options.galleryDir.isEmpty()) {
+        const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
+        if (!list.cutShort.isEmpty())
+            complain(list.cutShort);
+    }
+    const vyuneta::SteadyClock clock;
+    std::unique_ptr<vyuneta::Progress> progress;
+    if (vyuneta::Progress::wanted(stderr, options.quiet))
+        progress = std::make_unique<vyuneta::Progress>(stderr, clock,
+                                                       vyuneta::Progress::styleOfTerminal());
+    if (!options.galleryDir.isEmpty())
+        return drawGallery(arguments, options, std::move(progress));
+    if (options.animationFrames > 0)
+        return drawAnimation(options, std::move(progress));
+    return drawPicture(options, std::move(progress));
 }
 
 } // namespace

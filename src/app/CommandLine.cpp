@@ -4,6 +4,7 @@
 #include "curve/ProgramVersion.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -36,28 +37,43 @@ int refuse(const QString& message) {
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, const char* const argv[]) {
-    if (argc < 2)
-        return std::nullopt;
     // Read before the toolkit starts, so that neither a window nor a display is needed; the
-    // toolkit's own options are refused too, as its environment variables do the same.
-    const QString first = QString::fromLocal8Bit(argv[1]);
-    if (argc == 2 && (first == u"--help" || first == u"-h"))
-        return print(QString::fromUtf8(usage));
-    if (argc == 2 && (first == u"--version" || first == u"-V"))
-        return print(versionText(QStringLiteral("vyuneta")));
+    // toolkit's own options are refused too, as its environment variables do the same. After
+    // "--" nothing is an option, as with every command.
+    QStringList options;
+    QStringList operands;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == u"--help" || argument == u"-h" || argument == u"--version" ||
-            argument == u"-V")
-            return refuse(QStringLiteral("%1 не сочетается с другими аргументами").arg(argument));
+        if (!optionsEnded && argument == u"--")
+            optionsEnded = true;
+        else if (!optionsEnded && argument.startsWith(u'-'))
+            options.append(argument);
+        else
+            operands.append(argument);
     }
-    if (first.startsWith(u'-'))
+    const auto answersAlone = [](const QString& option) {
+        return option == u"--help" || option == u"-h" || option == u"--version" || option == u"-V";
+    };
+    if (options.size() == 1 && operands.isEmpty()) {
+        if (options.first() == u"--help" || options.first() == u"-h")
+            return print(QString::fromUtf8(usage));
+        if (options.first() == u"--version" || options.first() == u"-V")
+            return print(versionText(QStringLiteral("vyuneta")));
+    }
+    for (const QString& option : options) {
+        if (answersAlone(option))
+            return refuse(QStringLiteral("%1 не сочетается с другими аргументами").arg(option));
+    }
+    if (!options.isEmpty())
         return refuse(QStringLiteral("неизвестный параметр «%1»; у программы есть только "
                                      "--help и --version")
-                          .arg(first));
-    return refuse(QStringLiteral("лишний аргумент «%1»: программа не открывает файлов, её "
-                                 "модели всегда в Vyunet.dat текущей папки")
-                      .arg(first));
+                          .arg(options.first()));
+    if (!operands.isEmpty())
+        return refuse(QStringLiteral("лишний аргумент «%1»: программа не открывает файлов, её "
+                                     "модели всегда в Vyunet.dat текущей папки")
+                          .arg(operands.first()));
+    return std::nullopt;
 }
 
 } // namespace vyuneta

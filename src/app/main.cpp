@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
+#include "DisplayWatch.h"
 #include "curve/Clock.h"
 #include "files/QtFileAccess.h"
 #include "platform/QtClipboard.h"
@@ -23,7 +24,9 @@
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = vyuneta::answerCommandLine(argc, argv))
         return *status;
+    std::optional<vyuneta::DisplayWatch> displayWatch(std::in_place);
     QApplication app(argc, argv);
+    displayWatch.reset();
     // A picture saved into a pipe whose reader has gone gets an error to report instead of
     // ending the program with the session's models.
     std::signal(SIGPIPE, SIG_IGN);

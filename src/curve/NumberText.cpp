@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -84,6 +85,18 @@ locale_t cLocale() {
 }
 
 } // namespace
+
+std::optional<double> exactNumber(const QString& text) {
+    QString point = text.trimmed();
+    point.replace(u',', u'.');
+    if (point.count(u'.') > 1)
+        return std::nullopt;
+    bool ok = false;
+    const double value = point.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 double numberFromText(const QString& text) {
     const std::string prefix = numberPrefix(text);

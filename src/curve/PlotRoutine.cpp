@@ -5,6 +5,7 @@
 #include "curve/ColourVariation.h"
 #include "curve/CurveGeometry.h"
 #include "curve/DrawingSurface.h"
+#include "curve/SettingRanges.h"
 #include "curve/StepRun.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace vyuneta {
 
 namespace {
 
-constexpr double counterLimit = 9007199254740992.0; // 2^53
 // A timed plot draws at most this many passes between two looks at the clock.
 constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
 // Steps drawn one by one between two looks at the stop flag.
@@ -72,7 +72,7 @@ bool drawPass(StepRun& pass, std::int64_t last, DrawingSurface& surface, std::in
 std::int64_t lastCounterValue(double stepCount) {
     if (!(stepCount >= 0)) // also a count that is not a number
         return -1;
-    return static_cast<std::int64_t>(std::floor(std::min(stepCount, counterLimit)));
+    return static_cast<std::int64_t>(std::floor(std::min(stepCount, maxStepCount)));
 }
 
 std::int64_t untimedStepCount(const CurveSettings& settings) {
@@ -111,7 +111,7 @@ PlotProgress PlotRoutine::progress(double now) const {
 // The one pass of a plot that is not timed, the steps of the run from its t and drawing colour
 // on. With a pause handler they go in growing batches, the handler called in between.
 void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
-    kind_ = run.settings.stepCount >= counterLimit ? PlotProgress::Kind::Endless
+    kind_ = run.settings.stepCount >= maxStepCount ? PlotProgress::Kind::Endless
                                                    : PlotProgress::Kind::Counted;
     startTime_ = lastPause_ = clock_.seconds();
     std::int64_t left = lastCounterValue(run.settings.stepCount) + 1;

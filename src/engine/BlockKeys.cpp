@@ -52,13 +52,14 @@ void blockKeys(EngineWorker& w, const PartJob& job, std::int64_t n) {
 
 } // namespace
 
-std::size_t unseenSteps(EngineWorker& w, const PartJob& job, std::int64_t n) {
+std::size_t unseenSteps(EngineWorker& w, const PartJob& job, std::int64_t n,
+                        const std::uint64_t* above) {
     std::uint16_t* out = w.unseen.data();
     const bool thinLines = job.style == DrawStyle::Lines && job.canvas.penWidth <= 1;
     if (job.cache && thinLines && vectorArithmeticSupported()) {
         const avx2::ThreadSeenShapes seen{w.threadSeenShapes.data(), threadSeenBits};
         return avx2::segmentKeys(w.ix.data(), w.iy.data(), static_cast<std::size_t>(n), seen,
-                                 w.keys.data(), w.seenSlots.data(), out);
+                                 w.keys.data(), w.seenSlots.data(), out, above);
     }
     blockKeys(w, job, n);
     std::size_t count = 0;
@@ -69,6 +70,8 @@ std::size_t unseenSteps(EngineWorker& w, const PartJob& job, std::int64_t n) {
     }
     for (std::int64_t i = 1; i <= n; ++i) {
         const std::uint64_t key = w.keys[i];
+        if (above && key != 0 && key == above[i])
+            continue;
         const bool met = key != 0 && w.threadSeenShapes[seenSlot(key)] == key;
         out[count] = static_cast<std::uint16_t>(i);
         count += met ? 0 : 1;

@@ -16,8 +16,10 @@ namespace vyuneta {
 // Keys of steps 1..n of the block in w.keys (0 for a shape without one) and the steps whose
 // shape the thread has not met (or that have no key), in order, in w.unseen; their number. Most
 // steps of a curve that repeats its segments are left out here, at the cost of a look into the
-// core's own cache.
-std::size_t unseenSteps(EngineWorker& w, const PartJob& job, std::int64_t n);
+// core's own cache. Where above is given (phase order: the keys of the block a row above), a
+// step whose key equals the one above is left out without that look.
+std::size_t unseenSteps(EngineWorker& w, const PartJob& job, std::int64_t n,
+                        const std::uint64_t* above = nullptr);
 
 // The slot of the thread's record that a shape's key goes to; the vector code takes the same.
 inline std::size_t seenSlot(std::uint64_t key) {

@@ -89,4 +89,13 @@ double advanceParameter(double t, const double step, std::uint64_t count) {
     return t;
 }
 
+double parameterIncrement(double t, double step, double n) {
+    const double end = t + step * n;
+    if (!std::isfinite(end) || end == 0)
+        return std::fabs(step);
+    // Every double of a binade differs from its middle by an exact number of spacings.
+    const double middle = std::ldexp(1.5, std::ilogb(end));
+    return std::fabs((middle + step) - middle);
+}
+
 } // namespace vyuneta

@@ -12,4 +12,9 @@ namespace vyuneta {
 // one where the spacing changes, a few thousand at most for any t and step.
 double advanceParameter(double t, double step, std::uint64_t count);
 
+// What one addition of step adds to t among the doubles of the spacing that t + n step has
+// (n a real count): the increment that a long stretch of additions there repeats, up to its
+// sign.
+double parameterIncrement(double t, double step, double n);
+
 } // namespace vyuneta

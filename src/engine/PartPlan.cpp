@@ -25,7 +25,8 @@ constexpr std::int64_t minRows = 8;
 constexpr std::int64_t minRowBlocks = 4;
 constexpr double phaseShare = 0.5;
 
-// The row length of phase order for count steps of the given increment, or 0 for time order.
+} // namespace
+
 // A row of m steps turns the curve by m * increment, n periods and delta; a step's segment comes
 // back in the row below unless one of its two points crosses a pixel's edge over delta, about
 // 2 * speed * |delta| of the steps (the speed being the largest, most steps move slower), and
@@ -67,8 +68,6 @@ std::int64_t phaseRow(double increment, double period, double speed, std::int64_
     }
     return best;
 }
-
-} // namespace
 
 PhaseColumn phaseColumn(const PartPlan& plan, std::int64_t count, std::int64_t task) {
     const std::int64_t m = plan.phaseSteps;

@@ -91,6 +91,10 @@ struct PhaseColumn {
 };
 PhaseColumn phaseColumn(const PartPlan& plan, std::int64_t count, std::int64_t task);
 
+// The row length of phase order for count steps of the given increment of t on a curve of the
+// given period and speed (curvePeriod, curveSpeed), or 0 where time order is better.
+std::int64_t phaseRow(double increment, double period, double speed, std::int64_t count);
+
 // The period in t of the curve of radii a and b: 2 pi a / gcd(a, b); 0 when a is 0.
 double curvePeriod(int a, int b);
 // At most how many pixels a point of the curve moves per unit of t, drawn at the given scale.

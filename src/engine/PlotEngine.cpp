@@ -38,16 +38,6 @@ std::int64_t spacingPartSteps(double t, double step, std::int64_t left) {
     return steps >= static_cast<double>(left) ? left : static_cast<std::int64_t>(steps);
 }
 
-// What one addition of step adds to t among the doubles of the spacing that t has after count
-// more steps.
-double incrementAfter(double t, double step, std::int64_t count) {
-    const double end = t + step * static_cast<double>(count);
-    if (!std::isfinite(end) || end == 0)
-        return step;
-    const double middle = std::ldexp(1.5, std::ilogb(end));
-    return std::fabs((middle + step) - middle);
-}
-
 } // namespace
 
 PlotEngine::PlotEngine() = default;
@@ -155,7 +145,7 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
             job.count = variations     ? std::min(left, maxPartSteps)
                         : phaseCapable ? spacingPartSteps(t, s.paramStep, left)
                                        : left;
-            curve.increment = incrementAfter(t, s.paramStep, job.count);
+            curve.increment = parameterIncrement(t, s.paramStep, static_cast<double>(job.count));
             job.style = s.drawStyle;
             job.radius = static_cast<float>(s.circleRadius);
             job.variations = variations;

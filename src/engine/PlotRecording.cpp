@@ -3,6 +3,7 @@
 
 #include "engine/AvailableCores.h"
 #include "engine/ParameterSum.h"
+#include "engine/PartPlan.h"
 #include "engine/SharedDistinctShapes.h"
 #include "engine/StepPoints.h"
 #include "engine/StepPointsTable.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <string>
 #include <thread>
 #include <utility>
@@ -153,6 +155,58 @@ void PlotRecording::replay(const Steps& steps, std::int64_t first, std::int64_t 
     }
 }
 
+void PlotRecording::replayColumn(const Steps& steps, std::int64_t rowSteps, std::int64_t offset,
+                                 std::int64_t count, const NumberedSink& sink,
+                                 const std::atomic<bool>* stop) const {
+    const StepRun& run = steps.run;
+    const PlotSettings& s = run.settings;
+    const bool variations = run.colourMode == ColourMode::Variations;
+    const StepPoints points(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor,
+                            steps.scaleWidth, steps.scaleHeight, Arithmetic::Vector);
+    const StepColours colours(run.bars, Arithmetic::Vector);
+    StepPointsTable table(points);
+    constexpr std::size_t room = StepPointsTable::maxSteps + 1 + StepPointsTable::padding;
+    std::vector<double> t(room);
+    std::vector<float> x(room), y(room), belowX(room), belowY(room);
+    std::vector<std::int32_t> ix(room), iy(room);
+    std::vector<std::uint32_t> stepColours(room);
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+
+    const std::int64_t total = run.count;
+    std::size_t below = 0; // steps of the block a row below; 0: none
+    Colour colour = run.drawColour;
+    for (std::int64_t row = (total - 1 - offset) / rowSteps; row >= 0; --row) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return;
+        const std::int64_t b = row * rowSteps + offset;
+        const auto n = static_cast<std::size_t>(std::min(count, total - b));
+        // t before the block's first step, from the exact sum, and the point there: the pen.
+        const double t0 = advanceParameter(run.t, s.paramStep, static_cast<std::uint64_t>(b));
+        table.compute(t0, s.paramStep, n, 0, t.data(), x.data(), y.data(), ix.data(), iy.data());
+        if (b == 0) {
+            x[0] = steps.penX;
+            y[0] = steps.penY;
+        }
+        if (variations)
+            colours.compute(t.data() + 1, n, stepColours.data() + 1);
+        for (std::size_t i = 1; i <= n; ++i) {
+            if (i <= below && same(x[i - 1], belowX[i - 1]) && same(y[i - 1], belowY[i - 1]) &&
+                same(x[i], belowX[i]) && same(y[i], belowY[i]))
+                continue;
+            if (variations)
+                colour = Colour{stepColours[i]};
+            if (const std::optional<VectorShape> shape = lineOutline(
+                    x[i - 1], y[i - 1], x[i], y[i], steps.penWidth, colour, width_, height_))
+                sink(*shape, b + static_cast<std::int64_t>(i) - 1);
+        }
+        x.swap(belowX);
+        y.swap(belowY);
+        below = n;
+    }
+}
+
 bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
     const NumberedSink numbered = [&sink](const VectorShape& shape, std::int64_t) { sink(shape); };
     auto run = runs_.begin();
@@ -184,19 +238,38 @@ bool PlotRecording::forEachShape(const ShapeSink& sink, const std::atomic<bool>&
     // The parts the threads take: the calls as one (they are read from a file in order), the
     // runs in pieces.
     struct Part {
-        std::size_t run = 0; // npos: the calls
-        std::int64_t first = 0;
+        std::size_t run = 0;    // npos: the calls
+        std::int64_t first = 0; // in phase order: the column's offset in the rows
         std::int64_t count = 0;
+        std::int64_t rowSteps = 0; // 0: time order
     };
     const int threads = std::clamp(availableCores(), 1, static_cast<int>(maxThreads));
     std::vector<Part> parts;
     if (calls_.size() > 0)
         parts.push_back({std::string::npos, 0, 0});
     for (std::size_t r = 0; r < runs_.size(); ++r) {
-        const std::int64_t count = runs_[r].steps.run.count;
+        const Steps& steps = runs_[r].steps;
+        const std::int64_t count = steps.run.count;
+        // Segments in phase order, as the engine draws them: most come back in the row below
+        // and are left out at the cost of a comparison, before their outline and hash are made.
+        const PlotSettings& settings = steps.run.settings;
+        const std::int64_t rowSteps =
+            settings.drawStyle != DrawStyle::Lines
+                ? 0
+                : phaseRow(parameterIncrement(steps.run.t, settings.paramStep,
+                                              static_cast<double>(count)),
+                           curvePeriod(settings.fixedRadius, settings.rollingRadius),
+                           curveSpeed(settings.fixedRadius, settings.rollingRadius,
+                                      settings.penDistance, settings.scaleFactor),
+                           count);
+        if (rowSteps > 0) {
+            for (std::int64_t offset = 0; offset < rowSteps; offset += blockSteps)
+                parts.push_back({r, offset, std::min(blockSteps, rowSteps - offset), rowSteps});
+            continue;
+        }
         const std::int64_t piece = std::max<std::int64_t>(minPiece, count / (threads * 4) + 1);
         for (std::int64_t first = 0; first < count; first += piece)
-            parts.push_back({r, first, std::min(piece, count - first)});
+            parts.push_back({r, first, std::min(piece, count - first), 0});
     }
 
     // The threads gather into one table of the distinct shapes, shared out in partitions.
@@ -212,12 +285,14 @@ bool PlotRecording::forEachShape(const ShapeSink& sink, const std::atomic<bool>&
             const Part& part = parts[i];
             if (part.run != std::string::npos) {
                 const std::uint64_t start = runStart[part.run];
-                replay(
-                    runs_[part.run].steps, part.first, part.count,
-                    [&](const VectorShape& shape, std::int64_t k) {
-                        add(shape, start + static_cast<std::uint64_t>(k));
-                    },
-                    &stop);
+                const NumberedSink numbered = [&](const VectorShape& shape, std::int64_t k) {
+                    add(shape, start + static_cast<std::uint64_t>(k));
+                };
+                if (part.rowSteps > 0)
+                    replayColumn(runs_[part.run].steps, part.rowSteps, part.first, part.count,
+                                 numbered, &stop);
+                else
+                    replay(runs_[part.run].steps, part.first, part.count, numbered, &stop);
                 continue;
             }
             std::size_t run = 0, stepsSoFar = 0;

@@ -67,6 +67,12 @@ private:
     void replay(const Steps& steps, std::int64_t first, std::int64_t count,
                 const NumberedSink& sink, const std::atomic<bool>* stop = nullptr) const;
     void replay(const Call& call, const ShapeSink& sink) const;
+    // The segments of one column of a run in phase order (see PartPlan): the blocks of count
+    // steps at offset in rows of rowSteps, from the last row to the first; a segment equal to
+    // the one a row below, a later copy already handed on, is left out.
+    void replayColumn(const Steps& steps, std::int64_t rowSteps, std::int64_t offset,
+                      std::int64_t count, const NumberedSink& sink,
+                      const std::atomic<bool>* stop) const;
 
     // Writing the drawing out, the runs are made again in pieces of at least minPiece steps on
     // up to maxThreads threads.

@@ -43,7 +43,7 @@ Lanes operator>>(Lanes a, int bits) {
 
 std::size_t segmentKeys(const std::int32_t* ix, const std::int32_t* iy, std::size_t n,
                         const ThreadSeenShapes& seen, std::uint64_t* keys, std::uint32_t* slots,
-                        std::uint16_t* unseen) {
+                        std::uint16_t* unseen, const std::uint64_t* above) {
     const __m256i low = _mm256_set1_epi32(-32768);
     const __m256i high = _mm256_set1_epi32(32768);
     for (std::size_t i = 1; i <= n; i += 8) {
@@ -68,6 +68,17 @@ std::size_t segmentKeys(const std::int32_t* ix, const std::int32_t* iy, std::siz
     }
     // The look into the record one step at a time: a gather of eight is slower on some cores.
     std::size_t count = 0;
+    if (above) {
+        // Nearly every key repeats the one above: a branch that is seldom taken saves the look.
+        for (std::size_t i = 1; i <= n; ++i) {
+            const std::uint64_t key = keys[i];
+            if (key == above[i] && key != 0)
+                continue;
+            unseen[count] = static_cast<std::uint16_t>(i);
+            count += (seen.keys[slots[i]] != key) | (key == 0);
+        }
+        return count;
+    }
     for (std::size_t i = 1; i <= n; ++i) {
         const std::uint64_t key = keys[i];
         unseen[count] = static_cast<std::uint16_t>(i);

@@ -19,10 +19,11 @@ struct ThreadSeenShapes {
 // For the segments from pixel (ix[i - 1], iy[i - 1]) to (ix[i], iy[i]), i = 1..n: their keys by
 // segmentKeyHalf(), or 0 where a number lies beyond -32767 to 32767; their slots by
 // seenSlotOf(); and in unseen, in rising order, the steps whose key is 0 or not in the record
-// at its slot. The arrays have room for eight values beyond n. Returns how many steps are
-// unseen.
+// at its slot. Where above is given, a step whose key (not 0) equals above's at its place is
+// left out without a look into the record. The arrays have room for eight values beyond n.
+// Returns how many steps are unseen.
 std::size_t segmentKeys(const std::int32_t* ix, const std::int32_t* iy, std::size_t n,
                         const ThreadSeenShapes& seen, std::uint64_t* keys, std::uint32_t* slots,
-                        std::uint16_t* unseen);
+                        std::uint16_t* unseen, const std::uint64_t* above = nullptr);
 
 } // namespace vyuneta::avx2

@@ -225,17 +225,8 @@ void phaseTask(EngineWorker& w, PartJob& job, std::int64_t task,
         fillBlock(w, job, t, n, 0);
         if (b == 0)
             startAtPen(w, job);
-        std::size_t count = unseenSteps(w, job, n);
-        if (above) {
-            // The row above had n steps at least: only the last row is shorter.
-            std::size_t kept = 0;
-            for (std::size_t e = 0; e < count; ++e) {
-                const std::uint16_t i = w.unseen[e];
-                w.unseen[kept] = i;
-                kept += w.keys[i] == 0 || w.keys[i] != w.keysAbove[i] ? 1 : 0;
-            }
-            count = kept;
-        }
+        // The row above had n steps at least: only the last row is shorter.
+        const std::size_t count = unseenSteps(w, job, n, above ? w.keysAbove.data() : nullptr);
         std::size_t entered = 0;
         job.shapes->enter();
         for (std::size_t e = 0; e < count; ++e) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/SettingRanges.h"
 #include "models/ModelRow.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ namespace vyuneta {
 // Rows 0 to modelCount() - 1 hold the models; the rows after them hold none.
 class ModelTable {
 public:
-    static constexpr int rowCount = 201;
+    static constexpr int rowCount = maxModelCount;
 
     int modelCount() const { return modelCount_; }
     bool isFull() const { return modelCount_ == rowCount; }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PaperLayout.h"
 
-#include <QRegularExpression>
+#include "curve/NumberText.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +19,16 @@ std::optional<Paper> paperNamed(const QString& name) {
         return Paper{297, 420, true};
     if (lower == u"letter")
         return Paper{215.9, 279.4, true};
-    static const QRegularExpression size(
-        QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)x([0-9]+(?:\\.[0-9]+)?)mm$"));
-    const QRegularExpressionMatch match = size.match(lower);
-    if (!match.hasMatch())
+    // "WxHmm", each number as the renderer reads every number, with a decimal point or comma.
+    if (!lower.endsWith(u"mm"))
         return std::nullopt;
-    const double w = match.captured(1).toDouble(), h = match.captured(2).toDouble();
-    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)))
+    const QStringList sides = lower.chopped(2).split(u'x');
+    if (sides.size() != 2)
         return std::nullopt;
+    const std::optional<double> width = exactNumber(sides[0]), height = exactNumber(sides[1]);
+    if (!width || !height || !(*width > 0 && *height > 0))
+        return std::nullopt;
+    const double w = *width, h = *height;
     return Paper{w, h, false};
 }
 

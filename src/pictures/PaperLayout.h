@@ -17,7 +17,8 @@ struct Paper {
     bool turnable = false;
 };
 
-// "A4", "A3", "Letter" (any case) or "WxHmm", such as "400x300mm"; none for anything else.
+// "A4", "A3", "Letter" (any case) or "WxHmm", such as "400x300mm" or "210,5x297mm"; none for
+// anything else.
 std::optional<Paper> paperNamed(const QString& name);
 
 // What is fitted within the paper's margins: the drawing's ink alone, or the whole picture with

@@ -15,7 +15,8 @@ PictureInfo pictureInfo(const PictureSettings& settings, const QString& modelNam
                                 .arg(c.penDistance)
                                 .arg(c.paramStep, c.stepCount);
     return {modelName.isEmpty() ? summary : modelName, pictureSettingsText(settings),
-            QStringLiteral("Вьюнета %1").arg(programVersion()), created};
+            QStringLiteral("Вьюнета %1").arg(programVersion()), created,
+            settings.transparentBackground};
 }
 
 QDateTime pictureCreationTime() {

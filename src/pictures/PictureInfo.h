@@ -15,6 +15,8 @@ struct PictureInfo {
     QString description; // the settings that drew the picture, as a PNG carries them
     QString producer;    // the program and its version
     QDateTime created;   // when the picture was drawn; none: left out
+    // The background is left unpainted, as the pixels of a PNG drawn with it are transparent.
+    bool transparentBackground = false;
 };
 
 // The information of a picture drawn with the settings; the model's name, where it is one, is

@@ -54,26 +54,15 @@ std::optional<QString> writeWithQt(const QImage& image, QIODevice& device, Pictu
 
 PictureFormat pictureFormatFor(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"png")
-        return PictureFormat::Png;
-    if (suffix == u"jpg" || suffix == u"jpeg")
-        return PictureFormat::Jpeg;
-    if (suffix == u"gif")
-        return PictureFormat::Gif;
-    if (suffix == u"wmf")
-        return PictureFormat::Wmf;
-    if (suffix == u"svg")
-        return PictureFormat::Svg;
-    if (suffix == u"pdf")
-        return PictureFormat::Pdf;
-    if (suffix == u"hpgl" || suffix == u"plt")
-        return PictureFormat::Hpgl;
+    for (const PictureFormatEntry& entry : pictureFormats())
+        for (const char* extension : entry.extensions)
+            if (suffix == QLatin1String(extension))
+                return entry.format;
     return PictureFormat::Bmp;
 }
 
 bool isVectorFormat(PictureFormat format) {
-    return format == PictureFormat::Svg || format == PictureFormat::Pdf ||
-           format == PictureFormat::Hpgl;
+    return pictureFormatEntry(format).vector;
 }
 
 void attachPictureSettings(QImage& picture, PictureFormat format, const PictureSettings& settings) {

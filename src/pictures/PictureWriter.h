@@ -3,6 +3,7 @@
 
 #include "pictures/GifWriter.h"
 #include "pictures/PaperLayout.h"
+#include "pictures/PictureFormats.h"
 #include "pictures/PictureInfo.h"
 
 #include <QByteArray>
@@ -17,16 +18,13 @@ namespace vyuneta {
 class VectorDrawing;
 struct PictureSettings;
 
-enum class PictureFormat { Bmp, Png, Jpeg, Gif, Wmf, Svg, Pdf, Hpgl };
-
 // The resolution every picture file states, 96 dots per inch (3780 per metre), whichever
 // program or screen drew it: the PDF's page and an SVG's pixels have it by definition, and a
 // 640-pixel picture is then the same size in every reader.
 constexpr int pictureDotsPerMetre = 3780;
 
-// The file format a picture is written in, by the path's extension whatever its case: ".png"
-// PNG, ".jpg" and ".jpeg" JPEG, ".gif" GIF, ".wmf" a Windows metafile, ".svg" SVG, ".pdf"
-// PDF, ".hpgl" and ".plt" HPGL for plotters, anything else (no extension too) a Windows bitmap.
+// The file format a picture is written in, by the path's extension whatever its case (see
+// pictureFormats()); anything else, no extension too, is a Windows bitmap.
 PictureFormat pictureFormatFor(const QString& path);
 
 // SVG, PDF and HPGL draw the picture's shapes rather than its pixels.

@@ -137,18 +137,21 @@ std::optional<QString> writeSvg(const VectorDrawing& drawing, QIODevice& device,
     if (!description.isEmpty())
         out << "<desc>" << xmlText(description) << "</desc>\n";
     // Without a stroke of its own the rectangle takes a reader's default, which is a black
-    // frame in some. On paper it is the part of the picture on the page.
-    if (page.onPaper) {
-        out << "<rect x=\"";
-        out.fixed(page.shown.left, 3) << "\" y=\"";
-        out.fixed(page.shown.top, 3) << "\" width=\"";
-        out.fixed(page.shown.width(), 3) << "\" height=\"";
-        out.fixed(page.shown.height(), 3) << '"';
-    } else {
-        out << "<rect width=\"" << w << "\" height=\"" << h << '"';
+    // frame in some. On paper it is the part of the picture on the page. A transparent
+    // background is left unpainted.
+    if (!info.transparentBackground) {
+        if (page.onPaper) {
+            out << "<rect x=\"";
+            out.fixed(page.shown.left, 3) << "\" y=\"";
+            out.fixed(page.shown.top, 3) << "\" width=\"";
+            out.fixed(page.shown.width(), 3) << "\" height=\"";
+            out.fixed(page.shown.height(), 3) << '"';
+        } else {
+            out << "<rect width=\"" << w << "\" height=\"" << h << '"';
+        }
+        out << " fill=\"#";
+        out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
     }
-    out << " fill=\"#";
-    out.hexColour(drawing.background().value) << "\" stroke=\"none\"/>\n";
     SvgPaths paths(out);
     const bool whole = drawStrokes(drawing, pens, homeOf(page), paths);
     out << "</svg>\n";

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/Completion.h"
 
-#include "renderer/RenderOptions.h"
+#include "renderer/OptionTable.h"
 
 #include <QStringList>
 

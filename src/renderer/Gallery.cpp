@@ -257,10 +257,10 @@ GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& op
     // that cannot be drawn stops the run at once rather than half-way.
     QList<RenderOptions> each;
     for (int row = 0; row < list.models.size(); ++row) {
-        const RenderOptionsResult parsed = parseRenderOptions(arguments, GalleryModel{row});
-        if (!parsed.options)
-            return {parsed.error.message, true, {}};
-        each.append(*parsed.options);
+        const Outcome<RenderOptions> parsed = parseRenderOptions(arguments, GalleryModel{row});
+        if (!parsed)
+            return {parsed.failure().text, true, {}};
+        each.append(*parsed);
     }
     if (const std::optional<QString> failure = makeFolders(options.galleryDir))
         return {QStringLiteral("не удалось создать папку «%1»: %2")

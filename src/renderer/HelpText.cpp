@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/HelpText.h"
 
-#include "renderer/RenderOptions.h"
+#include "curve/SettingRanges.h"
+#include "curve/Words.h"
+#include "renderer/OptionTable.h"
 
 #include <algorithm>
 
@@ -35,8 +37,8 @@ QString renderUsage(int columns) {
     columns = std::max(columns, narrowestHelp);
     const int nameColumn = std::min(widestNameColumn, columns / 3);
     QString text =
-        wrapped(QStringLiteral("Использование: vyuneta-render [параметры] [-o ФАЙЛ]"), columns) +
-        wrapped(QStringLiteral("Рисует вьюнет так же, как окно программы, без экрана."), columns) +
+        wrapped(Words::tr("Использование: vyuneta-render [параметры] [-o ФАЙЛ]"), columns) +
+        wrapped(Words::tr("Рисует вьюнет так же, как окно программы, без экрана."), columns) +
         u'\n';
     for (const OptionHelp& option : renderOptionTable()) {
         QString head = QStringLiteral("  ") + option.names;
@@ -50,11 +52,12 @@ QString renderUsage(int columns) {
         else
             text += head + u'\n' + indent + lines.join(u'\n' + indent) + u'\n';
     }
-    text += u'\n' +
-            wrapped(QStringLiteral("Наибольшая картинка — 16384x16384 точек. Коды выхода: "
-                                   "0 готово, 1 не удалось нарисовать или записать (и не хватило "
-                                   "памяти), 2 неверные параметры."),
-                    columns);
+    text +=
+        u'\n' + wrapped(Words::tr("Наибольшая картинка — %1x%1 точек. Коды выхода: "
+                                  "0 готово, 1 не удалось нарисовать или записать (и не хватило "
+                                  "памяти), 2 неверные параметры.")
+                            .arg(maxRenderSide),
+                        columns);
     return text;
 }
 

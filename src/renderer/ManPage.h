@@ -5,8 +5,8 @@
 
 namespace vyuneta {
 
-// The manual page vyuneta-render(1) in Russian, as troff text; its list of options is the one
-// --help shows.
-QString renderManPage(const QString& version);
+// The manual page vyuneta-render(1) in the language of the translation loaded (Russian without
+// one), as troff text, dated DATE (YYYY-MM-DD); its list of options is the one --help shows.
+QString renderManPage(const QString& version, const QString& date);
 
 } // namespace vyuneta

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/PictureSource.h"
 
+#include "curve/SettingRanges.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
-#include "renderer/RenderOptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -28,8 +28,17 @@ bool Progress::wanted(std::FILE* stream, bool quiet) {
     return !quiet && isatty(fileno(stream)) == 1;
 }
 
-Progress::Progress(std::FILE* stream, const Clock& clock)
-    : stream_(stream), clock_(clock), start_(clock.seconds()) {}
+Progress::Style Progress::styleFor(const QByteArray& term, const QByteArray& noColour) {
+    return term.isEmpty() || term == "dumb" || !noColour.isEmpty() ? Style::Lines
+                                                                   : Style::Rewritten;
+}
+
+Progress::Style Progress::styleOfTerminal() {
+    return styleFor(qgetenv("TERM"), qgetenv("NO_COLOR"));
+}
+
+Progress::Progress(std::FILE* stream, const Clock& clock, Style style)
+    : stream_(stream), clock_(clock), style_(style), start_(clock.seconds()) {}
 
 Progress::~Progress() {
     finish();
@@ -38,12 +47,15 @@ Progress::~Progress() {
 void Progress::update(double done) {
     const double now = clock_.seconds();
     const double elapsed = now - start_;
-    if (elapsed < delay || (shown_ && now - lastShown_ < interval) || !(done > 0))
+    const bool lines = style_ == Style::Lines;
+    if (elapsed < delay || (shown_ && now - lastShown_ < (lines ? lineInterval : interval)) ||
+        !(done > 0))
         return;
     const double left = elapsed * (1 - done) / done;
-    const QString line = QStringLiteral("\rvyuneta-render: %1%, осталось %2\033[K")
+    const QString text = QStringLiteral("vyuneta-render: %1%, осталось %2")
                              .arg(static_cast<int>(std::floor(done * 100)), 3)
                              .arg(timeText(left));
+    const QString line = lines ? text + u'\n' : u'\r' + text + QStringLiteral("\033[K");
     std::fputs(line.toLocal8Bit().constData(), stream_);
     std::fflush(stream_);
     shown_ = true;
@@ -53,7 +65,8 @@ void Progress::update(double done) {
 void Progress::finish() {
     if (!shown_)
         return;
-    std::fputs("\r\033[K", stream_);
+    if (style_ == Style::Rewritten)
+        std::fputs("\r\033[K", stream_);
     std::fflush(stream_);
     shown_ = false;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "curve/Colour.h"
+#include "curve/Failure.h"
 #include "curve/PictureSettings.h"
 #include "curve/PlotSettings.h"
 #include "pictures/GifWriter.h"
@@ -57,36 +58,13 @@ struct GalleryModel {
     int row = 0;
 };
 
-struct RenderOptionsError {
-    QString option;  // the option at fault, as written on the command line
-    QString message; // a sentence for the user that names the option
-};
-
-struct RenderOptionsResult {
-    std::optional<RenderOptions> options;
-    RenderOptionsError error; // set when options is empty
-};
-
 // Reads the renderer's options (the arguments after the program name). Values outside the
 // ranges the window's controls allow, and text that is not a number where one is needed, are
-// rejected rather than read leniently.
+// refused rather than read leniently; the failure names the option as its subject.
 // --model and --from set several settings at their place among the options, so that the options
-// after them override single ones; the files they name are read then.
-RenderOptionsResult parseRenderOptions(const QStringList& arguments,
-                                       std::optional<GalleryModel> galleryModel = {});
-
-// The options as --help and the manual page list them.
-struct OptionHelp {
-    QString names;     // "--size", or "-h, --help"
-    QString valueName; // empty for an option without a value
-    QString help;
-    QStringList choices = {}; // the only values the option takes, where it has a fixed few
-};
-QList<OptionHelp> renderOptionTable();
-
-// The largest picture side the renderer draws: a 16384 x 16384 picture takes 1 GB in memory,
-// and its file as much again while it is written.
-constexpr int maxRenderSide = 16384;
+// after them override single ones; the files they name are read once every word has been.
+Outcome<RenderOptions> parseRenderOptions(const QStringList& arguments,
+                                          std::optional<GalleryModel> galleryModel = {});
 
 // Whether the picture goes to the standard output.
 bool writesToStandardOutput(const RenderOptions& options);

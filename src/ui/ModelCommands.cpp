@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ModelCommands.h"
 
+#include "curve/SettingRanges.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelSettings.h"
 #include "services/Dialogs.h"
@@ -61,12 +62,12 @@ ModelCommands::ModelCommands(const Form1Controls& controls, Dialogs& dialogs, Fi
 
 void ModelCommands::loadModelFile() {
     c_.Combo1->clear();
-    loadResult_ = file_.load(table_);
+    const LoadResult loaded = file_.load(table_);
     for (int i = 0; i < table_.modelCount(); ++i)
         c_.Combo1->addItem(table_.row(i).modelName);
     // Filling the list selects its first entry; after start no entry is selected.
     c_.Combo1->setCurrentIndex(-1);
-    if (const auto notice = file_.loadNotice(loadResult_))
+    if (const auto notice = file_.loadNotice(loaded))
         dialogs_.showError(*notice, QStringLiteral("Загрузка моделей"));
 }
 
@@ -93,10 +94,11 @@ void ModelCommands::endRun(bool mayAsk) {
     const RescueResult rescued = file_.rescue(unwritten);
     const QString what =
         failure ? *failure
-                : QStringLiteral("В файле моделей \"%1\" не больше 201 модели, а вместе с "
-                                 "моделями, записанными туда другой программой, их %2.")
+                : QStringLiteral("В файле моделей \"%1\" не больше %2 модели, а вместе с "
+                                 "моделями, записанными туда другой программой, их %3.")
                       .arg(file_.shownPath())
-                      .arg(ModelTable::rowCount + unwritten.size());
+                      .arg(maxModelCount)
+                      .arg(maxModelCount + unwritten.size());
     const QString where =
         rescued.failure
             ? QStringLiteral("Записать их в отдельный файл тоже не удалось: %1.")
@@ -166,8 +168,9 @@ void ModelCommands::command2Click() {
     if (name.isEmpty())
         return;
     if (table_.isFull()) {
-        dialogs_.showError(QStringLiteral("Список моделей полон: в нём уже 201 модель.\nМодель не "
-                                          "сохранена. Удалите ненужную модель и сохраните снова."),
+        dialogs_.showError(QStringLiteral("Список моделей полон: в нём уже %1 модель.\nМодель не "
+                                          "сохранена. Удалите ненужную модель и сохраните снова.")
+                               .arg(maxModelCount),
                            saveTitle);
         return;
     }

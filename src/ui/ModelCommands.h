@@ -63,7 +63,6 @@ public:
     void removeModel(int index);
 
     const ModelTable& table() const { return table_; }
-    const LoadResult& loadResult() const { return loadResult_; }
 
 private:
     // The first text of the new model that the data file cannot hold, with a message saying why.
@@ -78,7 +77,6 @@ private:
     std::function<void()> ris_;
     std::function<void(const Change&)> changed_;
     ModelTable table_;
-    LoadResult loadResult_;
     bool written_ = false;
     bool unsaved_ = false;
 };

@@ -16,9 +16,11 @@
 #include <QWidget>
 #include <QtMath>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <vector>
 
 namespace vyuneta {
 
@@ -48,13 +50,23 @@ constexpr std::chrono::milliseconds quietEncoding{300};
 
 } // namespace
 
+QString pictureFileTypes() {
+    std::vector<const PictureFormatEntry*> chosen;
+    for (const PictureFormatEntry& entry : pictureFormats())
+        chosen.push_back(&entry);
+    std::sort(chosen.begin(), chosen.end(),
+              [](const auto* a, const auto* b) { return a->chooserPosition < b->chooserPosition; });
+    QStringList items;
+    for (const PictureFormatEntry* entry : chosen)
+        items << QString::fromUtf8(entry->chooserLabel)
+              << QStringLiteral("*.") + QString::fromLatin1(entry->extensions.front());
+    return items.join(u'|');
+}
+
 SaveChooserSettings pictureChooserSettings() {
     SaveChooserSettings settings;
     settings.title = QStringLiteral("Сохранить как графический файл");
-    // The four stored types, then the other formats the program writes.
-    settings.filters = nameFilters(QStringLiteral(
-        "JPEG Filter|*.jpg|Формат GIF|*.gif|Точечный рисунок Windows|*.bmp|Метафайлы|*.wmf|"
-        "Рисунок PNG|*.png|Векторный рисунок SVG|*.svg|Документ PDF|*.pdf"));
+    settings.filters = nameFilters(pictureFileTypes());
     settings.selectedFilter = 0;
     settings.defaultSuffix = QString();
     settings.confirmOverwrite = false;

@@ -33,6 +33,10 @@ SaveChooserSettings pictureChooserSettings();
 // added when the name has none.
 QString savedPicturePath(const SaveChoice& choice, const QStringList& filters);
 
+// The picture formats as a file-type list for nameFilters(): the types the program has always
+// stored, then the others it writes.
+QString pictureFileTypes();
+
 // The chooser's settings with the folder and the file type the user chose last, as the user's
 // settings keep them; the stored ones where they keep none, or a type no longer offered.
 SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "renderer/OptionSources.h"
+
+#include "curve/SettingRanges.h"
+#include "models/ModelSettings.h"
+#include "renderer/ModelSource.h"
+#include "renderer/OptionWords.h"
+#include "renderer/PictureSource.h"
+#include "renderer/RenderOptions.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace vyuneta {
+
+namespace {
+
+void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
+    o.curve = s.curve;
+    o.penWidth = s.penWidth;
+    o.background = s.background;
+    o.transparentBackground = s.transparentBackground;
+    if (s.transparentBackground && !o.gif.transparentIndex)
+        o.gif.transparentIndex = 255;
+}
+
+QString modelOrigin(const QString& name) {
+    return QStringLiteral("модели %1").arg(quoted(name));
+}
+
+// Each returns what it read the settings from, as the messages name it ("модели «Имя»"), or
+// nothing when it set none.
+Outcome<QString> loadModel(RenderOptions& o, const QString& option, const QString& name) {
+    const ModelList list = readModelList(o.modelsPath);
+    if (!list.error.isEmpty())
+        return refusal(option, QStringLiteral("%1: %2").arg(option, list.error));
+    for (const ModelRow& model : list.models) {
+        if (model.modelName == name) {
+            applyModel(model, o.curve);
+            o.modelName = name;
+            return modelOrigin(name);
+        }
+    }
+    QString message = unknownModelMessage(name, o.modelsPath, list.models);
+    if (!list.cutShort.isEmpty())
+        message += QStringLiteral("\n(%1)").arg(list.cutShort);
+    return refusal(option, message);
+}
+
+Outcome<QString> loadGalleryModel(RenderOptions& o, const QString& option,
+                                  const std::optional<GalleryModel>& galleryModel) {
+    if (!galleryModel)
+        return QString();
+    const ModelList list = readModelList(o.modelsPath);
+    if (!list.error.isEmpty())
+        return refusal(option, QStringLiteral("%1: %2").arg(option, list.error));
+    if (galleryModel->row >= list.models.size())
+        return QString();
+    const ModelRow& model = list.models[galleryModel->row];
+    applyModel(model, o.curve);
+    return modelOrigin(model.modelName);
+}
+
+Outcome<QString> loadPicture(RenderOptions& o, const QString& option, const QString& path) {
+    const PictureSource source = readPictureSource(path);
+    if (!source.settings)
+        return refusal(option, QStringLiteral("%1: %2").arg(option, source.error));
+    applyPictureSettings(o, *source.settings);
+    o.width = std::min(source.size.width(), maxRenderSide);
+    o.height = std::min(source.size.height(), maxRenderSide);
+    return QStringLiteral("картинке %1").arg(quoted(QDir::toNativeSeparators(path)));
+}
+
+Outcome<QString> loadSource(RenderOptions& o, const ReadOption& option,
+                            const std::optional<GalleryModel>& galleryModel) {
+    switch (option.entry->source) {
+    case SettingsSource::Model:
+        return loadModel(o, option.name, option.value);
+    case SettingsSource::Picture:
+        return loadPicture(o, option.name, option.value);
+    case SettingsSource::Gallery:
+        return loadGalleryModel(o, option.name, galleryModel);
+    case SettingsSource::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+Outcome<RenderOptions> applyOptions(const std::vector<ReadOption>& options,
+                                    const std::optional<GalleryModel>& galleryModel,
+                                    NumberOrigins& origins) {
+    RenderOptions o;
+    // The model file is known before any model is taken from it, wherever it is named.
+    for (const ReadOption& option : options)
+        if (option.entry->name == QStringLiteral("--models"))
+            option.assign(o);
+    for (const ReadOption& option : options) {
+        const CurveSettings before = o.curve;
+        option.assign(o);
+        const Outcome<QString> source = loadSource(o, option, galleryModel);
+        if (!source)
+            return source.failure();
+        for (std::size_t i = 0; i < numberSettings.size(); ++i) {
+            const auto text = numberSettings[i].text;
+            if (o.curve.*text != before.*text) {
+                origins.option[i] = option.name;
+                origins.source[i] = *source;
+            }
+        }
+    }
+    return o;
+}
+
+} // namespace vyuneta

@@ -1,0 +1,407 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "renderer/OptionTable.h"
+
+#include "curve/SettingRanges.h"
+#include "pictures/PictureFormats.h"
+#include "renderer/OptionWords.h"
+#include "renderer/RenderOptions.h"
+
+#include <map>
+
+namespace vyuneta {
+
+namespace {
+
+constexpr int maxFrames = 10000;
+constexpr int maxPens = 16;
+constexpr int shortestFrame = 10;    // milliseconds
+constexpr int longestFrame = 655350; // what a GIF's delay holds, in hundredths of a second
+
+const std::map<QString, DrawStyle>& styles() {
+    static const std::map<QString, DrawStyle> names{
+        {QStringLiteral("lines"), DrawStyle::Lines},
+        {QStringLiteral("points"), DrawStyle::Points},
+        {QStringLiteral("circles"), DrawStyle::Circles}};
+    return names;
+}
+
+// "SVG, PDF, HPGL": the formats that --pens and --paper apply to.
+QString plotterFormats() {
+    QStringList names;
+    for (const PictureFormatEntry& entry : pictureFormats())
+        if (entry.plotterOptions)
+            names.append(QString::fromLatin1(entry.name).toUpper());
+    return names.join(QStringLiteral(", "));
+}
+
+QString outputHelp() {
+    QStringList extensions;
+    for (const QString& extension : pictureExtensions())
+        extensions.append(u'.' + extension);
+    return QStringLiteral("записать картинку: %1, иначе BMP; «-» — в стандартный вывод (PNG, если "
+                          "--format не называет другой)")
+        .arg(extensions.join(QStringLiteral(", ")));
+}
+
+// An option that only switches something on.
+template <class F> auto flag(F set) {
+    return [set](const QString&, const QString&) -> Outcome<Assignment> { return Assignment(set); };
+}
+
+Outcome<Assignment> readSize(const QString& option, const QString& text) {
+    const auto wh = parts(option, text, u'x', 2, QStringLiteral("ШИРИНАxВЫСОТА, например 632x429"));
+    if (!wh)
+        return wh.failure();
+    const auto w = wholeNumber(option, (*wh)[0], 1, maxRenderSide, QStringLiteral("ширина"));
+    if (!w)
+        return w.failure();
+    const auto h = wholeNumber(option, (*wh)[1], 1, maxRenderSide, QStringLiteral("высота"));
+    if (!h)
+        return h.failure();
+    return Assignment([w = *w, h = *h](RenderOptions& o) {
+        o.width = w;
+        o.height = h;
+    });
+}
+
+Outcome<Assignment> readRadii(const QString& option, const QString& text) {
+    const auto abc =
+        parts(option, text, u',', 3, QStringLiteral("три целых числа A,B,C через запятую"));
+    if (!abc)
+        return abc.failure();
+    const auto a = wholeNumber(option, (*abc)[0], fixedRadiusRange, QStringLiteral("A"));
+    if (!a)
+        return a.failure();
+    const auto b = wholeNumber(option, (*abc)[1], rollingRadiusRange, QStringLiteral("B"));
+    if (!b)
+        return b.failure();
+    const auto c = wholeNumber(option, (*abc)[2], penDistanceRange, QStringLiteral("C"));
+    if (!c)
+        return c.failure();
+    return Assignment([a = *a, b = *b, c = *c](RenderOptions& o) {
+        o.curve.fixedRadius = a;
+        o.curve.rollingRadius = b;
+        o.curve.penDistance = c;
+    });
+}
+
+// A text of the settings that the plot reads as a number.
+Outcome<Assignment> readPlotNumber(const QString& option, const QString& text,
+                                   QString CurveSettings::*setting) {
+    const auto number = plotNumber(option, text);
+    if (!number)
+        return number.failure();
+    return Assignment([setting, number = *number](RenderOptions& o) { o.curve.*setting = number; });
+}
+
+Outcome<Assignment> readScale(const QString& option, const QString& text) {
+    const auto nd = parts(option, text, u':', 2, QStringLiteral("два числа N:D, например 3:2"));
+    if (!nd)
+        return nd.failure();
+    const auto n = plotNumber(option, (*nd)[0]);
+    if (!n)
+        return n.failure();
+    const auto d = plotNumber(option, (*nd)[1]);
+    if (!d)
+        return d.failure();
+    return Assignment([n = *n, d = *d](RenderOptions& o) {
+        o.curve.scaleNumerator = n;
+        o.curve.scaleDenominator = d;
+    });
+}
+
+Outcome<Assignment> readStyle(const QString& option, const QString& text) {
+    const auto it = styles().find(text);
+    if (it == styles().end())
+        return refusal(option, QStringLiteral("%1: ожидается lines, points или circles, а не %2")
+                                   .arg(option, quoted(text)));
+    return Assignment([style = it->second](RenderOptions& o) { o.curve.drawStyle = style; });
+}
+
+Outcome<Assignment> readVariations(const QString& option, const QString& text) {
+    const auto rgb =
+        parts(option, text, u',', 3, QStringLiteral("три положения полос R,G,B через запятую"));
+    if (!rgb)
+        return rgb.failure();
+    const QString names[] = {QStringLiteral("красная полоса"), QStringLiteral("зелёная полоса"),
+                             QStringLiteral("синяя полоса")};
+    std::array<int, 3> bars{};
+    for (int i = 0; i < 3; ++i) {
+        const auto bar = wholeNumber(option, (*rgb)[i], colourBarRange, names[i]);
+        if (!bar)
+            return bar.failure();
+        bars[static_cast<std::size_t>(i)] = *bar;
+    }
+    return Assignment([bars](RenderOptions& o) {
+        o.curve.colourBars = bars;
+        o.curve.variationMode = ColourMode::Variations;
+    });
+}
+
+// A whole number for one member of the options.
+template <class Member> auto readWhole(Member member, int low, int high, const char* what) {
+    return [member, low, high, what](const QString& option,
+                                     const QString& text) -> Outcome<Assignment> {
+        const auto value = wholeNumber(option, text, low, high, QString::fromUtf8(what));
+        if (!value)
+            return value.failure();
+        return Assignment([member, value = *value](RenderOptions& o) { member(o) = value; });
+    };
+}
+
+Outcome<Assignment> readColour(const QString& option, const QString& text,
+                               Colour& (*member)(RenderOptions&)) {
+    const auto colour = colourValue(option, text);
+    if (!colour)
+        return colour.failure();
+    return Assignment([member, colour = *colour](RenderOptions& o) { member(o) = colour; });
+}
+
+Outcome<Assignment> readFileName(const QString& option, const QString& text,
+                                 QString& (*member)(RenderOptions&)) {
+    if (text.isEmpty())
+        return refusal(option, QStringLiteral("%1: нужно имя файла").arg(option));
+    return Assignment([member, text](RenderOptions& o) { member(o) = text; });
+}
+
+Outcome<Assignment> readFormat(const QString& option, const QString& text) {
+    const std::optional<PictureFormat> format = pictureFormatNamed(text);
+    if (!format)
+        return refusal(option, QStringLiteral("%1: ожидается %2, а не %3")
+                                   .arg(option, listed(pictureFormatWords()), quoted(text)));
+    return Assignment([format](RenderOptions& o) { o.format = format; });
+}
+
+Outcome<Assignment> readGalleryFormat(const QString& option, const QString& text) {
+    const QString lower = text.toLower();
+    if (!galleryExtensions().contains(lower))
+        return refusal(option, QStringLiteral("%1: ожидается %2, а не %3")
+                                   .arg(option, listed(galleryExtensions()), quoted(text)));
+    return Assignment([lower](RenderOptions& o) { o.gallerySuffix = lower; });
+}
+
+Outcome<Assignment> readPaper(const QString& option, const QString& text) {
+    const std::optional<Paper> paper = paperNamed(text);
+    if (!paper)
+        return refusal(option, QStringLiteral("%1: ожидается A4, A3, Letter или ШxВmm, например "
+                                              "400x300mm, а не %2")
+                                   .arg(option, quoted(text)));
+    return Assignment([paper](RenderOptions& o) { o.vector.paper = paper; });
+}
+
+Outcome<Assignment> readMargin(const QString& option, const QString& text) {
+    const auto mm = millimetres(option, text);
+    if (!mm)
+        return mm.failure();
+    return Assignment([mm = *mm](RenderOptions& o) {
+        o.vector.marginMm = mm;
+        o.marginGiven = true;
+    });
+}
+
+Outcome<Assignment> readGallery(const QString& option, const QString& dir) {
+    if (dir.isEmpty())
+        return refusal(option, QStringLiteral("%1: нужно имя папки").arg(option));
+    return Assignment([dir](RenderOptions& o) { o.galleryDir = dir; });
+}
+
+// --model and --from: their files are read once every word has been.
+Outcome<Assignment> readSourceName(const QString&, const QString&) {
+    return Assignment([](RenderOptions&) {});
+}
+
+// The one-letter names of options that every command-line tool has.
+const std::map<QString, QString>& shortNames() {
+    static const std::map<QString, QString> names{
+        {QStringLiteral("--help"), QStringLiteral("-h")},
+        {QStringLiteral("--version"), QStringLiteral("-V")}};
+    return names;
+}
+
+} // namespace
+
+const std::vector<OptionEntry>& optionEntries() {
+    using namespace std::placeholders;
+    static const std::vector<OptionEntry> entries{
+        {QStringLiteral("--size"), QStringLiteral("ШxВ"),
+         QStringLiteral("размер картинки в пикселях, ширина и высота от 1 до %1; больший "
+                        "размер не принимается (632x429)")
+             .arg(maxRenderSide),
+         readSize},
+        {QStringLiteral("--radii"), QStringLiteral("A,B,C"),
+         QStringLiteral("радиусы: A от %1 до %2, B и C от %3 до %4 (1,0,0)")
+             .arg(fixedRadiusRange.minimum)
+             .arg(fixedRadiusRange.maximum)
+             .arg(rollingRadiusRange.minimum)
+             .arg(rollingRadiusRange.maximum),
+         readRadii},
+        {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
+         std::bind(readPlotNumber, _1, _2, &CurveSettings::paramStep)},
+        {QStringLiteral("--scale"), QStringLiteral("N:D"), QStringLiteral("масштаб (1:1)"),
+         readScale},
+        {QStringLiteral("--steps"), QStringLiteral("K"),
+         QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов; K не больше "
+                        "%1, то есть 2^53 (200)")
+             .arg(qint64(maxStepCount)),
+         std::bind(readPlotNumber, _1, _2, &CurveSettings::stepCount)},
+        {QStringLiteral("--style"), QStringLiteral("СТИЛЬ"),
+         QStringLiteral("lines, points или circles: линии, точки или окружности (lines)"),
+         readStyle},
+        {QStringLiteral("--circle-radius"), QStringLiteral("R"),
+         QStringLiteral("радиус окружностей в стиле circles (1)"),
+         std::bind(readPlotNumber, _1, _2, &CurveSettings::circleRadius)},
+        {QStringLiteral("--pen"), QStringLiteral("W"),
+         QStringLiteral("толщина линии, от %1 до %2 (1)")
+             .arg(penWidthRange.minimum)
+             .arg(penWidthRange.maximum),
+         readWhole([](RenderOptions& o) -> int& { return o.penWidth; }, penWidthRange.minimum,
+                   penWidthRange.maximum, "толщина")},
+        {QStringLiteral("--colour"), QStringLiteral("RRGGBB"),
+         QStringLiteral("цвет кривой (000000)"),
+         std::bind(readColour, _1, _2,
+                   [](RenderOptions& o) -> Colour& { return o.curve.curveColour; })},
+        {QStringLiteral("--background"), QStringLiteral("RRGGBB"),
+         QStringLiteral("цвет фона (ffffff)"),
+         std::bind(readColour, _1, _2, [](RenderOptions& o) -> Colour& { return o.background; })},
+        {QStringLiteral("--transparent"),
+         {},
+         QStringLiteral("точки цвета фона прозрачны (PNG, GIF)"),
+         flag([](RenderOptions& o) {
+             o.transparentBackground = true;
+             if (!o.gif.transparentIndex)
+                 o.gif.transparentIndex = 255;
+         })},
+        {QStringLiteral("--gif-transparent-index"), QStringLiteral("N"),
+         QStringLiteral("номер прозрачного цвета в палитре GIF, от 0 до 255 (255)"),
+         [](const QString& option, const QString& text) -> Outcome<Assignment> {
+             const auto index = wholeNumber(option, text, 0, 255, QStringLiteral("номер"));
+             if (!index)
+                 return index.failure();
+             return Assignment(
+                 [index = *index](RenderOptions& o) { o.gif.transparentIndex = index; });
+         }},
+        {QStringLiteral("--gif-interlace"),
+         {},
+         QStringLiteral("GIF с чередованием строк"),
+         flag([](RenderOptions& o) { o.gif.interlaced = true; })},
+        {QStringLiteral("--variations"), QStringLiteral("R,G,B"),
+         QStringLiteral("переливы цвета; положения красной, зелёной и синей полос, от %1 до %2")
+             .arg(colourBarRange.minimum)
+             .arg(colourBarRange.maximum),
+         readVariations},
+        {QStringLiteral("--print-points"),
+         {},
+         QStringLiteral("вывести начальную точку и точку каждого шага, по строке «x y»"),
+         flag([](RenderOptions& o) { o.printPoints = true; })},
+        {QStringLiteral("--models"), QStringLiteral("ФАЙЛ"),
+         QStringLiteral("файл моделей; он только читается (Vyunet.dat в текущей папке)"),
+         std::bind(readFileName, _1, _2,
+                   [](RenderOptions& o) -> QString& { return o.modelsPath; })},
+        {QStringLiteral("--model"), QStringLiteral("ИМЯ"),
+         QStringLiteral("нарисовать модель из файла моделей, как окно при её выборе в списке; "
+                        "параметры после --model меняют её настройки"),
+         readSourceName, SettingsSource::Model},
+        {QStringLiteral("--list-models"),
+         {},
+         QStringLiteral("вывести названия моделей, по одному в строке"),
+         flag([](RenderOptions& o) { o.listModels = true; })},
+        {QStringLiteral("--gallery"), QStringLiteral("ПАПКА"),
+         QStringLiteral("нарисовать каждую модель в свой файл в папке и лист index.png "
+                        "с уменьшенными картинками и названиями"),
+         readGallery, SettingsSource::Gallery},
+        {QStringLiteral("--gallery-format"), QStringLiteral("ТИП"),
+         QStringLiteral("формат картинок галереи: %1 (png)").arg(listed(galleryExtensions())),
+         readGalleryFormat},
+        {QStringLiteral("--force"),
+         {},
+         QStringLiteral("галерея заменяет прежние обычные файлы с именами своих картинок; "
+                        "по ссылкам она не пишет никогда"),
+         flag([](RenderOptions& o) { o.force = true; })},
+        {QStringLiteral("--from"), QStringLiteral("КАРТИНКА.png"),
+         QStringLiteral("взять размер и настройки из картинки PNG, записанной программой; "
+                        "параметры после --from меняют их"),
+         readSourceName, SettingsSource::Picture},
+        {QStringLiteral("--animate"), QStringLiteral("N"),
+         QStringLiteral("записать в .gif анимацию из N кадров, от 1 до %1: кадр k показывает "
+                        "рисунок после k/N шагов")
+             .arg(maxFrames),
+         readWhole([](RenderOptions& o) -> int& { return o.animationFrames; }, 1, maxFrames,
+                   "число кадров")},
+        {QStringLiteral("--frame-delay"), QStringLiteral("МС"),
+         QStringLiteral("время показа кадра анимации в миллисекундах, от %1 до %2 (40)")
+             .arg(shortestFrame)
+             .arg(longestFrame),
+         readWhole([](RenderOptions& o) -> int& { return o.frameDelay; }, shortestFrame,
+                   longestFrame, "время")},
+        {QStringLiteral("--quiet"),
+         {},
+         QStringLiteral("не показывать ход долгого рисования в терминале"),
+         flag([](RenderOptions& o) { o.quiet = true; })},
+        {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"), outputHelp(),
+         std::bind(readFileName, _1, _2,
+                   [](RenderOptions& o) -> QString& { return o.outputPath; })},
+        {QStringLiteral("--format"), QStringLiteral("ФОРМАТ"),
+         QStringLiteral("%1, что бы ни стояло в имени файла").arg(listed(pictureFormatWords())),
+         readFormat},
+        {QStringLiteral("--pens"), QStringLiteral("N"),
+         QStringLiteral(
+             "для плоттера: свести цвета к N перьям, от 1 до %1, каждое перо — свой слой "
+             "SVG и свой номер SP в HPGL (%2; в HPGL без --pens — одно перо)")
+             .arg(maxPens)
+             .arg(plotterFormats()),
+         readWhole([](RenderOptions& o) -> int& { return o.vector.pens; }, 1, maxPens,
+                   "число перьев")},
+        {QStringLiteral("--paper"), QStringLiteral("ЛИСТ"),
+         QStringLiteral("лист A4, A3, Letter или ШxВmm: рисунок вписан в него с полями, по центру "
+                        "(%1; без него — 96 точек на дюйм)")
+             .arg(plotterFormats()),
+         readPaper},
+        {QStringLiteral("--margin"), QStringLiteral("ММ"),
+         QStringLiteral("поля листа --paper в миллиметрах (10)"), readMargin},
+        {QStringLiteral("--help"),
+         {},
+         QStringLiteral("показать этот список"),
+         flag([](RenderOptions& o) { o.help = true; })},
+        {QStringLiteral("--version"),
+         {},
+         QStringLiteral("показать название и версию программы"),
+         flag([](RenderOptions& o) { o.version = true; })},
+    };
+    return entries;
+}
+
+const OptionEntry* findOption(const QString& name) {
+    for (const OptionEntry& entry : optionEntries()) {
+        const auto shortName = shortNames().find(entry.name);
+        if (entry.name == name || (shortName != shortNames().end() && shortName->second == name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+QStringList optionNames() {
+    QStringList names;
+    for (const OptionEntry& entry : optionEntries())
+        names.append(entry.name);
+    return names;
+}
+
+QList<OptionHelp> renderOptionTable() {
+    QList<OptionHelp> table;
+    for (const OptionEntry& entry : optionEntries()) {
+        OptionHelp help{entry.name, entry.valueName, entry.help};
+        if (const auto shortName = shortNames().find(entry.name); shortName != shortNames().end())
+            help.names = shortName->second + QStringLiteral(", ") + entry.name;
+        if (entry.name == u"--style")
+            for (const auto& style : styles())
+                help.choices.append(style.first);
+        if (entry.name == u"--format")
+            help.choices = pictureFormatWords();
+        if (entry.name == u"--gallery-format")
+            help.choices = galleryExtensions();
+        table.append(help);
+    }
+    return table;
+}
+
+} // namespace vyuneta

@@ -327,7 +327,7 @@ void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast_data() {
     QTest::newRow("PNG chosen, no extension typed") << "a" << 4 << 4;
     QTest::newRow("GIF left chosen, a PNG named: PNG") << "a.png" << 1 << 4;
     QTest::newRow("an extension in any case") << "a.SVG" << 0 << 5;
-    QTest::newRow("an extension not in the list: the type chosen") << "a.hpgl" << 6 << 6;
+    QTest::newRow("an extension not in the list: the type chosen") << "a.tiff" << 6 << 6;
     QTest::newRow("first entry chosen") << "a.jpg" << 0 << 0;
 }
 

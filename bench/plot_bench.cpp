@@ -169,7 +169,7 @@ void benchArithmetic(benchmark::State& state, Curve curve, std::int64_t steps) {
 // The engine's vector points alone on one core, in its blocks, for orientation.
 void benchVectorArithmetic(benchmark::State& state, Curve curve, std::int64_t steps) {
     const StepPoints points(curve.a, curve.b, curve.c, 1.0, surfaceWidth, surfaceHeight,
-                            Arithmetic::Vector);
+                            Arithmetic::Vector, Rolling::Outside);
     constexpr std::int64_t block = 1024;
     std::vector<double> t(block);
     std::vector<float> x(block), y(block);
@@ -191,7 +191,7 @@ void benchVectorArithmetic(benchmark::State& state, Curve curve, std::int64_t st
 void benchTableArithmetic(benchmark::State& state, Curve curve, std::int64_t steps,
                           double step = paramStep) {
     const StepPoints points(curve.a, curve.b, curve.c, 1.0, surfaceWidth, surfaceHeight,
-                            Arithmetic::Vector);
+                            Arithmetic::Vector, Rolling::Outside);
     constexpr std::size_t block = StepPointsTable::maxSteps;
     const std::size_t room = block + 1 + StepPointsTable::padding;
     std::vector<double> t(room);

@@ -2,6 +2,7 @@
 #include "curve/ProgramVersion.h"
 #include "support/Fakes.h"
 #include "support/GifReader.h"
+#include "support/WindowFixture.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
@@ -71,8 +72,7 @@ private:
 
 void TestAboutDialog::init() {
     window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(test::showAndPlot(*window_));
     dialog_ = std::make_unique<AboutDialog>(window_.get());
 }
 

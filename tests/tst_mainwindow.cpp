@@ -94,9 +94,11 @@ void TestMainWindow::cleanup() {
 }
 
 void TestMainWindow::showAtRestoredSize() {
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QTRY_COMPARE(window_->size(), window_->restoredClientSize());
+    QTRY_VERIFY(plots.count() >= 1);
 }
 
 void TestMainWindow::drag(QScrollBar* bar, int value) {
@@ -347,8 +349,10 @@ void TestMainWindow::resizeRule() {
     // Start from a layout the rule did not make, so that "stays" is visible.
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QSignalSpy first(window_.get(), &MainWindow::plotted);
     window_->resize(700, 500);
     QTRY_COMPARE(window_->size(), QSize(700, 500));
+    QTRY_VERIFY(first.count() >= 1);
     for (QScrollBar* s : {c.Slider1, c.Slider2, c.Slider3})
         s->resize(s->width(), 123);
     for (QWidget* w : std::initializer_list<QWidget*>{c.Frame1, c.Frame2, c.Frame3, c.Frame4,
@@ -357,7 +361,7 @@ void TestMainWindow::resizeRule() {
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->resize(client);
     QTRY_COMPARE(window_->size(), client);
-    QCOMPARE(plots.count(), 1);
+    QTRY_COMPARE(plots.count(), 1);
     for (QScrollBar* s : {c.Slider1, c.Slider2, c.Slider3}) {
         QCOMPARE(s->height(), sliderHeight < 0 ? 123 : sliderHeight);
         QCOMPARE(s->y(), 0);
@@ -397,10 +401,10 @@ void TestMainWindow::dragRedrawsAtEveryThumbPosition() {
         drag(c.Slider3, v);
     drag(c.Slider1, 60);
     drag(c.Slider2, 40);
-    QCOMPARE(plots.count(), 5);
-    QCOMPARE(window_->plotSettings().fixedRadius, 60);
-    QCOMPARE(window_->plotSettings().rollingRadius, 40);
-    QCOMPARE(window_->plotSettings().penDistance, 30);
+    QTRY_COMPARE(plots.count(), 5);
+    QCOMPARE(window_->drawnWith().curve.fixedRadius, 60);
+    QCOMPARE(window_->drawnWith().curve.rollingRadius, 40);
+    QCOMPARE(window_->drawnWith().curve.penDistance, 30);
     // The start point of A = 60, B = 40, C = 30 lies 70 pixels right of the centre.
     const QImage& image = window_->surface().Image();
     QCOMPARE(image.pixel(image.width() / 2 + 70, image.height() / 2), rgb(black));
@@ -423,8 +427,8 @@ void TestMainWindow::realMouseDragOnTheThumbRedraws() {
         QTest::mouseMove(bar, thumb.center() + QPoint(0, dy));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, 100));
     QVERIFY(bar->value() > 0);
-    QCOMPARE(plots.count(), 5);
-    QCOMPARE(int(window_->plotSettings().rollingRadius), bar->value());
+    QTRY_COMPARE(plots.count(), 5);
+    QCOMPARE(window_->drawnWith().curve.rollingRadius, bar->value());
 }
 
 void TestMainWindow::arrowClickChangesValueWithoutRedrawing() {
@@ -444,8 +448,8 @@ void TestMainWindow::arrowClickChangesValueWithoutRedrawing() {
     QCOMPARE(plots.count(), 0);
     QCOMPARE(window_->surface().Image(), before);
     c.Command4->click();
-    QCOMPARE(plots.count(), 1);
-    QCOMPARE(window_->plotSettings().fixedRadius, 2);
+    QTRY_COMPARE(plots.count(), 1);
+    QCOMPARE(window_->drawnWith().curve.fixedRadius, 2);
 }
 
 void TestMainWindow::dragClearsTimedDrawingBeforeRedrawing() {
@@ -456,11 +460,11 @@ void TestMainWindow::dragClearsTimedDrawingBeforeRedrawing() {
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     drag(c.Slider2, 7);
     QVERIFY(!c.Check1->isChecked());
+    QTRY_COMPARE(plots.count(), 1);
     QVERIFY(window_->surface().AutoRedraw());
-    QCOMPARE(plots.count(), 1);
-    QCOMPARE(window_->plotSettings().stepCount, 200.0); // untimed
+    QCOMPARE(window_->drawnWith().curve.stepCount, QStringLiteral("200")); // untimed
     drag(c.HScroll1[2], 50);
-    QCOMPARE(plots.count(), 2);
+    QTRY_COMPARE(plots.count(), 2);
 }
 
 void TestMainWindow::check1SwitchesAutoRedrawWithoutDrawing() {
@@ -486,7 +490,7 @@ void TestMainWindow::enterDrawsUnlessAButtonHasTheFocus() {
         QTest::keyClick(w, Qt::Key_Return);
     }
     QTest::keyClick(c.Text8, Qt::Key_Enter);
-    QCOMPARE(plots.count(), 6);
+    QTRY_COMPARE(plots.count(), 6);
     QSignalSpy about(c.Command1, &QPushButton::clicked);
     c.Command1->setFocus();
     // The About button opens its modal dialog; Ok closes it.
@@ -532,8 +536,10 @@ void TestMainWindow::variationBarDragRedrawsInVaryingColours() {
     c.Slider2->setValue(50);
     c.Slider3->setValue(50);
     c.Option5->click();
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     drag(c.HScroll1[0], 100);
-    QCOMPARE(window_->plotSettings().fixedRadius, 50);
+    QTRY_COMPARE(plots.count(), 1);
+    QCOMPARE(window_->drawnWith().curve.fixedRadius, 50);
     // The curve now shows colours other than black and white.
     const QImage& image = window_->surface().Image();
     QSet<QRgb> colours;
@@ -553,7 +559,7 @@ void TestMainWindow::curveSwatchPicksTheCurveColour() {
     QCOMPARE(dialogs_.coloursOffered.size(), std::size_t{1});
     QCOMPARE(dialogs_.coloursOffered[0], black);
     QCOMPARE(c.Picture1->colour(), red);
-    QCOMPARE(plots.count(), 1);
+    QTRY_COMPARE(plots.count(), 1);
     const QImage& image = window_->surface().Image();
     QCOMPARE(image.pixel(image.width() / 2 + 1, image.height() / 2), rgb(red));
 }
@@ -570,8 +576,8 @@ void TestMainWindow::cancelledColourChooserKeepsSwatchColour() {
     dialogs_.colours.push_back(std::nullopt);
     c.Picture2->clicked();
     QCOMPARE(c.Picture2->colour(), white);
+    QTRY_COMPARE(plots.count(), 2); // a cancelled choice still redraws
     QCOMPARE(window_->surface().BackColor(), white);
-    QCOMPARE(plots.count(), 2); // a cancelled choice still redraws
 }
 
 void TestMainWindow::backgroundSwatchPaintsTheBackground() {
@@ -579,7 +585,9 @@ void TestMainWindow::backgroundSwatchPaintsTheBackground() {
     const Form1Controls& c = window_->controls();
     const Colour navy = Colour::fromRgb(0, 0, 128);
     dialogs_.colours.push_back(navy);
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     QTest::mouseClick(c.Picture2, Qt::LeftButton);
+    QTRY_COMPARE(plots.count(), 1);
     QCOMPARE(c.Picture2->colour(), navy);
     QCOMPARE(window_->surface().BackColor(), navy);
     const QImage& image = window_->surface().Image();
@@ -624,8 +632,12 @@ void TestMainWindow::timedPlotFromTheDrawButton() {
     const Form1Controls& c = window_->controls();
     c.Check1->setChecked(true);
     c.Text2->setText(QStringLiteral("1"));
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     c.Command4->click();
-    QCOMPARE(window_->plotSettings().stepCount, 1.0);
+    QTRY_COMPARE(plots.count(), 1);
+    // Two steps a pass, drawn after the start point.
+    const int steps = window_->drawnWith().curve.stepCount.toInt() + 1;
+    QVERIFY2(steps > 0 && steps % 2 == 0, qPrintable(window_->drawnWith().curve.stepCount));
     QVERIFY(c.Check1->isChecked()); // the draw button leaves timed drawing on
     QVERIFY(!window_->surface().AutoRedraw());
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "curve/PlotSettings.h"
 #include "engine/ImageSurface.h"
 #include "files/QtFileAccess.h"
 #include "models/ModelFileFormat.h"
@@ -112,15 +113,19 @@ void TestModelCommands::cleanup() {
 void TestModelCommands::start(FakeFiles files) {
     files_ = std::move(files);
     window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QTRY_VERIFY(plots.count() >= 1);
 }
 
 // The user's pick in the list, as the list reports it.
 void TestModelCommands::pick(int index) {
     QComboBox* list = window_->controls().Combo1;
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     list->setCurrentIndex(index);
     emit list->activated(index);
+    QTRY_VERIFY(plots.count() >= 1);
 }
 
 void TestModelCommands::loadFillsTheListInFileOrderWithNothingPicked() {
@@ -286,10 +291,13 @@ void TestModelCommands::applySetsTheControlsAndDrawsOnce() {
     QCOMPARE(c.Text8->text(), QStringLiteral("1000"));
     QCOMPARE(c.Combo1->toolTip(), QStringLiteral("Кардиоида"));
     QCOMPARE(plots.count(), 1);
-    QCOMPARE(window_->plotSettings().fixedRadius, 50);
-    QCOMPARE(window_->plotSettings().stepCount, 1000.0);
+    PlotSettings drawn;
+    double seconds = 0;
+    readPlotSettings(window_->drawnWith().curve, drawn, seconds);
+    QCOMPARE(drawn.fixedRadius, 50);
+    QCOMPARE(drawn.stepCount, 1000.0);
     // The step keeps its decimal comma in the box and draws as 0.5.
-    QCOMPARE(window_->plotSettings().paramStep, 0.5);
+    QCOMPARE(drawn.paramStep, 0.5);
     // Empty texts are copied as they are; an empty radius reads as 0, held within range.
     pick(2);
     QCOMPARE(c.Slider1->value(), 1);

@@ -5,6 +5,7 @@
 #include "support/DesktopFakes.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/Form1Controls.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureExport.h"
@@ -100,8 +101,7 @@ void TestPictureExport::init() {
     dialogs_ = test::FakeDialogs{};
     printer_ = test::FakePrinter{};
     window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(test::showAndPlot(*window_));
     QTRY_COMPARE(window_->size(), window_->restoredClientSize());
     before_ = window_->surface().Image();
     plots_ = std::make_unique<QSignalSpy>(window_.get(), &MainWindow::plotted);
@@ -117,8 +117,9 @@ void TestPictureExport::cleanup() {
     window_.reset();
 }
 
+// The click and the picture's work, which runs beside the window, to its end.
 void TestPictureExport::click(QPushButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(test::exportEnds(*window_, [button] { QTest::mouseClick(button, Qt::LeftButton); }));
 }
 
 void TestPictureExport::chooserOpensWithItsStoredSettings_data() {
@@ -339,11 +340,18 @@ void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast() {
     test::FakeUserSettings memory;
     PictureExport pictures(dialogs_, printer_, window_->surface(), window_.get());
     pictures.setMemory(&memory);
-    pictures.command5Click(); // cancelled: remembers nothing
+    // The click and the save it starts beside the window, to its end.
+    const auto click = [](PictureExport& exporter) {
+        QSignalSpy started(&exporter, &PictureExport::savingStarted);
+        QSignalSpy ended(&exporter, &PictureExport::savingEnded);
+        exporter.command5Click();
+        QTRY_COMPARE(ended.count(), started.count());
+    };
+    click(pictures); // cancelled: remembers nothing
     dialogs_.saveFiles.push_back(dir.filePath(typed));
     dialogs_.saveFilters.push_back(filter);
-    pictures.command5Click();
-    pictures.command5Click();
+    click(pictures);
+    click(pictures);
     QCOMPARE(dialogs_.saveChoosers.size(), std::size_t{3});
     QCOMPARE(dialogs_.saveChoosers[0].folder, QString());
     QCOMPARE(dialogs_.saveChoosers[0].selectedFilter, 0);
@@ -354,7 +362,7 @@ void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast() {
     // A window of a later run reads the same settings.
     PictureExport later(dialogs_, printer_, window_->surface(), window_.get());
     later.setMemory(&memory);
-    later.command5Click();
+    click(later);
     QCOMPARE(dialogs_.saveChoosers.back().folder, dialogs_.saveChoosers[2].folder);
     QCOMPARE(dialogs_.saveChoosers.back().selectedFilter, nextFilter);
 }
@@ -362,7 +370,7 @@ void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast() {
 void TestPictureExport::copyPutsTheSavedPngsPixelsAndTheSvg() {
     // Varying colours, so that every pixel's colour counts.
     window_->controls().Option5->setChecked(true);
-    window_->ris();
+    QVERIFY(test::plotsEnd(*window_, [this] { window_->ris(); }));
     plots_->clear();
     before_ = window_->surface().Image();
     QTemporaryDir dir;

@@ -12,6 +12,8 @@ class TestPictureSettings : public QObject {
 private slots:
     void storedTextKeepsItsBytes_data();
     void storedTextKeepsItsBytes();
+    void unreadableTextIsRefused_data();
+    void unreadableTextIsRefused();
 };
 
 void TestPictureSettings::storedTextKeepsItsBytes_data() {
@@ -54,6 +56,59 @@ void TestPictureSettings::storedTextKeepsItsBytes_data() {
         << "radii=500,0,37 step=%D1%88%D0%B0%D0%B3%091 scale-numerator=3 scale-denominator=0 "
            "steps=10.5%20x%3D%25 style=points circle-radius=4,5 pen=9 colour=ff8001 "
            "background=0010fe colours=variations variations=1,50,100";
+
+    PictureSettings inside;
+    inside.curve.fixedRadius = 96;
+    inside.curve.rollingRadius = 36;
+    inside.curve.penDistance = 30;
+    inside.curve.rolling = Rolling::Inside;
+    QTest::newRow("the inside curve, B negative")
+        << inside
+        << "radii=96,-36,30 step=0.5 scale-numerator=1 scale-denominator=1 steps=200 style=lines "
+           "circle-radius=1 pen=1 colour=000000 background=ffffff colours=one variations=1,1,1";
+    PictureSettings insideOfZero = inside;
+    insideOfZero.curve.rollingRadius = 0;
+    QTest::newRow("the inside curve of B = 0, B minus zero")
+        << insideOfZero
+        << "radii=96,-0,30 step=0.5 scale-numerator=1 scale-denominator=1 steps=200 style=lines "
+           "circle-radius=1 pen=1 colour=000000 background=ffffff colours=one variations=1,1,1";
+
+    // A sheet: each earlier curve with its own fields, the background once, with the last.
+    PictureSettings sheet = inside;
+    sheet.curve.curveColour = Colour::fromRgb(0, 0, 0xc0);
+    sheet.background = Colour::fromRgb(0xff, 0xff, 0xf0);
+    sheet.earlierCurves.push_back({every.curve, 4});
+    sheet.earlierCurves.push_back({CurveSettings{}, 1});
+    QTest::newRow("a sheet of three curves, earlier ones first, each ended by then")
+        << sheet
+        << "radii=500,0,37 step=%20-2.5e-1 scale-numerator=3 scale-denominator=0 "
+           "steps=10.5%20x%3D%25 style=circles circle-radius=4,5 pen=4 colour=ff8001 "
+           "colours=variations variations=1,50,100 then "
+           "radii=1,0,0 step=0.5 scale-numerator=1 scale-denominator=1 steps=200 style=lines "
+           "circle-radius=1 pen=1 colour=000000 colours=one variations=1,1,1 then "
+           "radii=96,-36,30 step=0.5 scale-numerator=1 scale-denominator=1 steps=200 style=lines "
+           "circle-radius=1 pen=1 colour=0000c0 background=fffff0 colours=one variations=1,1,1";
+}
+
+void TestPictureSettings::unreadableTextIsRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("B beyond its range inside") << "radii=96,-501,30"
+                                               << "radii=96,-501,30";
+    QTest::newRow("two minus signs") << "radii=96,--3,30"
+                                     << "radii=96,--3,30";
+    QTest::newRow("A negative") << "radii=-96,3,30"
+                                << "radii=-96,3,30";
+    QTest::newRow("a field without a value") << "step=1 other"
+                                             << "other";
+}
+
+void TestPictureSettings::unreadableTextIsRefused() {
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    const PictureSettingsRead read = pictureSettingsFromText(text);
+    QVERIFY(!read.settings);
+    QCOMPARE(read.error, field);
 }
 
 // PNG files written by earlier versions carry this text, and --from draws them again: the text of

@@ -666,8 +666,8 @@ void TestPlotEngine::tableWithoutItsBoundMissesFloors() {
     // floors within a million steps, and with it none.
     if (!vectorArithmeticSupported())
         QSKIP("the processor has no AVX2 with FMA");
-    const StepPoints plain(7, 500, 3, 1, 1920, 1080, Arithmetic::Scalar);
-    const StepPoints vector(7, 500, 3, 1, 1920, 1080, Arithmetic::Vector);
+    const StepPoints plain(7, 500, 3, 1, 1920, 1080, Arithmetic::Scalar, Rolling::Outside);
+    const StepPoints vector(7, 500, 3, 1, 1920, 1080, Arithmetic::Vector, Rolling::Outside);
     StepPointsTable unguarded(vector, StepPointsTable::Guard::Off);
     QVERIFY(!tableAgainstPlain(unguarded, plain, 0, 2.1, 1'000'000).isEmpty());
     StepPointsTable guarded(vector);
@@ -703,8 +703,8 @@ void TestPlotEngine::tableKeepsItsSpeedAtHugeAngles() {
     QFETCH(int, c);
     QFETCH(double, step);
     QFETCH(double, steps);
-    const StepPoints plain(a, b, c, 1, 1920, 1080, Arithmetic::Scalar);
-    const StepPoints vector(a, b, c, 1, 1920, 1080, Arithmetic::Vector);
+    const StepPoints plain(a, b, c, 1, 1920, 1080, Arithmetic::Scalar, Rolling::Outside);
+    const StepPoints vector(a, b, c, 1, 1920, 1080, Arithmetic::Vector, Rolling::Outside);
     StepPointsTable table(vector);
     const double t0 = advanceParameter(0, step, static_cast<std::uint64_t>(steps));
     constexpr std::int64_t window = 50000;
@@ -739,7 +739,7 @@ void TestPlotEngine::switchTurnsTheVectorCodeOff() {
     if (qgetenv("VYUNETA_SIMD") != "off")
         QSKIP("run without VYUNETA_SIMD=off");
     QVERIFY(!vectorArithmeticSupported());
-    const StepPoints points(50, 50, 50, 1, 640, 480, Arithmetic::Vector);
+    const StepPoints points(50, 50, 50, 1, 640, 480, Arithmetic::Vector, Rolling::Outside);
     QVERIFY(!points.vectorized());
 }
 

@@ -2,6 +2,7 @@
 #include "engine/ImageSurface.h"
 #include "platform/QtPrinter.h"
 #include "support/Fakes.h"
+#include "support/WindowFixture.h"
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 
@@ -227,17 +228,17 @@ void TestPrinter::printButtonPrintsOnTheCupsQueue() {
     test::FakeFiles files = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
     QtPrinter printer;
     MainWindow window(Services{dialogs, clock, printer, files});
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(test::showAndPlot(window));
     QTRY_COMPARE(window.size(), window.restoredClientSize());
 
     // A navy ground makes the whole picture visible on the page.
     dialogs.colours.push_back(Colour::fromRgb(0, 0, 128));
-    window.controls().Picture2->clicked();
+    QVERIFY(test::plotsEnd(window, [&window] { window.controls().Picture2->clicked(); }));
     const QImage picture = window.surface().Image();
 
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
-    QTest::mouseClick(window.controls().Command6, Qt::LeftButton);
+    QVERIFY(test::exportEnds(
+        window, [&window] { QTest::mouseClick(window.controls().Command6, Qt::LeftButton); }));
     QVERIFY2(dialogs.errors.empty(),
              qPrintable(dialogs.errors.empty() ? QString() : dialogs.errors.front().text));
 

@@ -27,6 +27,7 @@ using test::entries;
 
 Q_DECLARE_METATYPE(vyuneta::Colour)
 Q_DECLARE_METATYPE(vyuneta::CurveSettings)
+Q_DECLARE_METATYPE(vyuneta::Rolling)
 
 namespace {
 
@@ -92,6 +93,11 @@ private slots:
     void plotterOptionsReachThePicture_data();
     void plotterOptionsReachThePicture();
     void defaultsAreTheWindowsInitialValues();
+    void eachCurveOfASheetTakesItsOptionsAnew();
+
+    // Rendering and printed points
+    void sheetIsEachCurveLaidOverTheOnesBefore_data();
+    void sheetIsEachCurveLaidOverTheOnesBefore();
 
     // Rendering and printed points
     void printedPointsAreWhatThePlotDraws_data();
@@ -162,6 +168,12 @@ void TestRender::badOptionsNameTheOption_data() {
     row("negative margin", "--paper A4 --margin -1 -o x.svg", "--margin");
     row("margins that fill the paper", "--paper 100x300mm --margin 50 -o x.svg", "--margin");
     row("unknown format", "--format tiff -o x", "--format");
+    row("the second curve's step not a number", "--radii 5,5,5 --then --step abc -o x.png",
+        "--step");
+    row("a picture's sheet after the first curve", "--radii 5,5,5 --then --from x.png -o x.png",
+        "--from");
+    row("a sheet as an animation", "--radii 5,5,5 --then --animate 3 -o x.gif", "--then");
+    row("a sheet as a gallery", "--then --gallery g", "--then");
 }
 
 void TestRender::badOptionsNameTheOption() {
@@ -260,6 +272,75 @@ void TestRender::optionsReachTheControls() {
     QVERIFY(o.transparentBackground);
     QCOMPARE(o.gif.transparentIndex, std::optional<int>(7));
     QVERIFY(o.gif.interlaced);
+}
+
+void TestRender::eachCurveOfASheetTakesItsOptionsAnew() {
+    const Outcome<RenderOptions> result = parseRenderOptions(words(
+        "--size 300x200 --radii 96,36,30 --colour c00000 --pen 3 --style points --then --inside "
+        "--radii 96,52,40 --background 102030 -o sheet.svg"));
+    QVERIFY2(result, qPrintable(result ? QString() : result.failure().text));
+    const RenderOptions& o = *result;
+    QCOMPARE(o.earlierCurves.size(), std::size_t{1});
+    const SheetCurve& first = o.earlierCurves.front();
+    QCOMPARE(first.curve.rollingRadius, 36);
+    QCOMPARE(first.curve.rolling, Rolling::Outside);
+    QCOMPARE(first.curve.curveColour, Colour::fromRgb(0xc0, 0, 0));
+    QCOMPARE(first.curve.drawStyle, DrawStyle::Points);
+    QCOMPARE(first.penWidth, 3);
+    // The second starts from the defaults; the sheet's size, background and file are shared.
+    CurveSettings second;
+    second.fixedRadius = 96;
+    second.rollingRadius = 52;
+    second.penDistance = 40;
+    second.rolling = Rolling::Inside;
+    QVERIFY(o.curve == second);
+    QCOMPARE(o.penWidth, 1);
+    QCOMPARE(o.width, 300);
+    QCOMPARE(o.background, Colour::fromRgb(0x10, 0x20, 0x30));
+    QCOMPARE(o.outputPath, QStringLiteral("sheet.svg"));
+}
+
+void TestRender::sheetIsEachCurveLaidOverTheOnesBefore_data() {
+    QTest::addColumn<QStringList>("curves"); // the options of each curve
+    QTest::newRow("outside, then inside")
+        << QStringList{"--radii 96,36,30 --colour c00000 --steps 3000",
+                       "--inside --radii 96,52,40 --colour 0000c0 --steps 3000"};
+    QTest::newRow("three curves, pens, styles and varying colours") << QStringList{
+        "--radii 70,20,45 --pen 4 --colour 00a000 --steps 800",
+        "--inside --radii 90,30,60 --style circles --circle-radius 5 --pen 2 --steps 500 "
+        "--variations 7,30,99",
+        "--inside --radii 80,0,50 --style points --colour ff00ff --steps 2000"};
+    QTest::newRow("the same curve again in another colour covers it")
+        << QStringList{"--radii 50,50,50 --steps 1000 --colour ff0000",
+                       "--radii 50,50,50 --steps 1000 --colour 0000ff"};
+}
+
+// Each curve's pixels over the sheet as it stood: the renderer's sheet equals the pictures of its
+// curves drawn alone, laid one over the other on the same background.
+void TestRender::sheetIsEachCurveLaidOverTheOnesBefore() {
+    QFETCH(QStringList, curves);
+    const QString sheet = QStringLiteral("--size 301x201 --background 102030 ");
+    const Outcome<RenderOptions> all =
+        parseRenderOptions(words(qPrintable(sheet + curves.join(" --then ") + " -o x.bmp")));
+    QVERIFY2(all, qPrintable(all ? QString() : all.failure().text));
+    const QImage drawn = renderCurve(*all);
+    QImage expected;
+    for (const QString& curve : curves) {
+        const Outcome<RenderOptions> one =
+            parseRenderOptions(words(qPrintable(sheet + curve + " -o x.bmp")));
+        QVERIFY2(one, qPrintable(one ? QString() : one.failure().text));
+        const QImage alone = renderCurve(*one);
+        if (expected.isNull()) {
+            expected = alone;
+            continue;
+        }
+        const QRgb background = alone.pixel(0, 0);
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (alone.pixel(x, y) != background)
+                    expected.setPixel(x, y, alone.pixel(x, y));
+    }
+    QVERIFY(drawn == expected);
 }
 
 void TestRender::defaultsAreTheWindowsInitialValues() {

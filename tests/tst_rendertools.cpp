@@ -596,6 +596,10 @@ void TestRenderTools::fromRedrawsByteForByte_data() {
            "ff8000 --background 102030 --variations 7,30,99 --steps 500";
     QTest::newRow("points with a transparent background")
         << "--size 200x200 --radii 50,10,30 --style points --background 00ff00 --transparent";
+    QTest::newRow("a sheet of three curves, two inside")
+        << "--size 300x220 --radii 96,36,30 --colour c00000 --pen 2 --steps 900 --then --inside "
+           "--radii 96,52,40 --colour 0000c0 --style points --then --inside --radii 60,0,25 "
+           "--background fffff0";
 }
 
 void TestRenderTools::fromRedrawsByteForByte() {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window while a plot runs: Escape stops it, a close request or a new size ends it and is
-// carried out after it, the user's other input is ignored, and the title tells how far it is.
+// The window while a plot runs beside it: the canvas shows the plot so far, the title how far it
+// is; Escape stops it; a redraw, a new size or a close ends it at once and is carried out as
+// after its end; typing is kept for the next plot. Pictures are saved beside the window too.
 
 #include "curve/PlotRoutine.h"
 #include "engine/ImageSurface.h"
 #include "support/Fakes.h"
+#include "support/FileNodes.h"
+#include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 #include "ui/PlotActivity.h"
 
@@ -33,54 +36,6 @@ using namespace vyuneta;
 
 namespace {
 
-// Ends a plot that nothing else ends, through the stop flag of a termination signal, so that a
-// plot deaf to the window fails its test instead of running for ever.
-class Watchdog {
-public:
-    explicit Watchdog(MainWindow& window) : window_(window) {
-        window_.setPlotStopFlag(&fired_);
-        thread_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            if (!done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; }))
-                fired_.store(true);
-        });
-    }
-    ~Watchdog() {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        thread_.join();
-        window_.setPlotStopFlag(nullptr);
-    }
-    bool fired() const { return fired_.load(); }
-
-private:
-    MainWindow& window_;
-    std::atomic<bool> fired_{false};
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread thread_;
-};
-
-void postKey(QWidget* target, Qt::Key key) {
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
-}
-
-void postClick(QWidget* target) {
-    const QPointF centre = QRectF(target->rect()).center();
-    const QPointF global = target->mapToGlobal(centre);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons buttons =
-            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QCoreApplication::postEvent(
-            target, new QMouseEvent(type, centre, global, Qt::LeftButton, buttons, Qt::NoModifier));
-    }
-}
-
 int inkPixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -104,16 +59,21 @@ private slots:
 
     void escapeStopsAnEndlessPlotAndKeepsItsPicture();
     void titleShowsProgressAndReturnsAtTheEnd();
-    void closeRequestEndsThePlotThenClosesWritingTheModels();
+    void closeDuringAPlotEndsItAndWritesTheModels();
     void newSizeEndsThePlotAndRedrawsAtThatSize();
-    void clicksDuringAPlotAreIgnoredNotKept();
+    void redrawDuringAPlotEndsItAndDrawsAnew_data();
+    void redrawDuringAPlotEndsItAndDrawsAnew();
+    void typingDuringAPlotIsKeptForTheNextPlot();
+    void canvasGrowsDuringAPlot();
     void vectorPictureOfALongPlotCanBeStopped_data();
     void vectorPictureOfALongPlotCanBeStopped();
     void newSizeWhileAPictureIsSavedWaitsForTheSave();
+    void closeDuringAWriteStuckInAPipeWritesTheModels();
 
 private:
     void showWithLongPlot(const QString& steps);
     void stopEndlessPlotAfterAWhile();
+    void escape();
 
     test::FakeClock clock_;
     test::FakeDialogs dialogs_;
@@ -134,12 +94,20 @@ void TestRunningPlot::cleanup() {
 
 // A curve with many pixels, A = B = C = 50, the steps not yet drawn.
 void TestRunningPlot::showWithLongPlot(const QString& steps) {
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QTRY_VERIFY(plots.count() >= 1);
     const Form1Controls& c = window_->controls();
     for (QScrollBar* bar : {c.Slider1, c.Slider2, c.Slider3})
         bar->setValue(50);
     c.Text8->setText(steps);
+}
+
+// Escape as the user presses it, into the control that has the focus.
+void TestRunningPlot::escape() {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window_.get(), Qt::Key_Escape);
 }
 
 void TestRunningPlot::progressTitle_data() {
@@ -152,15 +120,15 @@ void TestRunningPlot::progressTitle_data() {
     const int timed = static_cast<int>(PlotProgress::Kind::Timed);
     const int endless = static_cast<int>(PlotProgress::Kind::Endless);
     QTest::newRow("counted, 42 of 100 steps")
-        << counted << 42LL << 100LL << 0.0 << QStringLiteral("Вьюнета — 42 %");
+        << counted << 42LL << 100LL << 0.0 << QStringLiteral("Вьюнета — 42 % (Esc — стоп)");
     QTest::newRow("counted, 999 of 1000 steps is not yet 100")
-        << counted << 999LL << 1000LL << 0.0 << QStringLiteral("Вьюнета — 99 %");
-    QTest::newRow("counted, beyond 2^31 steps")
-        << counted << (1LL << 40) << (1LL << 41) << 0.0 << QStringLiteral("Вьюнета — 50 %");
+        << counted << 999LL << 1000LL << 0.0 << QStringLiteral("Вьюнета — 99 % (Esc — стоп)");
+    QTest::newRow("counted, beyond 2^31 steps") << counted << (1LL << 40) << (1LL << 41) << 0.0
+                                                << QStringLiteral("Вьюнета — 50 % (Esc — стоп)");
     QTest::newRow("timed, part of a second rounds up")
-        << timed << 0LL << 0LL << 4.2 << QStringLiteral("Вьюнета — осталось 5 с");
+        << timed << 0LL << 0LL << 4.2 << QStringLiteral("Вьюнета — осталось 5 с (Esc — стоп)");
     QTest::newRow("timed, at its end")
-        << timed << 0LL << 0LL << 0.0 << QStringLiteral("Вьюнета — осталось 0 с");
+        << timed << 0LL << 0LL << 0.0 << QStringLiteral("Вьюнета — осталось 0 с (Esc — стоп)");
     QTest::newRow("endless") << endless << 5LL << 0LL << 0.0
                              << QStringLiteral("Вьюнета — рисует… (Esc — стоп)");
 }
@@ -227,18 +195,19 @@ void TestRunningPlot::escapeStopsAnEndlessPlotAndKeepsItsPicture() {
     showWithLongPlot(QStringLiteral("9e999"));
     const Form1Controls& c = window_->controls();
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
-    postKey(c.Command4, Qt::Key_Escape);
-    {
-        Watchdog watchdog(*window_);
-        c.Command4->click();
-        QVERIFY2(!watchdog.fired(), "Escape did not stop the plot");
-    }
-    QCOMPARE(plots.count(), 1);
-    QVERIFY(!window_->plotRunning());
+    c.Command4->click();
+    QCOMPARE(plots.count(), 0); // the plot runs beside the window
+    // Shown in the title once it has run for a while (every look at the fake clock takes a
+    // quarter of a second).
+    QTRY_VERIFY(window_->windowTitle() != QStringLiteral("Вьюнета"));
+    c.Text8->setFocus();
+    escape();
+    QVERIFY2(plots.wait(3000), "Escape did not stop the plot");
     QVERIFY(inkPixels(window_->surface().Image()) > 100);
     // The picture is that of the steps drawn, and the controls keep what was typed.
     const qint64 drawn = window_->drawnWith().curve.stepCount.toLongLong();
-    QVERIFY2(drawn > 0 && drawn < 100'000'000, qPrintable(window_->drawnWith().curve.stepCount));
+    QVERIFY2(drawn > 0 && drawn < 100'000'000'000,
+             qPrintable(window_->drawnWith().curve.stepCount));
     QCOMPARE(c.Text8->text(), QStringLiteral("9e999"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Вьюнета"));
 }
@@ -248,15 +217,18 @@ void TestRunningPlot::titleShowsProgressAndReturnsAtTheEnd() {
     QStringList titles;
     connect(window_.get(), &QWidget::windowTitleChanged, this,
             [&titles](const QString& title) { titles.append(title); });
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->controls().Command4->click();
-    QVERIFY2(titles.size() >= 3, qPrintable(titles.join(u'|')));
+    QVERIFY(plots.wait(10000));
+    QVERIFY2(titles.size() >= 2, qPrintable(titles.join(u'|')));
     QCOMPARE(titles.last(), QStringLiteral("Вьюнета"));
     titles.removeLast();
     // Every look at the fake clock takes a quarter of a second: the title shows progress from
-    // the first pause after one second, rising.
+    // the first pause after half a second, rising.
     int last = -1;
     for (const QString& title : titles) {
-        QVERIFY2(title.startsWith(QStringLiteral("Вьюнета — ")) && title.endsWith(u'%'),
+        QVERIFY2(title.startsWith(QStringLiteral("Вьюнета — ")) &&
+                     title.endsWith(QStringLiteral("% (Esc — стоп)")),
                  qPrintable(title));
         const int percent = title.section(u' ', 2, 2).toInt();
         QVERIFY2(percent >= last && percent <= 100, qPrintable(titles.join(u'|')));
@@ -264,62 +236,121 @@ void TestRunningPlot::titleShowsProgressAndReturnsAtTheEnd() {
     }
 }
 
-void TestRunningPlot::closeRequestEndsThePlotThenClosesWritingTheModels() {
+// A close request used to be put off until the plot had ended, and the plot to end on it.
+void TestRunningPlot::closeDuringAPlotEndsItAndWritesTheModels() {
     showWithLongPlot(QStringLiteral("9e999"));
     const Form1Controls& c = window_->controls();
     dialogs_.texts.push_back(QStringLiteral("Plot"));
     c.Command2->click(); // a model saved in this run
-    MainWindow* window = window_.get();
-    QMetaObject::invokeMethod(
-        window, [window] { window->close(); }, Qt::QueuedConnection);
-    {
-        Watchdog watchdog(*window_);
-        c.Command4->click();
-        QVERIFY2(!watchdog.fired(), "the close request did not end the plot");
-    }
-    // The close comes after the reaction that started the plot has ended.
-    QVERIFY(window_->isVisible());
-    QTRY_VERIFY(!window_->isVisible());
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
+    c.Command4->click();
+    QVERIFY(window_->close());
+    QCOMPARE(plots.count(), 1);
+    QVERIFY(!window_->isVisible());
     QVERIFY(files_.files.value(QStringLiteral("Vyunet.dat")).contains("\"Plot\""));
 }
 
 void TestRunningPlot::newSizeEndsThePlotAndRedrawsAtThatSize() {
-    showWithLongPlot(QStringLiteral("2000000"));
+    showWithLongPlot(QStringLiteral("9e999"));
     QStringList stepsOfPlots;
     connect(window_.get(), &MainWindow::plotted, this,
             [this, &stepsOfPlots] { stepsOfPlots.append(window_->drawnWith().curve.stepCount); });
-    MainWindow* window = window_.get();
     const QSize bigger = window_->size() + QSize(64, 48);
-    QMetaObject::invokeMethod(
-        window, [window, bigger] { window->resize(bigger); }, Qt::QueuedConnection);
-    {
-        Watchdog watchdog(*window_);
-        window_->controls().Command4->click();
-        QVERIFY(!watchdog.fired());
-    }
-    // The first plot stopped at the new size; the second drew it whole at that size.
-    QCOMPARE(stepsOfPlots.size(), 2);
-    QVERIFY2(stepsOfPlots[0] != QStringLiteral("2000000"), qPrintable(stepsOfPlots.join(u'|')));
-    QCOMPARE(stepsOfPlots[1], QStringLiteral("2000000"));
+    window_->controls().Command4->click();
+    window_->resize(bigger);
+    QTRY_COMPARE(window_->surface().Image().size(), bigger);
+    // The first plot stopped at the new size; the second draws at that size until stopped.
+    QCOMPARE(stepsOfPlots.size(), 1);
+    QVERIFY2(stepsOfPlots[0] != QStringLiteral("9e999"), qPrintable(stepsOfPlots.join(u'|')));
+    escape();
+    QTRY_COMPARE(stepsOfPlots.size(), 2);
     QCOMPARE(window_->surface().Image().size(), bigger);
 }
 
-void TestRunningPlot::clicksDuringAPlotAreIgnoredNotKept() {
+void TestRunningPlot::redrawDuringAPlotEndsItAndDrawsAnew_data() {
+    QTest::addColumn<QString>("reaction");
+    QTest::newRow("draw button") << QStringLiteral("Command4");
+    QTest::newRow("radius bar drag, timed drawing unticked") << QStringLiteral("Slider2");
+    QTest::newRow("colour bar drag") << QStringLiteral("HScroll1");
+    QTest::newRow("curve colour swatch") << QStringLiteral("Picture1");
+    QTest::newRow("background swatch") << QStringLiteral("Picture2");
+}
+
+// Every reaction that redraws ends the running plot at once and runs as after its end: the new
+// plot starts from t = 0 with the settings of that moment.
+void TestRunningPlot::redrawDuringAPlotEndsItAndDrawsAnew() {
+    QFETCH(QString, reaction);
+    showWithLongPlot(QStringLiteral("9e999"));
+    const Form1Controls& c = window_->controls();
+    c.Check1->setChecked(true);
+    c.Text2->setText(QStringLiteral("999"));
+    clock_ = test::FakeClock(0.01); // 999 seconds last a while
+    QList<CurveSettings> ended;
+    connect(window_.get(), &MainWindow::plotted, this,
+            [this, &ended] { ended.append(window_->drawnWith().curve); });
+    c.Command4->click();
+    QTRY_VERIFY(window_->windowTitle() != QStringLiteral("Вьюнета"));
+    const auto drag = [](QScrollBar* bar, int value) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(value);
+        bar->setSliderDown(false);
+    };
+    if (reaction == QStringLiteral("Command4"))
+        c.Command4->click();
+    else if (reaction == QStringLiteral("Slider2"))
+        drag(c.Slider2, 60);
+    else if (reaction == QStringLiteral("HScroll1"))
+        drag(c.HScroll1[1], 30);
+    else if (reaction == QStringLiteral("Picture1"))
+        emit c.Picture1->clicked();
+    else
+        emit c.Picture2->clicked();
+    // The timed plot ended with the steps it drew.
+    QCOMPARE(ended.size(), 1);
+    QVERIFY2(ended[0].stepCount.toLongLong() > 0, qPrintable(ended[0].stepCount));
+    // A scroll unticks timed drawing first; the new plot runs until stopped.
+    const bool scrolled = reaction.startsWith(u'S') || reaction.startsWith(u'H');
+    QCOMPARE(c.Check1->isChecked(), !scrolled);
+    escape();
+    QTRY_COMPARE(ended.size(), 2);
+    if (reaction == QStringLiteral("Slider2"))
+        QCOMPARE(ended[1].rollingRadius, 60);
+}
+
+// Typing only changes the text, which the next plot reads.
+void TestRunningPlot::typingDuringAPlotIsKeptForTheNextPlot() {
     showWithLongPlot(QStringLiteral("9e999"));
     const Form1Controls& c = window_->controls();
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
-    postClick(c.Command2); // save a model: would ask for its name
-    postClick(c.Command4); // a second plot
-    postKey(c.Command4, Qt::Key_Return);
-    postKey(c.Command4, Qt::Key_Escape);
-    {
-        Watchdog watchdog(*window_);
-        c.Command4->click();
-        QVERIFY(!watchdog.fired());
-    }
-    QCoreApplication::processEvents();
-    QCOMPARE(plots.count(), 1);
-    QVERIFY(dialogs_.prompts.empty());
+    c.Command4->click();
+    c.Text8->setFocus();
+    c.Text8->selectAll();
+    QTest::keyClicks(c.Text8, QStringLiteral("3000"));
+    QCOMPARE(plots.count(), 0);
+    QCOMPARE(c.Text8->text(), QStringLiteral("3000"));
+    escape();
+    QVERIFY(plots.wait(3000));
+    c.Command4->click();
+    QVERIFY(plots.wait(3000));
+    QCOMPARE(window_->drawnWith().curve.stepCount, QStringLiteral("3000"));
+}
+
+// The canvas shows the plot so far while the plot draws on: whole batches, never a blank.
+void TestRunningPlot::canvasGrowsDuringAPlot() {
+    showWithLongPlot(QStringLiteral("9e999"));
+    const Form1Controls& c = window_->controls();
+    c.Text4->setText(QStringLiteral("1e-6")); // a batch draws a little more of the curve
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
+    c.Command4->click();
+    auto* canvas = window_->findChild<QWidget*>(QStringLiteral("DrawingSurface"));
+    QVERIFY(canvas);
+    QSet<int> seen;
+    QTRY_VERIFY([&] {
+        seen.insert(inkPixels(canvas->grab().toImage()));
+        return seen.size() >= 3 && !seen.contains(0);
+    }());
+    escape();
+    QVERIFY(plots.wait(3000));
 }
 
 void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped_data() {
@@ -353,12 +384,12 @@ void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped() {
     });
     escape.start(50);
     c.Command5->click();
+    QTRY_COMPARE(boxes, 1);
+    QTRY_VERIFY(window_->findChild<QProgressDialog*>() == nullptr);
     escape.stop();
-    QCOMPARE(boxes, 1);
     QVERIFY(dialogs_.errors.empty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
     QCOMPARE(window_->surface().Image(), picture);
-    QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
 }
 
 // The resize reaction clears the surface and its record, which the picture being saved reads on
@@ -384,10 +415,33 @@ void TestRunningPlot::newSizeWhileAPictureIsSavedWaitsForTheSave() {
     resize.start(50);
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->controls().Command5->click();
+    QTRY_COMPARE(plots.count(), 1);
     resize.stop();
     QCOMPARE(duringSave, before);
     QCOMPARE(window_->surface().Image().size(), bigger);
-    QCOMPARE(plots.count(), 1);
+}
+
+// A picture written into a pipe whose reader does not read used to hold the window in the
+// write: no repaint, no close, and the session's models never written.
+void TestRunningPlot::closeDuringAWriteStuckInAPipeWritesTheModels() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.bmp"));
+    QVERIFY(test::makeFifo(pipe));
+    test::SleepingFifoReader reader(pipe);
+    QVERIFY(reader.open());
+    showWithLongPlot(QStringLiteral("1000"));
+    dialogs_.texts.push_back(QStringLiteral("Plot"));
+    window_->controls().Command2->click(); // a model saved in this run
+    dialogs_.saveFiles.push_back(pipe);
+    dialogs_.yesNo.push_back(true); // the pipe is there: replace it
+    window_->controls().Command5->click();
+    // Far more than a pipe holds: the write is stuck until the reader reads.
+    QTRY_VERIFY(window_->findChild<QProgressDialog*>() != nullptr);
+    QVERIFY(!reader.woken());
+    QVERIFY(window_->close());
+    QVERIFY(!reader.woken());
+    QVERIFY(files_.files.value(QStringLiteral("Vyunet.dat")).contains("\"Plot\""));
+    QVERIFY(dialogs_.errors.empty());
 }
 
 // An endless plot that runs until stopped, as a user would let it: it draws many millions of
@@ -396,11 +450,13 @@ void TestRunningPlot::stopEndlessPlotAfterAWhile() {
     showWithLongPlot(QStringLiteral("9e999"));
     std::atomic<bool> stopPlot{false};
     window_->setPlotStopFlag(&stopPlot);
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
     std::jthread stopper([&stopPlot] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         stopPlot = true;
     });
     window_->controls().Command4->click();
+    QVERIFY(plots.wait(5000));
     window_->setPlotStopFlag(nullptr);
 }
 

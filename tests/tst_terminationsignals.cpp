@@ -7,6 +7,7 @@
 #include "platform/TerminationSignals.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -163,7 +164,7 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow_data() {
     QTest::newRow("SIGTERM in a 999-second timed plot") << SIGTERM << true;
 }
 
-// The plot holds the event loop, so only the flag the handler sets can end it.
+// A signal during a plot ends the plot and the window, writing the models.
 void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     QFETCH(int, signal);
     QFETCH(bool, timed);
@@ -175,8 +176,7 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     TerminationSignals endSignals;
     MainWindow window(Services{dialogs, clock, printer, files});
     window.setPlotStopFlag(&TerminationSignals::requested());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(test::showAndPlot(window));
     // A model saved, then the file taken away: the close must write it again.
     dialogs.texts.push_back(QStringLiteral("новая"));
     window.controls().Command2->click();
@@ -187,23 +187,14 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     } else {
         window.controls().Text8->setText(QStringLiteral("9e999"));
     }
-
-    using Clock = std::chrono::steady_clock;
-    std::atomic<Clock::rep> signalledAt{0};
-    std::thread sender([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        signalledAt = Clock::now().time_since_epoch().count();
-        ::kill(::getpid(), signal);
-    });
-    window.controls().Command4->click(); // returns once the plot has ended
-    const Clock::time_point plotEnded = Clock::now();
-    sender.join();
-    const auto late = plotEnded - Clock::time_point(Clock::duration(signalledAt.load()));
-    QVERIFY2(late > Clock::duration::zero(), "the plot ended before the signal");
-    QVERIFY2(late < std::chrono::milliseconds(200),
-             qPrintable(QStringLiteral("the plot ended %1 ms after the signal")
-                            .arg(std::chrono::duration<double, std::milli>(late).count())));
+    QSignalSpy plots(&window, &MainWindow::plotted);
+    window.controls().Command4->click(); // returns at once, the plot running
+    // Running long enough to show its progress.
+    QTRY_VERIFY(window.windowTitle() != QStringLiteral("Вьюнета"));
+    QCOMPARE(plots.count(), 0);
+    ::kill(::getpid(), signal);
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 1000);
+    QCOMPARE(plots.count(), 1);
     QCOMPARE(window.modelTable().modelCount(), 4);
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(window.modelTable().models()));
 }

@@ -27,6 +27,7 @@ using namespace vyuneta;
 
 Q_DECLARE_METATYPE(vyuneta::DrawStyle)
 Q_DECLARE_METATYPE(vyuneta::ColourMode)
+Q_DECLARE_METATYPE(vyuneta::Rolling)
 
 namespace {
 
@@ -257,6 +258,8 @@ private slots:
     void plotterFileLeftTheSheet_data();
     void plotterFileLeftTheSheet();
     void penLayersHidInTheClipGroup();
+    void sheetCurvesAreGroupsOfTheirOwn_data();
+    void sheetCurvesAreGroupsOfTheirOwn();
     void palePensOnWhitePaper();
     void plotterReaderDrawsTheBitmapOfTheHpgl_data();
     void plotterReaderDrawsTheBitmapOfTheHpgl();
@@ -310,25 +313,34 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne_data() {
     QTest::addColumn<int>("pen");
     QTest::addColumn<bool>("timed");
     QTest::addColumn<QString>("steps");
-    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "3000";
+    QTest::addColumn<Rolling>("rolling");
+    QTest::newRow("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "3000"
+                           << Rolling::Outside;
     QTest::newRow("lines, varying colours, pen 3")
-        << DrawStyle::Lines << ColourMode::Variations << 3 << false << "3000";
+        << DrawStyle::Lines << ColourMode::Variations << 3 << false << "3000" << Rolling::Outside;
     QTest::newRow("points, varying colours")
-        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000";
+        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000" << Rolling::Outside;
     QTest::newRow("circles, pen 2")
-        << DrawStyle::Circles << ColourMode::OneColour << 2 << false << "3000";
+        << DrawStyle::Circles << ColourMode::OneColour << 2 << false << "3000" << Rolling::Outside;
     QTest::newRow("timed lines, varying colours: many runs")
-        << DrawStyle::Lines << ColourMode::Variations << 1 << true << "3000";
+        << DrawStyle::Lines << ColourMode::Variations << 1 << true << "3000" << Rolling::Outside;
     // Drawn one by one, the calls beyond a block go to a temporary file and are read back; the
     // engine's run is made again in pieces.
     QTest::newRow("lines, varying colours, more calls than a block holds")
-        << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000";
+        << DrawStyle::Lines << ColourMode::Variations << 1 << false << "150000" << Rolling::Outside;
     // Long enough that the runs are made again in phase order, each column from its last row
     // up, a segment repeating the one a row below left out.
     QTest::newRow("lines in phase order")
-        << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "200000";
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "200000" << Rolling::Outside;
     QTest::newRow("lines in phase order, varying colours, pen 2")
-        << DrawStyle::Lines << ColourMode::Variations << 2 << false << "200000";
+        << DrawStyle::Lines << ColourMode::Variations << 2 << false << "200000" << Rolling::Outside;
+    // The inside curve, through the same ways of making the shapes again.
+    QTest::newRow("inside: lines in phase order")
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << false << "200000" << Rolling::Inside;
+    QTest::newRow("inside: points, varying colours")
+        << DrawStyle::Points << ColourMode::Variations << 1 << false << "3000" << Rolling::Inside;
+    QTest::newRow("inside: timed lines")
+        << DrawStyle::Lines << ColourMode::OneColour << 1 << true << "3000" << Rolling::Inside;
 }
 
 // The engine draws runs of steps on many threads; the record replays them with the plot's own
@@ -339,8 +351,10 @@ void TestVectorPicture::recordOfTheEngineMatchesTheStepsOneByOne() {
     QFETCH(int, pen);
     QFETCH(bool, timed);
     QFETCH(QString, steps);
+    QFETCH(Rolling, rolling);
     CurveSettings controls = curve(style, mode);
     controls.stepCount = steps;
+    controls.rolling = rolling;
     controls.timed = timed;
     controls.timedSeconds = QStringLiteral("3");
     std::vector<std::vector<VectorShape>> drawn, written;
@@ -724,6 +738,76 @@ void TestVectorPicture::penLayersHidInTheClipGroup() {
     }
     QCOMPARE(layers, 3);
     QVERIFY(text.indexOf(QStringLiteral("<rect")) < text.indexOf(QStringLiteral("<g")));
+}
+
+void TestVectorPicture::sheetCurvesAreGroupsOfTheirOwn_data() {
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("pens");
+    QTest::addColumn<QStringList>("groups"); // the top level's groups, in order, with their own
+    const QString two = QStringLiteral("--radii 96,36,30 --colour c00000 --steps 2000 --then "
+                                       "--inside --radii 96,52,40 --colour 0000c0 --steps 2000");
+    QTest::newRow("two curves") << two << 0 << QStringList{"curve1 #c00000", "curve2 #0000c0"};
+    QTest::newRow("two curves, a pen each")
+        << two << 2 << QStringList{"pen1 pen1-curve1 #c00000", "pen2 pen2-curve2 #0000c0"};
+    QTest::newRow("two curves of one colour share its pen")
+        << QStringLiteral("--radii 96,36,30 --steps 2000 --then --inside --radii 96,52,40 "
+                          "--steps 2000")
+        << 2 << QStringList{"pen1 pen1-curve1 pen1-curve2 #000000"};
+    QTest::newRow("a curve drawn again over itself is the later curve's")
+        << QStringLiteral("--radii 50,50,50 --steps 1000 --colour ff0000 --then --radii 50,50,50 "
+                          "--steps 1000 --colour 0000ff")
+        << 0 << QStringList{"curve2 #0000ff"};
+}
+
+// Each curve of a sheet is a group of its own: at the top level, or inside its pen's layer,
+// which stays at the top level; every path of a curve's group is in that curve's colour.
+void TestVectorPicture::sheetCurvesAreGroupsOfTheirOwn() {
+    QFETCH(QString, options);
+    QFETCH(int, pens);
+    QFETCH(QStringList, groups);
+    const Outcome<RenderOptions> parsed = parseRenderOptions(
+        options.split(u' ') << QStringLiteral("-o") << QStringLiteral("sheet.svg"));
+    QVERIFY2(parsed, qPrintable(parsed ? QString() : parsed.failure().text));
+    std::unique_ptr<PlotRecording> drawing;
+    const QImage bitmap = renderCurve(*parsed, {}, {}, &drawing);
+    QVERIFY(drawing);
+    VectorOptions vector;
+    vector.pens = pens;
+    const EncodedPicture svg =
+        encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
+    QVERIFY(!svg.failure);
+    const QString text = QString::fromUtf8(svg.bytes);
+    // Each top-level group as its id, the ids of the groups with one inside it, and its colours.
+    static const QRegularExpression tag(QStringLiteral("<(/?)(g|svg|path)\\b([^>]*?)(/?)>"));
+    static const QRegularExpression id(QStringLiteral(" id=\"([^\"]+)\""));
+    static const QRegularExpression colour(QStringLiteral("(?:stroke|fill)=\"(#[0-9a-f]{6})\""));
+    QStringList found;
+    QStringList ids;
+    std::set<QString> colours;
+    int depth = 0;
+    for (const QRegularExpressionMatch& m : tag.globalMatch(text)) {
+        if (m.captured(2) == u"path") {
+            colours.insert(colour.match(m.captured(3)).captured(1));
+            continue;
+        }
+        if (!m.captured(4).isEmpty())
+            continue;
+        if (!m.captured(1).isEmpty()) {
+            if (--depth == 1) {
+                for (const QString& c : colours)
+                    ids.append(c);
+                found.append(ids.join(u' '));
+                ids.clear();
+                colours.clear();
+            }
+            continue;
+        }
+        const QString name = id.match(m.captured(3)).captured(1);
+        if (!name.isEmpty())
+            ids.append(name);
+        ++depth;
+    }
+    QCOMPARE(found, groups);
 }
 
 // The pens chosen for a varying drawing are colours of the drawing that show on the paper: none

@@ -6,6 +6,7 @@
 #include "models/ModelFileFormat.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 
@@ -82,14 +83,15 @@ void TestWindowRender::cleanup() {
 void TestWindowRender::start() {
     files_ = FakeFiles::holding(dataFile, *writeModelRecords(models()));
     window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(test::showAndPlot(*window_));
 }
 
 void TestWindowRender::pick(int index) {
     QComboBox* list = window_->controls().Combo1;
-    list->setCurrentIndex(index);
-    emit list->activated(index);
+    QVERIFY(test::plotsEnd(*window_, [list, index] {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }));
 }
 
 int TestWindowRender::render(const QStringList& arguments, const QString& folder) {
@@ -158,12 +160,13 @@ void TestWindowRender::windowsPngRedrawsByteForByte() {
         c.HScroll1[2]->setValue(60);
         c.Text1->setText(QStringLiteral("3"));
         dialogs_.colours.push_back(Colour::fromRgb(10, 40, 90));
-        QTest::mouseClick(c.Picture2, Qt::LeftButton); // redraws on the new background
+        // Redraws on the new background.
+        QVERIFY(test::plotsEnd(*window_, [&c] { QTest::mouseClick(c.Picture2, Qt::LeftButton); }));
     }
     if (timed) {
         c.Text2->setText(QStringLiteral("0"));
         c.Check1->setChecked(true);
-        c.Command4->click();
+        QVERIFY(test::plotsEnd(*window_, [&c] { c.Command4->click(); }));
     }
     // Typed but not drawn: the file describes the picture, not the boxes.
     c.Text4->setText(QStringLiteral("7"));
@@ -171,7 +174,7 @@ void TestWindowRender::windowsPngRedrawsByteForByte() {
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("window.png"));
     dialogs_.saveFiles.push_back(saved);
-    c.Command5->click();
+    QVERIFY(test::exportEnds(*window_, [&c] { c.Command5->click(); }));
     QVERIFY(dialogs_.errors.empty());
     const QByteArray bytes = contents(saved);
     QVERIFY(!bytes.isEmpty());
@@ -214,8 +217,8 @@ void TestWindowRender::windowsPlotterPictureIsTheRenderers() {
     const QString vector = dir.filePath(name);
     dialogs_.saveFiles.push_back(png);
     dialogs_.saveFiles.push_back(vector);
-    c.Command5->click();
-    c.Command5->click();
+    QVERIFY(test::exportEnds(*window_, [&c] { c.Command5->click(); }));
+    QVERIFY(test::exportEnds(*window_, [&c] { c.Command5->click(); }));
     QVERIFY(dialogs_.errors.empty());
     QTest::qWait(renderedLaterMs);
     QCOMPARE(render({QStringLiteral("--from"), png, QStringLiteral("-o"),

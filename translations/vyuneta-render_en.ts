@@ -86,6 +86,28 @@ The messages, the help and this page are in the reader's language: Russian under
 </translation>
     </message>
     <message>
+        <source>.PP
+С
+.B \-\-inside
+круг катится внутри неподвижного (гипотрохоида).
+.B \-\-then
+начинает следующую кривую того же листа: она рисуется поверх прежних, каждая со своими параметрами кривой, а размер, фон и файл у листа общие. Картинка PNG хранит весь лист:
+.EX
+vyuneta\-render \-\-radii 96,36,30 \-\-colour c00000 \-\-then \-\-inside \-\-radii 96,52,40 \-\-colour 0000c0 \-o sheet.svg
+.EE
+</source>
+        <translation>.PP
+With
+.B \-\-inside
+the circle rolls inside the fixed one (a hypotrochoid).
+.B \-\-then
+starts the next curve of the same sheet: it is drawn over the ones before, each with curve options of its own, while the sheet's size, background and file are shared. A PNG picture keeps the whole sheet:
+.EX
+vyuneta\-render \-\-radii 96,36,30 \-\-colour c00000 \-\-then \-\-inside \-\-radii 96,52,40 \-\-colour 0000c0 \-o sheet.svg
+.EE
+</translation>
+    </message>
+    <message>
         <source>.SH ПАРАМЕТРЫ
 </source>
         <translation>.SH OPTIONS

@@ -14,6 +14,9 @@ public:
 
     // Shows only the background colour.
     virtual void Cls() = 0;
+    // What is drawn from here on is the next curve of the same sheet, over the ones before: a
+    // plot that does not clear the picture first.
+    virtual void newCurve() {}
     // A dot of the pen width at (x, y); the pen position becomes (x, y).
     virtual void PSet(float x, float y, Colour colour) = 0;
     // A segment of the pen width from the pen position to (x, y); the pen moves to (x, y).

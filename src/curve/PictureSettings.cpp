@@ -58,13 +58,19 @@ std::optional<std::array<int, N>> numbers(const QString& text,
 bool readLine(const QString& key, const QString& value, PictureSettings& s) {
     CurveSettings& c = s.curve;
     if (key == u"radii") {
+        // A negative B, also -0, is the inside curve's.
+        QStringList parts = value.split(u',');
+        const bool inside = parts.size() == 3 && parts[1].startsWith(u'-');
+        if (inside)
+            parts[1].remove(0, 1);
         const auto abc =
-            numbers<3>(value, {fixedRadiusRange, rollingRadiusRange, penDistanceRange});
+            numbers<3>(parts.join(u','), {fixedRadiusRange, rollingRadiusRange, penDistanceRange});
         if (!abc)
             return false;
         c.fixedRadius = (*abc)[0];
         c.rollingRadius = (*abc)[1];
         c.penDistance = (*abc)[2];
+        c.rolling = inside ? Rolling::Inside : Rolling::Outside;
     } else if (key == u"step") {
         c.paramStep = value;
     } else if (key == u"scale-numerator") {
@@ -108,37 +114,58 @@ bool readLine(const QString& key, const QString& value, PictureSettings& s) {
     return true;
 }
 
-} // namespace
-
-QString pictureSettingsText(const PictureSettings& s) {
-    const CurveSettings& c = s.curve;
+// The fields of one curve; the background, given, in its place among them.
+QList<std::pair<QString, QString>> curveFields(const CurveSettings& c, int penWidth,
+                                               std::optional<Colour> background) {
     QString style;
     for (const auto& [value, name] : styleNames)
         if (value == c.drawStyle)
             style = name;
     QList<std::pair<QString, QString>> fields{
-        {QStringLiteral("radii"),
-         QStringLiteral("%1,%2,%3").arg(c.fixedRadius).arg(c.rollingRadius).arg(c.penDistance)},
+        {QStringLiteral("radii"), QStringLiteral("%1,%2,%3")
+                                      .arg(c.fixedRadius)
+                                      .arg(rollingRadiusText(c.rollingRadius, c.rolling))
+                                      .arg(c.penDistance)},
         {QStringLiteral("step"), c.paramStep},
         {QStringLiteral("scale-numerator"), c.scaleNumerator},
         {QStringLiteral("scale-denominator"), c.scaleDenominator},
         {QStringLiteral("steps"), c.stepCount},
         {QStringLiteral("style"), style},
         {QStringLiteral("circle-radius"), c.circleRadius},
-        {QStringLiteral("pen"), QString::number(s.penWidth)},
+        {QStringLiteral("pen"), QString::number(penWidth)},
         {QStringLiteral("colour"), colourText(c.curveColour)},
-        {QStringLiteral("background"), colourText(s.background)},
-        {QStringLiteral("colours"), c.variationMode == ColourMode::Variations
-                                        ? QStringLiteral("variations")
-                                        : QStringLiteral("one")},
-        {QStringLiteral("variations"),
-         QStringLiteral("%1,%2,%3").arg(c.colourBars[0]).arg(c.colourBars[1]).arg(c.colourBars[2])},
     };
-    if (s.transparentBackground)
-        fields.append({QStringLiteral("transparent"), QStringLiteral("yes")});
-    QStringList text;
+    if (background)
+        fields.append({QStringLiteral("background"), colourText(*background)});
+    fields.append({QStringLiteral("colours"), c.variationMode == ColourMode::Variations
+                                                  ? QStringLiteral("variations")
+                                                  : QStringLiteral("one")});
+    fields.append({QStringLiteral("variations"), QStringLiteral("%1,%2,%3")
+                                                     .arg(c.colourBars[0])
+                                                     .arg(c.colourBars[1])
+                                                     .arg(c.colourBars[2])});
+    return fields;
+}
+
+void appendFields(const QList<std::pair<QString, QString>>& fields, QStringList& text) {
     for (const auto& [key, value] : fields)
         text.append(key + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value, "+,:")));
+}
+
+const QString thenField = QStringLiteral("then");
+
+} // namespace
+
+QString pictureSettingsText(const PictureSettings& s) {
+    QStringList text;
+    for (const SheetCurve& earlier : s.earlierCurves) {
+        appendFields(curveFields(earlier.curve, earlier.penWidth, std::nullopt), text);
+        text.append(thenField);
+    }
+    QList<std::pair<QString, QString>> fields = curveFields(s.curve, s.penWidth, s.background);
+    if (s.transparentBackground)
+        fields.append({QStringLiteral("transparent"), QStringLiteral("yes")});
+    appendFields(fields, text);
     return text.join(u' ');
 }
 
@@ -146,6 +173,13 @@ PictureSettingsRead pictureSettingsFromText(const QString& text) {
     PictureSettings s;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& field : text.split(blanks, Qt::SkipEmptyParts)) {
+        // The curve read so far lies under the next one, which begins with its own settings.
+        if (field == thenField) {
+            s.earlierCurves.push_back({s.curve, s.penWidth});
+            s.curve = CurveSettings{};
+            s.penWidth = 1;
+            continue;
+        }
         const qsizetype equals = field.indexOf(u'=');
         if (equals <= 0 ||
             !readLine(field.left(equals),

@@ -6,17 +6,29 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vyuneta {
 
-// Everything that decides the pixels of a drawn picture besides its size: the settings the plot
-// reads, the pen width and the background colour.
-struct PictureSettings {
+// A curve of a sheet drawn before the picture's last one: its settings and its pen width.
+struct SheetCurve {
     CurveSettings curve;
+    int penWidth = 1;
+
+    friend bool operator==(const SheetCurve&, const SheetCurve&) = default;
+};
+
+// Everything that decides the pixels of a drawn picture besides its size: the settings the plot
+// reads, the pen width and the background colour; for a sheet of several curves, each drawn
+// over the ones before it, also the curves before the last.
+struct PictureSettings {
+    CurveSettings curve; // the last curve drawn, over all the others
     int penWidth = 1;
     Colour background = white;
     // The background pixels are see-through (a choice of the renderer only).
     bool transparentBackground = false;
+    // The sheet's earlier curves, first drawn first; empty for a picture of one curve.
+    std::vector<SheetCurve> earlierCurves{};
 
     friend bool operator==(const PictureSettings&, const PictureSettings&) = default;
 };
@@ -26,6 +38,9 @@ inline constexpr char pictureSettingsKey[] = "Vyuneta";
 
 // The settings as one line of "key=value" fields apart by blanks, the number texts exactly as
 // typed, percent-encoded so that the line stays ASCII and survives readers that fold white space.
+// The inside curve has its B negative in "radii", which older versions refuse rather than draw
+// the outside one; each earlier curve of a sheet comes first with its own fields, ended by a
+// field "then" (no "=", which older versions refuse too).
 QString pictureSettingsText(const PictureSettings& settings);
 
 struct PictureSettingsRead {

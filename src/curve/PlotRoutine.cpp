@@ -21,13 +21,24 @@ constexpr std::int64_t maxPassesPerCheck = std::int64_t{1} << 22;
 // Steps drawn one by one between two looks at the stop flag.
 constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
 // Steps of a plot that is not timed drawn in one batch when a pause handler is to learn the
-// progress between batches: the first batch, and the growth from one batch to the next. Each
-// batch costs a surface that draws many steps at once a start of its own (in varying colours
-// it colours every pixel of its steps afresh, where one run would skip those that later steps
-// cover), so they grow fast: a billion steps take eight batches.
+// progress between batches: the first batch, and how far one batch may grow or shrink from the
+// last. Each batch costs a surface that draws many steps at once a start of its own (in varying
+// colours it colours every pixel of its steps afresh, where one run would skip those that later
+// steps cover), so they grow fast, up to what takes about batchSeconds: the window shows the
+// picture between two batches, never within one.
 constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 16;
-constexpr std::int64_t batchGrowth = 4;
+constexpr double batchChange = 4;
+constexpr double batchSeconds = 0.025;
 constexpr std::int64_t mostBatchSteps = std::int64_t{1} << 40;
+
+// The steps of the next batch after one of the given steps took the given seconds.
+std::int64_t nextBatch(std::int64_t steps, double seconds) {
+    const double scale = seconds > 0
+                             ? std::clamp(batchSeconds / seconds, 1 / batchChange, batchChange)
+                             : batchChange;
+    const double next = static_cast<double>(steps) * scale;
+    return std::clamp(static_cast<std::int64_t>(next), firstBatchSteps, mostBatchSteps);
+}
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 
 // What the steps of a pass draw on the surface, one call a step.
@@ -114,6 +125,7 @@ void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
     kind_ = run.settings.stepCount >= maxStepCount ? PlotProgress::Kind::Endless
                                                    : PlotProgress::Kind::Counted;
     startTime_ = lastPause_ = clock_.seconds();
+    double batchStart = startTime_;
     std::int64_t left = lastCounterValue(run.settings.stepCount) + 1;
     std::int64_t batch = pause_ ? firstBatchSteps : left;
     run.opensPlot = true;
@@ -137,8 +149,10 @@ void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
         }
         if (left == 0)
             return;
-        batch = std::min(batchGrowth * batch, mostBatchSteps);
-        if (!pause(clock_.seconds()))
+        const double now = clock_.seconds();
+        batch = nextBatch(batch, now - batchStart);
+        batchStart = now;
+        if (!pause(now))
             return;
     }
     // A surface that draws step by step.
@@ -225,7 +239,10 @@ void PlotRoutine::drawTimed(StepRun run, double seconds, DrawingSurface& surface
 }
 
 void PlotRoutine::ris(const CurveSettings& settings, DrawingSurface& surface) {
-    surface.Cls();
+    if (drawOver_)
+        surface.newCurve();
+    else
+        surface.Cls();
     double t = 0;
     stepsDrawn_ = 0;
     stopped_ = false;

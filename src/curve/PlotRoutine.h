@@ -35,15 +35,19 @@ public:
 
     void ris(const CurveSettings& settings, DrawingSurface& surface);
 
+    // Drawing over: a plot leaves the picture as it is instead of clearing it first, so that
+    // the next curve is drawn over the ones before (a sheet of several curves).
+    void setDrawOver(bool over) { drawOver_ = over; }
+
     // A flag that ends a running plot within a fraction of a second once it is set, with what
     // was drawn so far; set from a signal handler when the program is asked to end. Lock-free,
     // so that a handler may set it.
     void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
     // Called now and then while a plot runs, between batches of steps, with nothing drawing:
-    // the window learns the progress and answers its events there; a plot that is not timed
-    // goes in growing batches for it. Without a handler a plot draws its steps in as few
-    // batches as it can.
+    // the window is shown the progress and the picture so far there; a plot that is not timed
+    // goes in batches of a few hundredths of a second for it. Without a handler a plot draws its
+    // steps in as few batches as it can.
     void setPauseHandler(std::function<void(const PlotProgress&)> handler) {
         pause_ = std::move(handler);
     }
@@ -73,6 +77,7 @@ private:
 
     const Clock& clock_;
     const std::atomic<bool>* stop_ = nullptr;
+    bool drawOver_ = false;
     std::function<void(const PlotProgress&)> pause_;
     PlotSettings settings_;
     std::int64_t stepsDrawn_ = 0;

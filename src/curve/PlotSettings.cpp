@@ -6,6 +6,11 @@
 
 namespace vyuneta {
 
+QString rollingRadiusText(int radius, Rolling rolling) {
+    const QString number = QString::number(radius);
+    return rolling == Rolling::Inside ? QStringLiteral("-") + number : number;
+}
+
 void readPlotSettings(const CurveSettings& settings, PlotSettings& read, double& timedSeconds) {
     const double step = numberFromText(settings.paramStep);
     const double numerator = numberFromText(settings.scaleNumerator);

@@ -38,6 +38,10 @@ struct CurveSettings {
     friend bool operator==(const CurveSettings&, const CurveSettings&) = default;
 };
 
+// B as the program writes it where it is stored as text: the inside curve's as a negative
+// whole number ("-36", "-0" for B = 0), so that the outside curve's text stays as it always was.
+QString rollingRadiusText(int radius, Rolling rolling);
+
 // The numbers a plot reads from its settings at its start.
 struct PlotSettings {
     std::int16_t fixedRadius = 0;

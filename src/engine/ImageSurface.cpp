@@ -35,6 +35,11 @@ void ImageSurface::Cls() {
     }
 }
 
+void ImageSurface::newCurve() {
+    if (recording_)
+        recording_->newCurve();
+}
+
 void ImageSurface::setRecording(bool on) {
     if (on == (recording_ != nullptr))
         return;

@@ -31,6 +31,7 @@ public:
     // The drawing operations check the shape cache inline and leave only the pixel work out of
     // line, so that a plot calling them on this final class skips a repeated shape cheaply.
     void Cls() override;
+    void newCurve() override;
     void PSet(float x, float y, Colour colour) override {
         if (recording_)
             recordDot(x, y, colour);

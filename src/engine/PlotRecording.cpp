@@ -39,17 +39,37 @@ void PlotRecording::clear(int width, int height, Colour background) {
     background_ = background;
     calls_.clear();
     runs_.clear();
+    curve_ = 0;
+    curveDrawn_ = false;
+    curveStarts_.clear();
+}
+
+void PlotRecording::newCurve() {
+    // A plot over a picture that holds nothing yet is its first curve.
+    if (!curveDrawn_ || curve_ == UINT16_MAX)
+        return;
+    ++curve_;
+    curveDrawn_ = false;
+    curveStarts_.push_back(calls_.size());
+}
+
+std::uint16_t PlotRecording::curveOfCall(std::size_t index) const {
+    return static_cast<std::uint16_t>(
+        std::upper_bound(curveStarts_.begin(), curveStarts_.end(), index) - curveStarts_.begin());
 }
 
 void PlotRecording::dot(float x, float y, int penWidth, Colour colour) {
+    curveDrawn_ = true;
     calls_.push_back({x, y, 0, 0, colour, storedPen(penWidth), CallKind::Dot});
 }
 
 void PlotRecording::line(float fromX, float fromY, float x, float y, int penWidth, Colour colour) {
+    curveDrawn_ = true;
     calls_.push_back({fromX, fromY, x, y, colour, storedPen(penWidth), CallKind::Line});
 }
 
 void PlotRecording::circle(float x, float y, float radius, int penWidth, Colour colour) {
+    curveDrawn_ = true;
     calls_.push_back({x, y, radius, 0, colour, storedPen(penWidth), CallKind::Circle});
 }
 
@@ -57,8 +77,10 @@ void PlotRecording::steps(const Steps& steps) {
     const StepRun& run = steps.run;
     if (run.count <= 0)
         return;
+    curveDrawn_ = true;
     // The passes of a timed plot come as runs one after another: they are kept as one.
-    if (!runs_.empty() && runs_.back().callsBefore == calls_.size()) {
+    if (!runs_.empty() && runs_.back().callsBefore == calls_.size() &&
+        runs_.back().curve == curve_) {
         Steps& last = runs_.back().steps;
         if (last.endT == run.t && last.endColour == run.drawColour && last.endPenX == steps.penX &&
             last.endPenY == steps.penY && last.scaleWidth == steps.scaleWidth &&
@@ -73,7 +95,7 @@ void PlotRecording::steps(const Steps& steps) {
             return;
         }
     }
-    runs_.push_back({steps, calls_.size()});
+    runs_.push_back({steps, calls_.size(), curve_});
 }
 
 void PlotRecording::replay(const Call& call, const ShapeSink& sink) const {
@@ -162,7 +184,7 @@ void PlotRecording::replayColumn(const Steps& steps, std::int64_t rowSteps, std:
     const PlotSettings& s = run.settings;
     const bool variations = run.colourMode == ColourMode::Variations;
     const StepPoints points(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor,
-                            steps.scaleWidth, steps.scaleHeight, Arithmetic::Vector);
+                            steps.scaleWidth, steps.scaleHeight, Arithmetic::Vector, s.rolling);
     const StepColours colours(run.bars, Arithmetic::Vector);
     StepPointsTable table(points);
     constexpr std::size_t room = StepPointsTable::maxSteps + 1 + StepPointsTable::padding;
@@ -208,15 +230,28 @@ void PlotRecording::replayColumn(const Steps& steps, std::int64_t rowSteps, std:
 }
 
 bool PlotRecording::forEachDrawnShape(const ShapeSink& sink) const {
-    const NumberedSink numbered = [&sink](const VectorShape& shape, std::int64_t) { sink(shape); };
+    std::uint16_t curve = 0;
+    const ShapeSink ofCurve = [&sink, &curve](const VectorShape& shape) {
+        VectorShape s = shape;
+        s.curve = curve;
+        sink(s);
+    };
+    const NumberedSink numbered = [&ofCurve](const VectorShape& shape, std::int64_t) {
+        ofCurve(shape);
+    };
     auto run = runs_.begin();
+    const auto replayRun = [&] {
+        curve = run->curve;
+        replay(run->steps, 0, run->steps.run.count, numbered);
+    };
     const bool whole = calls_.forEach([&](std::size_t index, const Call& call) {
         for (; run != runs_.end() && run->callsBefore <= index; ++run)
-            replay(run->steps, 0, run->steps.run.count, numbered);
-        replay(call, sink);
+            replayRun();
+        curve = curveOfCall(index);
+        replay(call, ofCurve);
     });
     for (; run != runs_.end(); ++run)
-        replay(run->steps, 0, run->steps.run.count, numbered);
+        replayRun();
     return whole;
 }
 
@@ -278,15 +313,18 @@ bool PlotRecording::forEachShape(const ShapeSink& sink, const std::atomic<bool>&
     std::atomic<bool> whole{true};
     const auto work = [&] {
         SharedDistinctShapes::Gatherer shapes(all);
-        const auto add = [&](const VectorShape& shape, std::uint64_t order) {
-            shapes.add(shape, order);
+        const auto add = [&](const VectorShape& shape, std::uint16_t curve, std::uint64_t order) {
+            VectorShape s = shape;
+            s.curve = curve;
+            shapes.add(s, order);
         };
         for (std::size_t i = next++; i < parts.size(); i = next++) {
             const Part& part = parts[i];
             if (part.run != std::string::npos) {
                 const std::uint64_t start = runStart[part.run];
+                const std::uint16_t curve = runs_[part.run].curve;
                 const NumberedSink numbered = [&](const VectorShape& shape, std::int64_t k) {
-                    add(shape, start + static_cast<std::uint64_t>(k));
+                    add(shape, curve, start + static_cast<std::uint64_t>(k));
                 };
                 if (part.rowSteps > 0)
                     replayColumn(runs_[part.run].steps, part.rowSteps, part.first, part.count,
@@ -301,7 +339,9 @@ bool PlotRecording::forEachShape(const ShapeSink& sink, const std::atomic<bool>&
                     return;
                 for (; run < runs_.size() && runs_[run].callsBefore <= index; ++run)
                     stepsSoFar += static_cast<std::size_t>(runs_[run].steps.run.count);
-                replay(call, [&](const VectorShape& shape) { add(shape, index + stepsSoFar); });
+                const std::uint16_t curve = curveOfCall(index);
+                replay(call,
+                       [&](const VectorShape& shape) { add(shape, curve, index + stepsSoFar); });
             });
             if (!read)
                 whole = false;

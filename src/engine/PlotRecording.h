@@ -22,6 +22,8 @@ class PlotRecording final : public VectorDrawing {
 public:
     // Forgets everything: a new picture of the size in the background colour.
     void clear(int width, int height, Colour background);
+    // What is drawn from here on is the sheet's next curve, once the current one has drawn.
+    void newCurve();
 
     void dot(float x, float y, int penWidth, Colour colour);
     void line(float fromX, float fromY, float x, float y, int penWidth, Colour colour);
@@ -41,6 +43,7 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     Colour background() const override { return background_; }
+    int curveCount() const override { return curve_ + 1; }
     bool forEachShape(const ShapeSink& sink) const override;
     // The same, giving up once stop is set, when it returns false: re-making the shapes of a
     // plot of thousands of millions of steps takes minutes.
@@ -61,7 +64,10 @@ private:
     struct StoredSteps {
         Steps steps;                 // its count is the sum of the runs merged into it
         std::size_t callsBefore = 0; // drawing calls recorded before the run
+        std::uint16_t curve = 0;
     };
+    // The curve of the drawing call of that number.
+    std::uint16_t curveOfCall(std::size_t index) const;
 
     using NumberedSink = std::function<void(const VectorShape&, std::int64_t step)>;
     void replay(const Steps& steps, std::int64_t first, std::int64_t count,
@@ -85,6 +91,10 @@ private:
     // A plot drawn step by step (not in runs) makes one call a step: they go to a file.
     SpillingLog<Call> calls_;
     std::vector<StoredSteps> runs_;
+    // The sheet's curve being drawn, and the numbers of the calls each later curve began at.
+    std::uint16_t curve_ = 0;
+    bool curveDrawn_ = false;
+    std::vector<std::size_t> curveStarts_;
 };
 
 } // namespace vyuneta

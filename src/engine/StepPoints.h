@@ -25,7 +25,7 @@ bool vectorArithmeticSupported();
 class StepPoints {
 public:
     StepPoints(int a, int b, int c, double scale, float width, float height, Arithmetic arithmetic,
-               Rolling rolling = Rolling::Outside);
+               Rolling rolling);
 
     // With ix and iy, also the pixel that holds each point: floor of the coordinate, or
     // INT32_MIN where it is not a number or beyond the 32-bit range.

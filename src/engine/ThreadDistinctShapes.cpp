@@ -13,7 +13,7 @@ std::uint32_t bitsOf(float v) {
     return std::bit_cast<std::uint32_t>(v);
 }
 
-// Everything but the colour.
+// Everything but the colour and the curve, which are the last copy's.
 bool sameGeometry(const VectorShape& a, const VectorShape& b) {
     return a.kind == b.kind && a.penWidth == b.penWidth && bitsOf(a.x0) == bitsOf(b.x0) &&
            bitsOf(a.y0) == bitsOf(b.y0) && bitsOf(a.x1) == bitsOf(b.x1) &&
@@ -58,6 +58,7 @@ void ThreadDistinctShapes::keep(const VectorShape& shape, std::uint64_t orderPlu
         ++used_;
     } else if (orderPlusOne > slot.order) {
         slot.shape.colour = shape.colour;
+        slot.shape.curve = shape.curve;
         slot.order = orderPlusOne;
     }
 }

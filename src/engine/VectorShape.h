@@ -3,6 +3,7 @@
 
 #include "curve/Colour.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace vyuneta {
@@ -26,6 +27,8 @@ struct VectorShape {
     float radius = 0;
     int penWidth = 1;
     Colour colour;
+    // Which curve of a sheet drew it, from 0 (its last copy's, as its colour is).
+    std::uint16_t curve = 0;
 };
 
 // A picture as its background and the shapes drawn over it, later shapes on top.
@@ -37,6 +40,8 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual Colour background() const = 0;
+    // How many curves the sheet holds, each drawn over the ones before.
+    virtual int curveCount() const { return 1; }
     // Hands every shape to the sink, in the order they are to be drawn; false when not all of
     // them could be had (the drawing is then incomplete).
     virtual bool forEachShape(const ShapeSink& sink) const = 0;

@@ -27,11 +27,6 @@ RollingRadius rollingRadiusFromText(const QString& text) {
             Rolling::Inside};
 }
 
-QString rollingRadiusText(int radius, Rolling rolling) {
-    const QString number = QString::number(radius);
-    return rolling == Rolling::Inside ? QStringLiteral("-") + number : number;
-}
-
 void applyModel(const ModelRow& model, CurveSettings& settings) {
     settings.fixedRadius = scrollValueFromText(model.radiusA, fixedRadiusRange);
     const RollingRadius b = rollingRadiusFromText(model.radiusB);

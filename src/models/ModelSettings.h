@@ -13,14 +13,13 @@ struct ModelRow;
 int scrollValueFromText(const QString& text, SettingRange range);
 
 // A stored B: the radius, and whether the circle rolls inside. The program writes the inside
-// curve's B as a negative whole number ("-36", and "-0" for B = 0); a B that is not negative,
-// as in every file of older versions, is the outside curve's, read exactly as before.
+// curve's B as a negative whole number (rollingRadiusText); a B that is not negative, as in
+// every file of older versions, is the outside curve's, read exactly as before.
 struct RollingRadius {
     int radius = 0;
     Rolling rolling = Rolling::Outside;
 };
 RollingRadius rollingRadiusFromText(const QString& text);
-QString rollingRadiusText(int radius, Rolling rolling);
 
 // What choosing a model sets: the three radii, whether the circle rolls inside and the texts of
 // the step, scale and step-count boxes. Everything else (style, colours, pen, timed drawing)

@@ -123,6 +123,7 @@ void ShapeClip::circleAcross(const VectorShape& circle) const {
     piece.kind = Kind::Segment;
     piece.penWidth = circle.kind == Kind::Disc ? 1 : circle.penWidth;
     piece.colour = circle.colour;
+    piece.curve = circle.curve;
     for (const double r : radii) {
         // Chords that stay within a twentieth of a pixel of the circle.
         const double chord = 2 * std::acos(std::max(-1.0, 1 - 0.05 / r));

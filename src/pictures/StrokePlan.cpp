@@ -69,7 +69,9 @@ PlanPoint strokePoint(const VectorShape& shape) {
 }
 
 void StrokePlanner::add(const VectorShape& shape) {
-    if (!withPens() && !shapes_.empty() && !(shapes_.back().colour == shape.colour))
+    // A stretch ends where the colour or the sheet's curve changes.
+    if (!withPens() && !shapes_.empty() &&
+        (!(shapes_.back().colour == shape.colour) || shapes_.back().curve != shape.curve))
         plan(shapes_, shapes_.back().colour, 0, strokePoint(shape));
     shapes_.push_back(shape);
 }
@@ -117,7 +119,17 @@ void StrokePlanner::planPens() {
         for (VectorShape& s : byPen[p])
             s.colour = choice.pens[p];
         ++number;
-        plan(byPen[p], choice.pens[p], pens_.given.empty() ? number : static_cast<int>(p) + 1);
+        const int pen = pens_.given.empty() ? number : static_cast<int>(p) + 1;
+        // A pen's strokes of each curve of a sheet in a batch of their own, the curves in order.
+        std::stable_sort(
+            byPen[p].begin(), byPen[p].end(),
+            [](const VectorShape& a, const VectorShape& b) { return a.curve < b.curve; });
+        std::vector<VectorShape> ofCurve;
+        for (std::size_t i = 0; i < byPen[p].size(); ++i) {
+            ofCurve.push_back(byPen[p][i]);
+            if (i + 1 == byPen[p].size() || byPen[p][i + 1].curve != byPen[p][i].curve)
+                plan(ofCurve, choice.pens[p], pen);
+        }
         byPen[p] = {};
     }
 }
@@ -189,6 +201,7 @@ void StrokePlanner::plan(std::vector<VectorShape>& shapes, Colour colour, int pe
                          std::optional<PlanPoint> next) {
     batch_.colour = colour;
     batch_.pen = pen;
+    batch_.curve = shapes.empty() ? 0 : shapes.front().curve;
     batch_.strokes.clear();
     batch_.points.clear();
     if (shapes.size() == 1) {

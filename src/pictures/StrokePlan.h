@@ -24,7 +24,8 @@ struct StrokeBatch {
         std::uint32_t count = 0;
     };
     Colour colour;
-    int pen = 0; // the number of its pen, from 1, when the colours are drawn with pens
+    int pen = 0;   // the number of its pen, from 1, when the colours are drawn with pens
+    int curve = 0; // the curve of the sheet its shapes belong to, from 0
     std::vector<Stroke> strokes;
     std::vector<PlanPoint> points;
 };

@@ -21,11 +21,23 @@ public:
     // Each pen a layer of the top level, where drawing editors and plotter tools look for
     // them, named by its number and colour.
     void beginPen(int number, Colour colour) override {
+        pen_ = number;
         out_ << "<g inkscape:groupmode=\"layer\" id=\"pen" << number << "\" inkscape:label=\""
              << number << " – #";
         out_.hexColour(colour.value) << "\">\n";
     }
-    void endPen() override { out_ << "</g>\n"; }
+    void endPen() override {
+        out_ << "</g>\n";
+        pen_ = 0;
+    }
+    // A sheet's curve: named by its pen too where it lies in one, so that names stay unique.
+    void beginCurve(int number) override {
+        out_ << "<g id=\"";
+        if (pen_ != 0)
+            out_ << "pen" << pen_ << '-';
+        out_ << "curve" << number << "\">\n";
+    }
+    void endCurve() override { out_ << "</g>\n"; }
 
     // The paths of one kind and pen share a group that holds their common attributes; each
     // path gives only its colour.
@@ -92,6 +104,7 @@ private:
     }
 
     TextOutput& out_;
+    int pen_ = 0; // the pen whose layer is open
 };
 
 } // namespace

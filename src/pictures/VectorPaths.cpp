@@ -15,15 +15,22 @@ using Kind = VectorShape::Kind;
 // Opens and closes the pens, groups and paths of the format as the strokes come.
 class PathWalk {
 public:
-    explicit PathWalk(PathFormat& format) : format_(format) {}
+    // With a sheet, each curve's strokes in a group of their own.
+    PathWalk(PathFormat& format, bool sheet) : format_(format), sheet_(sheet) {}
 
     void add(const StrokeBatch& batch) {
         if (batch.pen != 0 && batch.pen != pen_) {
-            closeGroup();
+            closeCurve();
             if (pen_ != 0)
                 format_.endPen();
             format_.beginPen(batch.pen, batch.colour);
             pen_ = batch.pen;
+        }
+        if (sheet_ && (!inCurve_ || batch.curve != curve_)) {
+            closeCurve();
+            format_.beginCurve(batch.curve + 1);
+            inCurve_ = true;
+            curve_ = batch.curve;
         }
         for (const StrokeBatch::Stroke& stroke : batch.strokes) {
             const VectorShape& s = stroke.shape;
@@ -74,7 +81,7 @@ public:
     }
 
     void finish() {
-        closeGroup();
+        closeCurve();
         if (pen_ != 0)
             format_.endPen();
         pen_ = 0;
@@ -103,8 +110,17 @@ private:
             format_.endGroup();
         grouped_ = false;
     }
+    void closeCurve() {
+        closeGroup();
+        if (inCurve_)
+            format_.endCurve();
+        inCurve_ = false;
+    }
 
     PathFormat& format_;
+    bool sheet_ = false;
+    bool inCurve_ = false;
+    int curve_ = 0;
     int pen_ = 0;
     bool grouped_ = false;
     bool open_ = false;
@@ -118,7 +134,7 @@ private:
 
 bool drawStrokes(const VectorDrawing& drawing, const PenOptions& pens, PlanPoint home,
                  PathFormat& format) {
-    PathWalk walk(format);
+    PathWalk walk(format, drawing.curveCount() > 1);
     StrokePlanner planner(pens, home, [&walk](const StrokeBatch& batch) { walk.add(batch); });
     const ShapeClip clip(drawing.width(), drawing.height(),
                          [&planner](const VectorShape& shape) { planner.add(shape); });

@@ -27,6 +27,9 @@ public:
     virtual ~PathFormat() = default;
     virtual void beginPen(int /*number*/, Colour /*colour*/) {}
     virtual void endPen() {}
+    // A curve of a sheet of several (number from 1), inside its pen where there are pens.
+    virtual void beginCurve(int /*number*/) {}
+    virtual void endCurve() {}
     virtual void beginGroup(Kind kind, int penWidth) = 0;
     virtual void endGroup() = 0;
     virtual void beginPath(Kind kind, Colour colour) = 0;

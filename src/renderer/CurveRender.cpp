@@ -26,6 +26,14 @@ QImage renderCurve(const RenderOptions& options, const std::function<void(Surfac
     const SteadyClock clock;
     PlotRoutine routine(clock);
     const auto plot = [&](DrawingSurface& target) {
+        // A sheet's curves one over the other, as the window draws them over each other: each
+        // with its own pen, none clearing the picture.
+        for (const SheetCurve& earlier : options.earlierCurves) {
+            surface.setDrawWidth(earlier.penWidth);
+            routine.ris(earlier.curve, target);
+            routine.setDrawOver(true);
+        }
+        surface.setDrawWidth(options.penWidth);
         if (!marks.reached) {
             routine.ris(options.curve, target);
             return;

@@ -56,6 +56,18 @@ QString renderManPage(const QString& version, const QString& date) {
                       ".PP\n"
                       "Сообщения, справка и эта страница \\(em на языке читателя: на русском при "
                       "русской локали (ru_*), иначе на английском.\n");
+    page += Words::tr(".PP\n"
+                      "С\n"
+                      ".B \\-\\-inside\n"
+                      "круг катится внутри неподвижного (гипотрохоида).\n"
+                      ".B \\-\\-then\n"
+                      "начинает следующую кривую того же листа: она рисуется поверх прежних, "
+                      "каждая со своими параметрами кривой, а размер, фон и файл у листа "
+                      "общие. Картинка PNG хранит весь лист:\n"
+                      ".EX\n"
+                      "vyuneta\\-render \\-\\-radii 96,36,30 \\-\\-colour c00000 \\-\\-then "
+                      "\\-\\-inside \\-\\-radii 96,52,40 \\-\\-colour 0000c0 \\-o sheet.svg\n"
+                      ".EE\n");
     page += Words::tr(".SH ПАРАМЕТРЫ\n");
     for (const OptionHelp& option : renderOptionTable()) {
         page += QStringLiteral(".TP\n");

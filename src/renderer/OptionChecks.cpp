@@ -50,6 +50,15 @@ struct Combination {
 };
 
 const Combination combinations[] = {
+    {"--then",
+     [](const RenderOptions& o) {
+         return !o.earlierCurves.empty() &&
+                (o.animationFrames > 0 || !o.galleryDir.isEmpty() || o.listModels);
+     },
+     [](const RenderOptions&) {
+         return QStringLiteral("--then: лист из нескольких кривых бывает только картинкой -o "
+                               "ФАЙЛ, не анимацией, галереей или списком моделей");
+     }},
     {"--gif-transparent-index",
      [](const RenderOptions& o) { return o.gif.transparentIndex && !o.transparentBackground; },
      [](const RenderOptions&) {

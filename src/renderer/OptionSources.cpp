@@ -4,6 +4,7 @@
 #include "curve/SettingRanges.h"
 #include "models/ModelSettings.h"
 #include "renderer/ModelSource.h"
+#include "renderer/OptionChecks.h"
 #include "renderer/OptionWords.h"
 #include "renderer/PictureSource.h"
 #include "renderer/RenderOptions.h"
@@ -19,6 +20,7 @@ namespace {
 void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
     o.curve = s.curve;
     o.penWidth = s.penWidth;
+    o.earlierCurves = s.earlierCurves;
     o.background = s.background;
     o.transparentBackground = s.transparentBackground;
     if (s.transparentBackground && !o.gif.transparentIndex)
@@ -63,6 +65,11 @@ Outcome<QString> loadGalleryModel(RenderOptions& o, const QString& option,
 }
 
 Outcome<QString> loadPicture(RenderOptions& o, const QString& option, const QString& path) {
+    // The picture sets the whole sheet, which would drop the curves before it unseen.
+    if (!o.earlierCurves.empty())
+        return refusal(option, QStringLiteral("%1: картинка задаёт весь лист со всеми его "
+                                              "кривыми; поставьте %1 перед --then")
+                                   .arg(option));
     const PictureSource source = readPictureSource(path);
     if (!source.settings)
         return refusal(option, QStringLiteral("%1: %2").arg(option, source.error));
@@ -98,6 +105,12 @@ Outcome<RenderOptions> applyOptions(const std::vector<ReadOption>& options,
         if (option.entry->name == QStringLiteral("--models"))
             option.assign(o);
     for (const ReadOption& option : options) {
+        // Each curve of a sheet passes the checks of its own numbers, which name its options.
+        if (option.entry->name == u"--then") {
+            if (const Outcome<> numbers = checkNumbers(o.curve, origins); !numbers)
+                return numbers.failure();
+            origins = NumberOrigins{};
+        }
         const CurveSettings before = o.curve;
         option.assign(o);
         const Outcome<QString> source = loadSource(o, option, galleryModel);

@@ -235,6 +235,11 @@ const std::vector<OptionEntry>& optionEntries() {
              .arg(rollingRadiusRange.minimum)
              .arg(rollingRadiusRange.maximum),
          readRadii},
+        {QStringLiteral("--inside"),
+         {},
+         QStringLiteral("круг радиуса B катится внутри неподвижного круга радиуса A, а не "
+                        "снаружи (гипотрохоида)"),
+         flag([](RenderOptions& o) { o.curve.rolling = Rolling::Inside; })},
         {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
          std::bind(readPlotNumber, _1, _2, &CurveSettings::paramStep)},
         {QStringLiteral("--scale"), QStringLiteral("N:D"), QStringLiteral("масштаб (1:1)"),
@@ -301,6 +306,17 @@ const std::vector<OptionEntry>& optionEntries() {
          QStringLiteral("нарисовать модель из файла моделей, как окно при её выборе в списке; "
                         "параметры после --model меняют её настройки"),
          readSourceName, SettingsSource::Model},
+        {QStringLiteral("--then"),
+         {},
+         QStringLiteral("начать следующую кривую того же листа: она рисуется поверх прежних, "
+                        "как в окне с «Рисовать поверх», и берёт параметры кривой (радиусы, "
+                        "--inside, шаг, масштаб, стиль, перо, цвет, --model) заново; размер, фон "
+                        "и вывод у листа общие"),
+         flag([](RenderOptions& o) {
+             o.earlierCurves.push_back({o.curve, o.penWidth});
+             o.curve = CurveSettings{};
+             o.penWidth = 1;
+         })},
         {QStringLiteral("--list-models"),
          {},
          QStringLiteral("вывести названия моделей, по одному в строке"),

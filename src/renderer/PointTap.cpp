@@ -3,6 +3,10 @@
 
 namespace vyuneta {
 
+void PointTap::newCurve() {
+    target_.newCurve();
+}
+
 void PointTap::Cls() {
     target_.Cls();
 }

@@ -17,6 +17,7 @@ public:
     PointTap(DrawingSurface& target, Sink sink) : target_(target), sink_(std::move(sink)) {}
 
     void Cls() override;
+    void newCurve() override;
     void PSet(float x, float y, Colour colour) override;
     void Line(float x, float y, Colour colour) override;
     void Circle(float x, float y, float radius, Colour colour) override;

@@ -11,7 +11,8 @@
 namespace vyuneta {
 
 PictureSettings pictureSettingsOf(const RenderOptions& options) {
-    return {options.curve, options.penWidth, options.background, options.transparentBackground};
+    return {options.curve, options.penWidth, options.background, options.transparentBackground,
+            options.earlierCurves};
 }
 
 Outcome<RenderOptions> parseRenderOptions(const QStringList& arguments,

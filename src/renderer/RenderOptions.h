@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace vyuneta {
 
@@ -21,8 +22,11 @@ namespace vyuneta {
 struct RenderOptions {
     int width = 632;
     int height = 429;
+    // The curve drawn last, over the sheet's earlier curves (--then), each drawn over the ones
+    // before it.
     CurveSettings curve;
     int penWidth = 1;
+    std::vector<SheetCurve> earlierCurves{};
     Colour background = white;
     // The pixels of the background colour become transparent (in a PNG or GIF).
     bool transparentBackground = false;

@@ -7,6 +7,10 @@
 
 namespace vyuneta {
 
+void StepWatch::newCurve() {
+    target_.newCurve();
+}
+
 void StepWatch::Cls() {
     target_.Cls();
     startDrawn_ = false;

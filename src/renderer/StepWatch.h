@@ -20,6 +20,7 @@ public:
         : target_(target), firstMark_(firstMark), next_(firstMark), reached_(std::move(reached)) {}
 
     void Cls() override;
+    void newCurve() override;
     void PSet(float x, float y, Colour colour) override;
     void Line(float x, float y, Colour colour) override;
     void Circle(float x, float y, float radius, Colour colour) override;

@@ -3,6 +3,7 @@
 
 #include "engine/ImageSurface.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace vyuneta {
@@ -19,20 +20,18 @@ public:
     // A new picture of the given size; the caller redraws it.
     void resizeSurface(QSize size);
 
-    // While the plot's threads draw into the picture the canvas paints from a copy taken
-    // between two batches of steps. The copy shares the pixels until the plot next draws, which
-    // then draws into pixels of its own.
-    void keepCopy() { copy_ = surface_.Image(); }
-    void dropCopy() { copy_ = QImage(); }
-    void setPaintingFromCopy(bool on) { fromCopy_ = on; }
+    // While a plot draws into the picture on its threads, the canvas paints the picture as it
+    // stood at one of the plot's pauses: a frame that shares the pixels until the plot next
+    // draws, which then draws into pixels of its own.
+    void showFrame(const QImage& frame);
+    void dropFrame();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     ImageSurface surface_;
-    QImage copy_;
-    bool fromCopy_ = false;
+    QImage frame_;
 };
 
 } // namespace vyuneta

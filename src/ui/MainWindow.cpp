@@ -34,6 +34,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <utility>
+
 namespace vyuneta {
 
 namespace {
@@ -51,7 +53,7 @@ Twips screenTwips(const QWidget* widget) {
 } // namespace
 
 MainWindow::MainWindow(const Services& services, QWidget* parent)
-    : QWidget(parent), services_(services), plot_(services.clock) {
+    : QWidget(parent), services_(services) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Вьюнета"));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
@@ -60,20 +62,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     c_ = buildForm1Controls(this, screenTwips(this));
     nameControls(c_);
     canvas_->setAccessibleName(QStringLiteral("Рисунок вьюнеты"));
-    activity_ = new PlotActivity(this, canvas_, [this] { stopPlot(); });
-    plot_.setStopFlag(&plotStop_);
-    plot_.setPauseHandler([this](const PlotProgress& progress) {
-        followExternalStop();
-        activity_->pause(progress);
-        followExternalStop();
-    });
-    canvas_->surface().setHeartbeat([this] {
-        if (!plotting_)
-            return;
-        followExternalStop();
-        activity_->heartbeat();
-        followExternalStop();
-    });
+    activity_ = new PlotActivity(this, canvas_, services.clock);
     // However small the window is made, the right-hand column stays whole: as high as its
     // lowest button ends with the scroll bars' margin below, as wide as the radius bars with
     // the column beside them.
@@ -85,11 +74,19 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     history_->start();
     // Should the display go away, the program ends without a close: the models are written then.
     modelsAtExit_ =
-        std::make_unique<ModelsAtExit>([this] { models_->writeModelFileWithoutDisplay(); });
+        std::make_unique<ModelsAtExit>([this] { request(WindowState::Request::DisplayLost); });
     c_.Option1->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The plot draws on the canvas, which goes with the window; its end tells no one.
+    activity_->disconnect(this);
+    activity_->finish();
+}
+
+void MainWindow::setPlotStopFlag(const std::atomic<bool>* stop) {
+    activity_->setExternalStop(stop);
+}
 
 int MainWindow::exitStatus() const {
     return models_->modelsUnsaved() ? 1 : 0;
@@ -136,14 +133,15 @@ void MainWindow::connectReactions() {
     connect(c_.Combo1, &QComboBox::activated, this,
             [this](int index) { models_->combo1Click(index); });
     connect(c_.Command3, &QPushButton::clicked, this, [this] { models_->command3Click(); });
-    pictureExport_ = new PictureExport(services_.dialogs, services_.printer, canvas_->surface(),
-                                       this, [this] { return drawnWith_; });
+    pictureExport_ = new PictureExport(
+        services_.dialogs, services_.printer, canvas_->surface(), this,
+        [this] { return drawnWith_; }, [this] { return request(WindowState::Request::Save).save; });
     connect(c_.Command5, &QPushButton::clicked, pictureExport_, &PictureExport::command5Click);
     connect(c_.Command6, &QPushButton::clicked, pictureExport_, &PictureExport::command6Click);
-    connect(pictureExport_, &PictureExport::savingEnded, this, [this] {
-        if (resizePending_)
-            ris();
-    });
+    connect(pictureExport_, &PictureExport::savingStarted, this,
+            [this] { state_.set(WindowState::Activity::Saving); });
+    connect(pictureExport_, &PictureExport::savingEnded, this, &MainWindow::saveEnded);
+    connect(activity_, &PlotActivity::ended, this, &MainWindow::plotEnded);
     connect(c_.Command1, &QPushButton::clicked, this, [this] { showAboutDialog(this); });
     connectDesktopHabits();
 }
@@ -212,8 +210,9 @@ void MainWindow::connectDesktopHabits() {
         [this] { return captureControls(c_); },
         [this](const ControlState& state) {
             restoreControls(state, c_);
-            if (surface().BackColor() != c_.Picture2->colour())
-                surface().setBackColor(c_.Picture2->colour());
+            // The background follows Picture2 only where a reaction set it from there.
+            look_.backColor = c_.Picture2->colour();
+            passLook();
         },
         [this] { ris(); }, [this](int i, const ModelRow& m) { models_->insertModel(i, m); },
         [this](int i) { models_->removeModel(i); }});
@@ -250,23 +249,29 @@ void MainWindow::connectDesktopHabits() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     canvas_->setGeometry(rect());
-    if (plotting_) {
-        // The surface cannot change under the plot: the plot ends, and the new size gets its
-        // picture after it. The controls move at once.
+    request(WindowState::Request::Resize);
+}
+
+WindowState::Answer MainWindow::request(WindowState::Request request) {
+    const WindowState::Answer answer = state_.take(request);
+    if (answer.endPlot)
+        activity_->finish();
+    if (answer.stopSave)
+        pictureExport_->abandon();
+    if (answer.layout)
         layoutSideColumns();
-        resizePending_ = true;
-        stopPlot();
-        return;
+    if (answer.redrawAfterSave)
+        redrawAfterSave_ = true;
+    if (answer.redraw)
+        startPlot();
+    if (answer.writeModels) {
+        // Without a display no box can ask what to do with models that could not be written.
+        if (request == WindowState::Request::DisplayLost)
+            models_->writeModelFileWithoutDisplay();
+        else
+            models_->writeModelFile(); // the unload reaction
     }
-    if (pictureExport_->saving()) {
-        // A picture being saved reads the record of the plots on another thread.
-        layoutSideColumns();
-        resizePending_ = true;
-        return;
-    }
-    canvas_->resizeSurface(size());
-    layoutSideColumns();
-    ris();
+    return answer;
 }
 
 void MainWindow::layoutSideColumns() {
@@ -289,15 +294,8 @@ void MainWindow::layoutSideColumns() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (plotting_) {
-        // The plot ends first; the window then closes as it always does.
-        closePending_ = true;
-        stopPlot();
-        event->ignore();
-        return;
-    }
-    // The unload reaction; closing is never cancelled.
-    models_->writeModelFile();
+    // Closing is never cancelled.
+    request(WindowState::Request::Close);
     event->accept();
 }
 
@@ -305,6 +303,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter that no focused button took draws the curve: the draw button is the default one.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         c_.Command4->click();
+        return;
+    }
+    // Escape that no control took stops a running plot.
+    if (event->key() == Qt::Key_Escape) {
+        activity_->stop();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -333,50 +336,47 @@ CurveSettings MainWindow::curveSettings() const {
 }
 
 void MainWindow::ris() {
-    // The user's input is ignored while a plot runs, so only the program could ask for another.
-    if (plotting_)
-        return;
-    do {
-        if (resizePending_) {
-            resizePending_ = false;
-            canvas_->resizeSurface(size());
-            layoutSideColumns();
-        }
-        plotOnce();
-    } while (resizePending_ && !closePending_);
-    if (closePending_) {
-        closePending_ = false;
-        // After the reaction that started the plot has ended, as a close request is at any
-        // other time.
-        QMetaObject::invokeMethod(
-            this, [this] { close(); }, Qt::QueuedConnection);
-    }
+    request(WindowState::Request::NewPlot);
 }
 
-void MainWindow::followExternalStop() {
-    if (externalStop_ && externalStop_->load(std::memory_order_relaxed))
-        stopPlot();
-}
-
-void MainWindow::plotOnce() {
+void MainWindow::startPlot() {
     // What the user changed since the last step, read by this plot, is a step undone by a plot.
     history_->notePlot();
-    const CurveSettings settings = curveSettings();
-    plotStop_.store(false, std::memory_order_relaxed);
-    followExternalStop();
-    plotting_ = true;
-    activity_->begin();
-    plot_.ris(settings, canvas_->surface());
-    activity_->end();
-    plotting_ = false;
-    drawnWith_ = {settings, surface().DrawWidth(), surface().BackColor()};
+    if (canvas_->surface().Image().size() != size())
+        canvas_->resizeSurface(size());
+    passLook();
+    plotting_ = curveSettings();
+    drawnWith_ = {plotting_, look_.drawWidth, look_.backColor};
+    state_.set(WindowState::Activity::Plotting);
+    activity_->start(plotting_);
+}
+
+void MainWindow::plotEnded() {
+    if (state_.activity() == WindowState::Activity::Plotting)
+        state_.set(WindowState::Activity::Idle);
     // A timed or stopped plot's picture is that of the steps it drew.
-    if (settings.timed || plot_.stopped()) {
+    if (plotting_.timed || activity_->stopped()) {
         drawnWith_.curve.timed = false;
-        drawnWith_.curve.stepCount = QString::number(plot_.stepsDrawn() - 1);
+        drawnWith_.curve.stepCount = QString::number(activity_->stepsDrawn() - 1);
     }
-    canvas_->update();
+    passLook();
     emit plotted();
+}
+
+void MainWindow::saveEnded() {
+    if (state_.activity() == WindowState::Activity::Saving)
+        state_.set(WindowState::Activity::Idle);
+    if (std::exchange(redrawAfterSave_, false))
+        request(WindowState::Request::NewPlot);
+}
+
+void MainWindow::passLook() {
+    if (activity_->running())
+        return;
+    ImageSurface& s = canvas_->surface();
+    s.setDrawWidth(look_.drawWidth);
+    s.setBackColor(look_.backColor);
+    s.setAutoRedraw(look_.autoRedraw);
 }
 
 void MainWindow::scrollBarValueChanged(const QScrollBar* bar) {
@@ -393,7 +393,8 @@ void MainWindow::scrollReaction() {
 }
 
 void MainWindow::check1Click() {
-    surface().setAutoRedraw(!c_.Check1->isChecked());
+    look_.autoRedraw = !c_.Check1->isChecked();
+    passLook();
 }
 
 void MainWindow::option4Click() {
@@ -422,7 +423,8 @@ void MainWindow::picture1Click() {
 void MainWindow::picture2Click() {
     if (const auto chosen = services_.dialogs.chooseColour(c_.Picture2->colour()))
         c_.Picture2->setColour(*chosen);
-    surface().setBackColor(c_.Picture2->colour());
+    look_.backColor = c_.Picture2->colour();
+    passLook();
     ris();
 }
 
@@ -432,8 +434,10 @@ void MainWindow::text1Change() {
         return;
     // Only the digits 1 to 9 make a pen width; any other character keeps the current one.
     const double width = roundHalfEven(numberFromText(text));
-    if (width >= penWidthRange.minimum && width <= penWidthRange.maximum)
-        surface().setDrawWidth(static_cast<int>(width));
+    if (width >= penWidthRange.minimum && width <= penWidthRange.maximum) {
+        look_.drawWidth = static_cast<int>(width);
+        passLook();
+    }
 }
 
 } // namespace vyuneta

@@ -3,12 +3,13 @@
 
 #include "curve/ColourVariation.h"
 #include "curve/PictureSettings.h"
-#include "curve/PlotRoutine.h"
 #include "ui/Form1Controls.h"
 #include "ui/Services.h"
+#include "ui/WindowState.h"
 
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 namespace vyuneta {
@@ -35,7 +36,6 @@ public:
     const Form1Controls& controls() const { return c_; }
     ImageSurface& surface();
     ColourMode variationMode() const { return variationMode_; }
-    const PlotSettings& plotSettings() const { return plot_.settings(); }
     // The settings of the controls as they stand: what the next plot draws.
     CurveSettings curveSettings() const;
     // The settings that drew the picture on the surface: those of the last plot, a timed one
@@ -43,13 +43,12 @@ public:
     const PictureSettings& drawnWith() const { return drawnWith_; }
     const ModelTable& modelTable() const;
 
-    // The plot routine: clears the surface and draws the curve of the controls' settings. While
-    // it draws, the window answers its events but ignores the user's input, Escape aside, which
-    // stops the plot; a close request or a new size also stops it and is carried out after it.
+    // The plot routine: clears the surface and draws the curve of the controls' settings, on
+    // the engine's threads while the window goes on answering. A plot running then ends first,
+    // as does one on a new size, a close or a save; Escape stops it.
     void ris();
-    bool plotRunning() const { return plotting_; }
     // Plots end early once the flag is set, as by Escape (the flag of a termination signal).
-    void setPlotStopFlag(const std::atomic<bool>* stop) { externalStop_ = stop; }
+    void setPlotStopFlag(const std::atomic<bool>* stop);
 
     // The program's exit status once the window has closed: 1 where models of the run did not
     // reach the model file (they are then in a rescue file, see ModelCommands).
@@ -64,7 +63,7 @@ public:
     const ModelPreviews& modelPreviews() const { return *previews_; }
 
 signals:
-    // After every plot.
+    // After every plot, once it has ended.
     void plotted();
 
 protected:
@@ -77,10 +76,14 @@ private:
     // The keys of the desktop's habits, the undo history and the model list's pictures.
     void connectDesktopHabits();
     void layoutSideColumns();
-    void plotOnce();
-    void stopPlot() { plotStop_.store(true, std::memory_order_relaxed); }
-    // Passes a stop asked for from outside on to the plot.
-    void followExternalStop();
+    // Carries out what the state says the request does now.
+    WindowState::Answer request(WindowState::Request request);
+    void startPlot();
+    void plotEnded();
+    void saveEnded();
+    // The surface's pen, background and persistent drawing as the reactions set them, given to
+    // the surface whenever no plot draws on it.
+    void passLook();
 
     // Control reactions.
     void scrollBarValueChanged(const class QScrollBar* bar);
@@ -93,26 +96,26 @@ private:
     void text1Change();
 
     Services services_;
-    PlotRoutine plot_;
     Canvas* canvas_ = nullptr;
     Form1Controls c_;
     ColourMode variationMode_ = ColourMode::OneColour;
     std::unique_ptr<ModelCommands> models_;
     std::unique_ptr<ModelsAtExit> modelsAtExit_;
-    PictureSettings drawnWith_;
     PlotActivity* activity_ = nullptr;
     PictureExport* pictureExport_ = nullptr;
     std::unique_ptr<EditHistory> history_;
     ModelPreviews* previews_ = nullptr;
     ShortcutTips* shortcutTips_ = nullptr;
-    bool plotting_ = false;
-    // What the running plot ends on: Escape, a close request, a new size, or the flag from
-    // outside. Read by the plot engine's threads.
-    std::atomic<bool> plotStop_{false};
-    const std::atomic<bool>* externalStop_ = nullptr;
-    // Asked for while a plot ran or a picture was saved, carried out once it has ended.
-    bool resizePending_ = false;
-    bool closePending_ = false;
+    WindowState state_;
+    bool redrawAfterSave_ = false;
+    // What the running plot was started with, and what drew the picture.
+    CurveSettings plotting_;
+    PictureSettings drawnWith_;
+    struct Look {
+        int drawWidth = 1;
+        Colour backColor = white;
+        bool autoRedraw = true;
+    } look_;
 };
 
 } // namespace vyuneta

@@ -8,18 +8,23 @@
 #include "services/PicturePrinter.h"
 #include "services/UserSettings.h"
 
-#include <QEventLoop>
+#include "curve/BusyDelay.h"
+
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QProgressDialog>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtMath>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <future>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vyuneta {
@@ -45,8 +50,20 @@ private:
     const std::atomic<bool>& stop_;
 };
 
-// How long a picture may take to encode before the window shows that it is being saved.
-constexpr std::chrono::milliseconds quietEncoding{300};
+// How long the clipboard waits for the shapes of the drawing.
+constexpr std::chrono::milliseconds clipboardVectorTime{300};
+
+// Picture work runs on threads of its own, apart from the plot's: a write may be stuck for good
+// in a pipe that no one reads. The pool is never destroyed, since destroying it would wait for
+// such a write; the program ends with it.
+QThreadPool& pictureThreads() {
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(4);
+        return threads;
+    }();
+    return *pool;
+}
 
 } // namespace
 
@@ -158,10 +175,40 @@ QString savedPicturePath(const SaveChoice& choice, const QStringList& filters) {
     return choice.path + (choice.path.endsWith(u'.') ? extension : u'.' + extension);
 }
 
+// One picture on its way to a file or the printer. The thread that does the work holds it too.
+struct PictureExport::Job {
+    QImage image;
+    // A file: its path, format and the record of the plots for the vector formats; else a print.
+    QString path;
+    PictureFormat format = PictureFormat::Bmp;
+    PictureInfo info;
+    const PlotRecording* recording = nullptr;
+    bool print = false;
+    std::atomic<bool> stop{false};
+    // Set as the work begins, and once the record of the plots is no longer read.
+    std::atomic<bool> started{false};
+    std::atomic<bool> recordLetGo{false};
+};
+
+struct PictureExport::Outcome {
+    bool stopped = false;
+    std::optional<QString> failure;
+};
+
 PictureExport::PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
-                             QWidget* window, std::function<PictureSettings()> drawnWith)
+                             QWidget* window, std::function<PictureSettings()> drawnWith,
+                             std::function<bool()> mayTakePicture)
     : QObject(window), dialogs_(dialogs), printer_(printer), surface_(surface), window_(window),
-      drawnWith_(std::move(drawnWith)) {}
+      mayTakePicture_(std::move(mayTakePicture)), drawnWith_(std::move(drawnWith)),
+      boxDelay_(new QTimer(this)) {
+    boxDelay_->setSingleShot(true);
+    boxDelay_->setInterval(static_cast<int>(busyDelay * 1000));
+    connect(boxDelay_, &QTimer::timeout, this, &PictureExport::showBox);
+}
+
+PictureExport::~PictureExport() {
+    abandon();
+}
 
 QImage PictureExport::picture() const {
     QImage picture = surface_.Image();
@@ -171,6 +218,8 @@ QImage PictureExport::picture() const {
 }
 
 void PictureExport::command5Click() {
+    if (job_)
+        return;
     SaveChooserSettings settings = pictureChooserSettings();
     if (memory_)
         settings = recalledChooserSettings(settings, *memory_);
@@ -197,71 +246,138 @@ void PictureExport::command5Click() {
         settings.fileName = typed.fileName();
         settings.selectedFilter = choice.filter;
     }
-    QImage image = picture();
-    if (drawnWith_)
-        attachPictureSettings(image, pictureFormatFor(path), drawnWith_());
-    const PictureInfo info =
-        drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
-    // The vector formats make the plots' shapes again, which takes minutes after a long plot:
-    // that runs on a thread of its own while the window shows it and offers to stop.
-    std::atomic<bool> stop{false};
-    std::optional<StoppableRecording> drawing;
-    if (surface_.recording())
-        drawing.emplace(*surface_.recording(), stop);
-    const PictureFormat format = pictureFormatFor(path);
-    std::future<EncodedPicture> encoding = std::async(std::launch::async, [&] {
-        return encodePicture(image, format, {}, drawing ? &*drawing : nullptr, info);
-    });
-    if (encoding.wait_for(quietEncoding) != std::future_status::ready) {
-        saving_ = true;
-        waitForEncoding(encoding, stop);
-        saving_ = false;
-        emit savingEnded();
+    if (job_ || (mayTakePicture_ && !mayTakePicture_()))
+        return;
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    job->format = pictureFormatFor(path);
+    job->image = picture();
+    if (drawnWith_) {
+        attachPictureSettings(job->image, job->format, drawnWith_());
+        job->info = pictureInfo(drawnWith_(), {}, pictureCreationTime());
     }
-    const EncodedPicture encoded = encoding.get();
-    if (stop)
-        return; // stopped by the user, who knows that nothing was written
-    const PictureWriteResult written =
-        encoded.failure ? PictureWriteResult{false, pictureWriteError(path, *encoded.failure)}
-                        : writePictureFile(path, encoded.bytes);
-    if (!written.ok)
-        dialogs_.showError(written.error, QStringLiteral("Сохранение изображения"));
-}
-
-void PictureExport::waitForEncoding(const std::future<EncodedPicture>& encoding,
-                                    std::atomic<bool>& stop) {
-    QProgressDialog progress(QStringLiteral("Сохранение изображения…"), QStringLiteral("Стоп"), 0,
-                             0, window_);
-    progress.setWindowTitle(QStringLiteral("Сохранение изображения"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAccessibleName(QStringLiteral("Сохранение изображения"));
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&encoding, &loop] {
-        if (encoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            loop.quit();
-    });
-    // The button, and Escape, which reaches the box either as its shortcut or as a key.
-    connect(&progress, &QProgressDialog::canceled, &loop, [&stop] { stop = true; });
-    connect(&progress, &QDialog::rejected, &loop, [&stop] { stop = true; });
-    progress.show();
-    poll.start(20);
-    loop.exec();
+    job->recording = surface_.recording();
+    run(job);
 }
 
 void PictureExport::copyPicture(Clipboard& clipboard) {
+    if (job_ || (mayTakePicture_ && !mayTakePicture_()))
+        return;
     QImage image = picture();
     if (drawnWith_)
         attachPictureSettings(image, PictureFormat::Png, drawnWith_());
     const PictureInfo info =
         drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
-    clipboard.put(clipboardFormats(image, surface_.recording(), info, quietEncoding));
+    clipboard.put(clipboardFormats(image, surface_.recording(), info, clipboardVectorTime));
 }
 
 void PictureExport::command6Click() {
-    if (const std::optional<QString> failure = printer_.print(picture()))
-        dialogs_.showError(*failure, QStringLiteral("Печать вьюнеты"));
+    if (job_ || (mayTakePicture_ && !mayTakePicture_()))
+        return;
+    auto job = std::make_shared<Job>();
+    job->image = picture();
+    job->print = true;
+    job->recordLetGo = true;
+    run(job);
+}
+
+void PictureExport::run(const std::shared_ptr<Job>& job) {
+    job_ = job;
+    emit savingStarted();
+    PicturePrinter& printer = printer_;
+    // The vector formats make the plots' shapes again, which takes minutes after a long plot.
+    QFuture<Outcome> work = QtConcurrent::run(&pictureThreads(), [job, &printer] {
+        Outcome outcome;
+        job->started = true;
+        if (job->stop) {
+            outcome.stopped = true;
+            return outcome;
+        }
+        if (job->print) {
+            outcome.failure = printer.print(job->image);
+            return outcome;
+        }
+        std::optional<StoppableRecording> drawing;
+        if (job->recording)
+            drawing.emplace(*job->recording, job->stop);
+        const EncodedPicture encoded =
+            encodePicture(job->image, job->format, {}, drawing ? &*drawing : nullptr, job->info);
+        drawing.reset();
+        job->recordLetGo = true;
+        job->recordLetGo.notify_all();
+        if (job->stop) {
+            outcome.stopped = true; // by the user, who knows that nothing was written
+            return outcome;
+        }
+        const PictureWriteResult written =
+            encoded.failure
+                ? PictureWriteResult{false, pictureWriteError(job->path, *encoded.failure)}
+                : writePictureFile(job->path, encoded.bytes);
+        if (!written.ok)
+            outcome.failure = written.error;
+        return outcome;
+    });
+    auto* watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, job] {
+        watcher->deleteLater();
+        jobEnded(job, watcher->result());
+    });
+    watcher->setFuture(work);
+    boxDelay_->start();
+}
+
+void PictureExport::jobEnded(const std::shared_ptr<Job>& job, const Outcome& outcome) {
+    if (job != job_)
+        return; // abandoned
+    job_.reset();
+    closeBox();
+    emit savingEnded();
+    if (outcome.stopped || !outcome.failure)
+        return;
+    dialogs_.showError(*outcome.failure, job->print ? QStringLiteral("Печать вьюнеты")
+                                                    : QStringLiteral("Сохранение изображения"));
+}
+
+void PictureExport::abandon() {
+    const std::shared_ptr<Job> job = std::exchange(job_, nullptr);
+    if (!job)
+        return;
+    job->stop = true;
+    // Work not yet begun sees the stop before it reads anything. Making shapes again gives up
+    // at once on the stop; the picture's own encoding is short.
+    if (job->started)
+        job->recordLetGo.wait(false);
+    closeBox();
+    emit savingEnded();
+}
+
+void PictureExport::showBox() {
+    if (!job_ || box_)
+        return;
+    const QString title =
+        job_->print ? QStringLiteral("Печать вьюнеты") : QStringLiteral("Сохранение изображения");
+    box_ = new QProgressDialog(job_->print ? QStringLiteral("Печать вьюнеты…")
+                                           : QStringLiteral("Сохранение изображения…"),
+                               QStringLiteral("Стоп"), 0, 0, window_);
+    box_->setWindowTitle(title);
+    box_->setWindowModality(Qt::WindowModal);
+    box_->setMinimumDuration(0);
+    box_->setAutoReset(false);
+    box_->setAutoClose(false);
+    box_->setAccessibleName(title);
+    // The button, and Escape, which reaches the box either as its shortcut or as a key.
+    connect(box_, &QProgressDialog::canceled, this, &PictureExport::abandon);
+    connect(box_, &QDialog::rejected, this, &PictureExport::abandon);
+    box_->show();
+}
+
+void PictureExport::closeBox() {
+    boxDelay_->stop();
+    if (QProgressDialog* box = std::exchange(box_, nullptr)) {
+        box->disconnect(this);
+        box->hide();
+        box->deleteLater();
+    }
 }
 
 } // namespace vyuneta

@@ -10,11 +10,12 @@
 
 #include <chrono>
 
-#include <atomic>
 #include <functional>
-#include <future>
+#include <memory>
 
 class QImage;
+class QProgressDialog;
+class QTimer;
 class QWidget;
 
 namespace vyuneta {
@@ -22,9 +23,8 @@ namespace vyuneta {
 class Clipboard;
 class ImageSurface;
 class PicturePrinter;
-class UserSettings;
 class PlotRecording;
-struct EncodedPicture;
+class UserSettings;
 
 // The save-file chooser as the window stores it.
 SaveChooserSettings pictureChooserSettings();
@@ -59,14 +59,20 @@ QStringList nameFilters(const QString& fileTypes);
 
 // The reactions of the picture row's save button Command5 and print button Command6. Both take
 // the surface's persistent picture as it is at the click: neither redraws nor changes a
-// control. A failure is told to the user in a message box.
+// control. The picture is encoded, written or printed beside the window's event loop; work that
+// takes longer than busyDelay shows a box whose button "Стоп" or Escape stops it, writing
+// nothing. A failure is told to the user in a message box.
 class PictureExport final : public QObject {
     Q_OBJECT
 public:
     // The window owns the object; its screen gives the picture its resolution. A PNG carries
     // the settings that drew the picture, as given by `drawnWith`, where there is one.
+    // mayTakePicture is asked right before the picture is taken, once the dialogs have been
+    // answered: the window ends its plot there, or says no when it is closing.
     PictureExport(Dialogs& dialogs, PicturePrinter& printer, const ImageSurface& surface,
-                  QWidget* window, std::function<PictureSettings()> drawnWith = {});
+                  QWidget* window, std::function<PictureSettings()> drawnWith = {},
+                  std::function<bool()> mayTakePicture = {});
+    ~PictureExport() override;
 
     // The chooser opens in the folder and on the type chosen last where the settings are given.
     void setMemory(UserSettings* memory) { memory_ = memory; }
@@ -75,26 +81,37 @@ public:
     void command6Click();
     // Ctrl+C: the picture on the clipboard as the PNG file would have it, and as SVG.
     void copyPicture(Clipboard& clipboard);
-    // While a picture is encoded beside the window: the surface and its record must not change.
-    bool saving() const { return saving_; }
+    // Stops the work under way as its box's button does: nothing more is written, and the
+    // window waits only for the record of the plots to be let go of, never for a write, which
+    // may be stuck in a pipe that no one reads.
+    void abandon();
 
 signals:
+    // From the moment the picture is taken to the end of its work: meanwhile the surface and
+    // its record must not change.
+    void savingStarted();
     void savingEnded();
 
 private:
+    struct Job;
+    struct Outcome;
     // The picture at the screen's logical resolution, the size it has on the screen.
     QImage picture() const;
-    // Keeps the window answering, with a box that tells the picture is being saved and whose
-    // button sets stop, until the encoding has ended.
-    void waitForEncoding(const std::future<EncodedPicture>& encoding, std::atomic<bool>& stop);
+    void run(const std::shared_ptr<Job>& job);
+    void jobEnded(const std::shared_ptr<Job>& job, const Outcome& outcome);
+    void showBox();
+    void closeBox();
 
     Dialogs& dialogs_;
     PicturePrinter& printer_;
     const ImageSurface& surface_;
     QWidget* window_;
+    std::function<bool()> mayTakePicture_;
     std::function<PictureSettings()> drawnWith_;
     UserSettings* memory_ = nullptr;
-    bool saving_ = false;
+    std::shared_ptr<Job> job_; // the work under way
+    QProgressDialog* box_ = nullptr;
+    QTimer* boxDelay_ = nullptr;
 };
 
 } // namespace vyuneta

@@ -3,64 +3,81 @@
 
 #include "curve/PlotRoutine.h"
 
-#include <QElapsedTimer>
+#include <QFuture>
+#include <QImage>
 #include <QObject>
 #include <QString>
 
-#include <functional>
+#include <atomic>
+#include <cstdint>
 
 class QWidget;
 
 namespace vyuneta {
 
 class Canvas;
+class Clock;
 
-// The window while a plot runs. Between the plot's batches of steps, and every few
-// milliseconds while the plot engine draws a batch on its threads, it lets the window handle
-// its events, so that it repaints, answers the window manager and takes close requests; the
-// user's input is ignored meanwhile, but for Escape, which stops the plot. A plot that runs
-// for long shows it: the busy cursor after busyDelay seconds, its progress in the window's
-// title after titleDelay seconds.
+// The window's plot, run on the engine's threads while the window stays in its event loop. The
+// surface belongs to the plot until it has ended; meanwhile the canvas shows the picture as it
+// stood at the plot's last pause, a whole batch of steps drawn, renewed frameInterval seconds at
+// a time. A plot that runs longer than busyDelay shows the busy cursor and its progress with
+// Escape's hint in the window's title.
 class PlotActivity final : public QObject {
     Q_OBJECT
 public:
-    PlotActivity(QWidget* window, Canvas* canvas, std::function<void()> stopPlot);
+    PlotActivity(QWidget* window, Canvas* canvas, const Clock& clock);
     ~PlotActivity() override;
 
-    void begin();
-    // Between batches: nothing draws.
-    void pause(const PlotProgress& progress);
-    // While a batch is drawn on the engine's other threads.
-    void heartbeat();
-    void end();
+    // Clears the surface and draws the curve of the settings from t = 0.
+    void start(const CurveSettings& settings);
+    // Ends the running plot with what it has drawn, ended() coming before the return: the
+    // moment the engine takes to see the stop.
+    void finish();
     bool running() const { return running_; }
+    // Escape: the plot ends as soon as the engine sees it, with what it has drawn.
+    void stop() { stop_.store(true, std::memory_order_relaxed); }
+    // The last plot: whether it was stopped, and the steps it drew after its start point.
+    bool stopped() const { return plot_.stopped(); }
+    std::int64_t stepsDrawn() const { return plot_.stepsDrawn(); }
 
-    // The window's title while a plot has run for titleDelay seconds.
+    // A flag that stops the plot once set, as Escape does (the flag of a termination signal).
+    void setExternalStop(const std::atomic<bool>* stop) { externalStop_ = stop; }
+
+    // The window's title while a plot has run for busyDelay.
     static QString progressTitle(const QString& title, const PlotProgress& progress);
 
-    static constexpr double busyDelay = 0.5;
-    static constexpr double titleDelay = 1.0;
+    // How often the canvas shows the plot so far.
+    static constexpr double frameInterval = 0.04;
+    // How often the title follows it.
+    static constexpr double titleInterval = 0.25;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+signals:
+    // The plot has ended and the surface is the window's again.
+    void ended();
 
 private:
-    void showBusy();
-    void showTitle(const PlotProgress& progress);
+    // On the plot's thread, between two batches of steps.
+    void pause(const PlotProgress& progress);
+    // On the window's thread.
+    void show(std::uint64_t plot, const PlotProgress& progress, const QImage& frame);
+    void plotEnded(std::uint64_t plot);
 
     QWidget* window_;
     Canvas* canvas_;
-    std::function<void()> stopPlot_;
-    QElapsedTimer runningSince_;
-    QElapsedTimer lastEvents_;
-    QElapsedTimer lastCopy_;
-    QElapsedTimer lastTitle_;
-    QElapsedTimer sincePause_;
-    // The progress as the last pause told it, and the highest share of the steps shown.
-    PlotProgress told_;
-    double shownShare_ = 0;
-    QString title_;
+    PlotRoutine plot_;
+    QFuture<void> future_;
+    std::uint64_t plotNumber_ = 0;
     bool running_ = false;
+    std::atomic<bool> stop_{false};
+    const std::atomic<bool>* externalStop_ = nullptr;
+    // Plot thread: when the last frame was taken; whether the window has yet to show it.
+    double lastFrame_ = 0;
+    std::atomic<bool> frameOnItsWay_{false};
+    // Window thread.
+    QString title_;
+    double lastTitle_ = 0;
+    double shownShare_ = 0; // the highest share of the steps shown
     bool busyShown_ = false;
     bool titleShown_ = false;
 };

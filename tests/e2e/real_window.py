@@ -1138,11 +1138,12 @@ class PlotRun:
             return bytes(self.COVER) not in colours and bytes(BLACK) in colours
 
         s.poll("the uncovered part of the picture painted again during the plot", repainted, 2.0)
-        # Input is ignored while the plot runs, not kept for later: the cross asks nothing.
+        # The controls answer while the plot runs: the cross asks its question at once, and
+        # the plot draws on under it; Escape in the question answers it "Нет".
         s.click(*self.run.frame4_point(56 + 16, 40 + 12))
-        time.sleep(0.5)
-        if s.dialog("Подтвердите") is not None:
-            raise Failure("a click on the cross during the plot asked to delete a model")
+        self.run.wait_for_dialog("Подтвердите")
+        s.xdotool("key", "Escape")
+        s.poll("the delete question closed", lambda: s.dialog("Подтвердите") is None)
         cpu = self.signals.cpu_seconds()
         time.sleep(0.3)
         if self.signals.cpu_seconds() - cpu < 0.1:
@@ -1165,8 +1166,6 @@ class PlotRun:
             raise Failure("the picture drawn before Escape is gone")
         if self.x.cursor() != normal:
             raise Failure("the busy cursor stays after the plot stopped")
-        if s.dialog("Подтвердите") is not None:
-            raise Failure("the click on the cross during the plot was carried out after it")
         # Ready again: the model's 1000 steps drawn anew.
         self.signals.type_into(TEXT8, "1000")
         self.draw_button()
@@ -1174,7 +1173,7 @@ class PlotRun:
                lambda: self.run.shows_curve(s.client_picture("drawn-after-escape"), points))
         s.note(f"endless plot: busy cursor after {busy_after:.2f} s ({busy[0] or 'unnamed'}), "
                f"title \"{endless}\", ping answered in {took * 1000:.0f} ms, uncovered part "
-               f"repainted, a click ignored; Escape stopped it in {stopped * 1000:.0f} ms, "
+               f"repainted, the cross answered; Escape stopped it in {stopped * 1000:.0f} ms, "
                f"picture kept")
         s.closing = True
         s.xdotool("key", "alt+F4")
@@ -1206,8 +1205,8 @@ class PlotRun:
             self.draw_button()
             timed = "Вьюнета — осталось 99"
             seen = self.wait_title(f"\"{timed}… с\" of a 999-second timed plot",
-                                   lambda t: t if t.startswith(timed) and t.endswith(" с") else None,
-                                   3.0)
+                                   lambda t: t if t.startswith(timed)
+                                   and t.endswith(" с (Esc — стоп)") else None, 3.0)
         else:
             self.signals.type_into(TEXT8, "9e999")
             self.draw_button()

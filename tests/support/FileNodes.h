@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -128,6 +130,55 @@ private:
     int fd_;
     QByteArray bytes_;
     std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// A reader that opens a pipe and then sleeps: a writer fills the pipe and is stuck in its write.
+// wake() (or the end of the reader, or ten seconds) lets it read the pipe to its end, so that a
+// writer that was waited for ends at last.
+class SleepingFifoReader {
+public:
+    explicit SleepingFifoReader(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+          thread_([this] {
+              {
+                  std::unique_lock lock(mutex_);
+                  wake_.wait_for(lock, std::chrono::seconds(10), [this] { return woken_; });
+                  woken_ = true;
+              }
+              ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+              char buffer[65536];
+              while (::read(fd_, buffer, sizeof buffer) > 0) {
+              }
+          }) {}
+    ~SleepingFifoReader() {
+        wake();
+        thread_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SleepingFifoReader(const SleepingFifoReader&) = delete;
+    SleepingFifoReader& operator=(const SleepingFifoReader&) = delete;
+
+    bool open() const { return fd_ >= 0; }
+    // Whether it has begun to read: a writer waited for is then no longer stuck.
+    bool woken() {
+        std::lock_guard lock(mutex_);
+        return woken_;
+    }
+    void wake() {
+        {
+            std::lock_guard lock(mutex_);
+            woken_ = true;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool woken_ = false;
     std::thread thread_;
 };
 

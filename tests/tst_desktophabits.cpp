@@ -3,6 +3,7 @@
 #include "support/DesktopFakes.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/AboutDialog.h"
 #include "ui/EditHistory.h"
 #include "ui/HelpWindow.h"
@@ -88,8 +89,7 @@ void TestDesktopHabits::init() {
 void TestDesktopHabits::start() {
     window_ = std::make_unique<MainWindow>(
         Services{dialogs_, clock_, printer_, files_, &clipboard_, &settings_, &manual_});
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(test::showAndPlot(*window_));
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QTRY_COMPARE(window_->size(), window_->restoredClientSize());
@@ -133,10 +133,10 @@ void TestDesktopHabits::keysPressTheirButtons() {
     start();
     // On the About button, where Enter alone would open the About box.
     window_->controls().Command1->setFocus();
-    press(keys);
+    QVERIFY(test::exportEnds(*window_, [&] { press(keys); }));
+    QTRY_COMPARE(plots_->count(), plots);
     QCOMPARE(static_cast<int>(dialogs_.saveChoosers.size()), choosers);
     QCOMPARE(static_cast<int>(printer_.printed.size()), prints);
-    QCOMPARE(plots_->count(), plots);
 }
 
 void TestDesktopHabits::buttonTooltipsShowTheirKeys_data() {
@@ -226,8 +226,9 @@ void TestDesktopHabits::secondChooserOpensInTheFirstOnesFolder() {
     start();
     QTemporaryDir dir;
     dialogs_.saveFiles.push_back(dir.filePath(QStringLiteral("a.png")));
-    press(QKeySequence("Ctrl+S"), window_.get());
-    press(QKeySequence("Ctrl+S"), window_.get());
+    QVERIFY(test::exportEnds(*window_, [&] { press(QKeySequence("Ctrl+S"), window_.get()); }));
+    QVERIFY(test::exportEnds(*window_, [&] { press(QKeySequence("Ctrl+S"), window_.get()); }));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("a.png"))));
     QCOMPARE(dialogs_.saveChoosers.size(), std::size_t{2});
     QCOMPARE(dialogs_.saveChoosers[0].folder, QString());
     QCOMPARE(dialogs_.saveChoosers[1].folder, QFileInfo(dir.path()).absoluteFilePath());
@@ -236,17 +237,20 @@ void TestDesktopHabits::secondChooserOpensInTheFirstOnesFolder() {
 void TestDesktopHabits::ctrlZAfterARadiusDragDrawsThePictureBefore() {
     start();
     const QImage before = window_->surface().Image();
-    drag(window_->controls().Slider1, 100);
+    const auto plotted = [this](const char* keys) {
+        return test::plotsEnd(*window_, [&] { press(QKeySequence(keys), window_.get()); });
+    };
+    QVERIFY(test::plotsEnd(*window_, [&] { drag(window_->controls().Slider1, 100); }));
     const QImage after = window_->surface().Image();
     QVERIFY(after != before);
-    press(QKeySequence("Ctrl+Z"), window_.get());
+    QVERIFY(plotted("Ctrl+Z"));
     QCOMPARE(window_->controls().Slider1->value(), 1);
     QCOMPARE(window_->surface().Image(), before);
-    press(QKeySequence("Ctrl+Shift+Z"), window_.get());
+    QVERIFY(plotted("Ctrl+Shift+Z"));
     QCOMPARE(window_->controls().Slider1->value(), 100);
     QCOMPARE(window_->surface().Image(), after);
-    press(QKeySequence("Ctrl+Z"), window_.get());
-    press(QKeySequence("Ctrl+Y"), window_.get());
+    QVERIFY(plotted("Ctrl+Z"));
+    QVERIFY(plotted("Ctrl+Y"));
     QCOMPARE(window_->surface().Image(), after);
     QCOMPARE(plots_->count(), 5); // the drag, then two undos and two redos
 }
@@ -254,7 +258,7 @@ void TestDesktopHabits::ctrlZAfterARadiusDragDrawsThePictureBefore() {
 void TestDesktopHabits::ctrlZInATextBoxUndoesTheWindowsChange() {
     start();
     QLineEdit* steps = window_->controls().Text8;
-    drag(window_->controls().Slider2, 40);
+    QVERIFY(test::plotsEnd(*window_, [&] { drag(window_->controls().Slider2, 40); }));
     steps->setFocus();
     steps->selectAll();
     QTest::keyClicks(steps, QStringLiteral("7"));
@@ -273,7 +277,7 @@ void TestDesktopHabits::ctrlZAfterADeleteKeepsTheModelInTheFile() {
     QComboBox* list = window_->controls().Combo1;
     const QStringList names = entries(list);
     list->setCurrentIndex(1);
-    emit list->activated(1);
+    QVERIFY(test::plotsEnd(*window_, [&] { emit list->activated(1); }));
     dialogs_.yesNo.push_back(true);
     window_->controls().Command3->click();
     QCOMPARE(list->count(), 2);

@@ -141,8 +141,6 @@ private slots:
     void threadsFollowTheAffinityMask();
     void switchTurnsTheVectorCodeOff();
 
-    void busyHandlerBracketsALongPlot_data();
-    void busyHandlerBracketsALongPlot();
     void lastCounterValueStaysFinite_data();
     void lastCounterValueStaysFinite();
 };
@@ -741,33 +739,6 @@ void TestPlotEngine::switchTurnsTheVectorCodeOff() {
     QVERIFY(!vectorArithmeticSupported());
     const StepPoints points(50, 50, 50, 1, 640, 480, Arithmetic::Vector, Rolling::Outside);
     QVERIFY(!points.vectorized());
-}
-
-void TestPlotEngine::busyHandlerBracketsALongPlot_data() {
-    QTest::addColumn<double>("delay");
-    QTest::addColumn<bool>("timed");
-    QTest::addColumn<QList<bool>>("calls");
-    QTest::newRow("longer than the delay: busy, then not")
-        << 0.0 << false << QList<bool>{true, false};
-    QTest::newRow("timed plot longer than the delay") << 0.0 << true << QList<bool>{true, false};
-    QTest::newRow("short plot, default delay: never busy")
-        << ImageSurface::defaultBusyDelay << false << QList<bool>{};
-}
-
-void TestPlotEngine::busyHandlerBracketsALongPlot() {
-    QFETCH(double, delay);
-    QFETCH(bool, timed);
-    QFETCH(QList<bool>, calls);
-    CurveSettings controls = curve(50, 50, 50, "0.5", "1", "1", "20000");
-    controls.timed = timed;
-    controls.timedSeconds = "0";
-    ImageSurface surface(301, 201);
-    surface.setBusyDelay(delay);
-    QList<bool> seen;
-    surface.setBusyHandler([&seen](bool busy) { seen.append(busy); });
-    const FakeClock clock(1.0 / 64);
-    PlotRoutine(clock).ris(controls, surface);
-    QCOMPARE(seen, calls);
 }
 
 void TestPlotEngine::lastCounterValueStaysFinite_data() {

@@ -167,6 +167,17 @@ void TestRender::badOptionsNameTheOption_data() {
     row("margin without paper", "--margin 5 -o x.svg", "--margin");
     row("negative margin", "--paper A4 --margin -1 -o x.svg", "--margin");
     row("margins that fill the paper", "--paper 100x300mm --margin 50 -o x.svg", "--margin");
+    row("fit without paper", "--fit canvas -o x.svg", "--fit");
+    row("fit of an unknown kind", "--paper A4 --fit page -o x.svg", "--fit");
+    row("orientation without paper", "--orientation portrait -o x.pdf", "--orientation");
+    row("orientation of an unknown kind", "--paper A4 --orientation upright -o x.pdf",
+        "--orientation");
+    row("pen colours of a bitmap", "--pen-colours 000000 -o x.png", "--pen-colours");
+    row("pen colour not hex", "--pen-colours 000000,zz0000 -o x.svg", "--pen-colours");
+    row("pen colours and pens that disagree", "--pens 2 --pen-colours 000000 -o x.svg",
+        "--pen-colours");
+    row("more pen colours than a plotter holds",
+        "--pen-colours 1,2,3,4,5,6,7,8,9,a,b,c,d,e,f,10,11 -o x.svg", "--pen-colours");
     row("unknown format", "--format tiff -o x", "--format");
     row("the second curve's step not a number", "--radii 5,5,5 --then --step abc -o x.png",
         "--step");
@@ -211,19 +222,30 @@ void TestRender::plotterOptionsReachThePicture_data() {
     QTest::addColumn<int>("pens");
     QTest::addColumn<double>("paperWidth"); // mm; 0: no paper
     QTest::addColumn<double>("margin");
-    QTest::newRow("none: as drawn") << "-o p.svg" << int(PictureFormat::Svg) << 0 << 0.0 << 10.0;
+    QTest::addColumn<QString>("layout"); // fit, orientation and pen colours
+    const QString plain = QStringLiteral("drawing auto");
+    QTest::newRow("none: as drawn")
+        << "-o p.svg" << int(PictureFormat::Svg) << 0 << 0.0 << 10.0 << plain;
     QTest::newRow("pens and A3 with the default margin")
-        << "--pens 4 --paper A3 -o p.pdf" << int(PictureFormat::Pdf) << 4 << 297.0 << 10.0;
+        << "--pens 4 --paper A3 -o p.pdf" << int(PictureFormat::Pdf) << 4 << 297.0 << 10.0 << plain;
     QTest::newRow("a size of its own and a margin, .plt")
         << "--paper 400x300mm --margin 15 -o p.plt" << int(PictureFormat::Hpgl) << 0 << 400.0
-        << 15.0;
-    QTest::newRow("hpgl named by --format") << "--format hpgl --pens 1 --paper letter -o p"
-                                            << int(PictureFormat::Hpgl) << 1 << 215.9 << 10.0;
+        << 15.0 << plain;
+    QTest::newRow("hpgl named by --format")
+        << "--format hpgl --pens 1 --paper letter -o p" << int(PictureFormat::Hpgl) << 1 << 215.9
+        << 10.0 << plain;
     // Both were refused: they read their numbers without the decimal comma.
     QTest::newRow("margin 5,5: the comma was refused")
-        << "--paper A4 --margin 5,5 -o p.svg" << int(PictureFormat::Svg) << 0 << 210.0 << 5.5;
+        << "--paper A4 --margin 5,5 -o p.svg" << int(PictureFormat::Svg) << 0 << 210.0 << 5.5
+        << plain;
     QTest::newRow("paper 210,5x297mm: the comma was refused")
-        << "--paper 210,5x297mm -o p.pdf" << int(PictureFormat::Pdf) << 0 << 210.5 << 10.0;
+        << "--paper 210,5x297mm -o p.pdf" << int(PictureFormat::Pdf) << 0 << 210.5 << 10.0 << plain;
+    QTest::newRow("the canvas fitted, lying as landscape, the pens given by colour")
+        << "--paper A4 --fit canvas --orientation landscape --pen-colours #ff0000,0000FF -o p.svg"
+        << int(PictureFormat::Svg) << 0 << 210.0 << 10.0 << "canvas landscape ff0000 0000ff";
+    QTest::newRow("as many pens as colours given")
+        << "--pens 1 --pen-colours 102030 --paper A4 --orientation portrait -o p.plt"
+        << int(PictureFormat::Hpgl) << 1 << 210.0 << 10.0 << "drawing portrait 102030";
 }
 
 void TestRender::plotterOptionsReachThePicture() {
@@ -240,6 +262,16 @@ void TestRender::plotterOptionsReachThePicture() {
     QCOMPARE(o.vector.pens, pens);
     QCOMPARE(o.vector.paper ? o.vector.paper->widthMm : 0.0, paperWidth);
     QCOMPARE(o.vector.marginMm, margin);
+    QFETCH(QString, layout);
+    QStringList got{o.vector.fit == PaperFit::Drawing ? QStringLiteral("drawing")
+                                                      : QStringLiteral("canvas")};
+    got.append(o.vector.orientation == PaperOrientation::Auto        ? QStringLiteral("auto")
+               : o.vector.orientation == PaperOrientation::Landscape ? QStringLiteral("landscape")
+                                                                     : QStringLiteral("portrait"));
+    for (const Colour c : o.vector.penColours)
+        got.append(QStringLiteral("%1").arg(c.red() << 16 | c.green() << 8 | c.blue(), 6, 16,
+                                            QLatin1Char('0')));
+    QCOMPARE(got.join(u' '), layout);
 }
 
 void TestRender::optionsReachTheControls() {

@@ -45,7 +45,7 @@ private slots:
 // thousand distinct shapes.
 void TestSharedShapeTable::shortPlotKeepsTheTableSmall() {
     SharedShapeTable table;
-    table.prepare(false);
+    table.prepare(1500, false);
     QCOMPARE(enterKeys(table, 0, 1500, 0), std::size_t{0});
     QCOMPARE(enterKeys(table, 0, 1500, 0), std::size_t{1500});
     QCOMPARE(table.slotCount(), SharedShapeTable::minSlots);
@@ -53,7 +53,7 @@ void TestSharedShapeTable::shortPlotKeepsTheTableSmall() {
     enterKeys(table, 0, 100000, 1);
     QVERIFY(table.slotCount() > SharedShapeTable::minSlots);
     table.forget();
-    table.prepare(false);
+    table.prepare(1500, false);
     QCOMPARE(table.slotCount(), SharedShapeTable::minSlots);
     QCOMPARE(enterKeys(table, 0, 1500, 0), std::size_t{0});
 }
@@ -71,7 +71,7 @@ void TestSharedShapeTable::millionsOfShapesAreAllFoundAgain() {
     constexpr std::uint64_t total = 3000000;
     const std::uint64_t each = total / static_cast<std::uint64_t>(threads);
     SharedShapeTable table;
-    table.prepare(false);
+    table.prepare(static_cast<std::int64_t>(total), false);
     std::vector<std::size_t> first(static_cast<std::size_t>(threads));
     std::vector<std::size_t> again(static_cast<std::size_t>(threads));
     {
@@ -103,7 +103,7 @@ void TestSharedShapeTable::millionsOfShapesAreAllFoundAgain() {
 // Varying colours: a shape's highest step number moves with it to the larger table.
 void TestSharedShapeTable::numbersSurviveTheGrowth() {
     SharedShapeTable table;
-    table.prepare(true);
+    table.prepare(1000, true);
     constexpr std::uint64_t count = 50000;
     std::size_t entered = 0;
     table.enter();

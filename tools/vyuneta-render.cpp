@@ -9,6 +9,7 @@
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
+#include "pictures/VectorPaths.h"
 #include "renderer/Animation.h"
 #include "renderer/CurveRender.h"
 #include "renderer/EndingSignals.h"
@@ -166,6 +167,18 @@ int drawAnimation(const vyuneta::RenderOptions& options,
     return 0;
 }
 
+// How the drawing lies on the paper, for whoever puts the paper in the plotter.
+void tellPage(const vyuneta::PageFit& page) {
+    complain(QStringLiteral("лист %1x%2 мм, %3; %4 в поля, масштаб 1 пиксель = %5 мм")
+                 .arg(page.widthMm, 0, 'g', 6)
+                 .arg(page.heightMm, 0, 'g', 6)
+                 .arg(page.landscape ? QStringLiteral("альбомный") : QStringLiteral("книжный"))
+                 .arg(page.fit == vyuneta::PaperFit::Drawing
+                          ? QStringLiteral("рисунок вписан по своим краям")
+                          : QStringLiteral("картинка вписана целиком"))
+                 .arg(page.mmPerPixel, 0, 'g', 4));
+}
+
 // Writes the picture drawn, with the record of its plot for a vector format, where -o says.
 int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
                 const vyuneta::PlotRecording* drawing) {
@@ -200,6 +213,8 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
             return failed;
         }
     }
+    if (drawing && options.vector.paper)
+        tellPage(vyuneta::layoutPage(*drawing, options.vector));
     return 0;
 }
 

@@ -64,7 +64,7 @@ void PlotEngine::drawPart(PartJob& job, PartFacts facts, std::uint64_t pictureEp
     if (job.variations ? newPlot : shapesEpoch_ != pictureEpoch)
         shapes_.forget();
     shapesEpoch_ = job.variations ? 0 : pictureEpoch;
-    shapes_.prepare(job.variations);
+    shapes_.prepare(job.count, job.variations);
     job.shapes = &shapes_;
     job.firstNumber = shapes_.numbered();
     if (job.variations)

@@ -13,13 +13,21 @@ void SharedShapeTable::allocate(std::size_t slots, std::size_t stride) {
     shift_ = 64 - std::countr_zero(slots);
 }
 
-void SharedShapeTable::prepare(bool numbered) {
+void SharedShapeTable::prepare(std::int64_t steps, bool numbered) {
+    // Room for the shapes of the steps as far as firstMaxSlots; beyond that the table grows
+    // only with the shapes entered.
+    std::size_t size = minSlots;
+    while (size < firstMaxSlots && static_cast<std::int64_t>(size) < 2 * steps)
+        size *= 2;
     const std::size_t stride = numbered ? 2 : 1;
-    if (!clearNeeded_ && stride == stride_ && slotCount_ != 0)
+    if (!clearNeeded_ && stride == stride_ && slotCount_ != 0) {
+        if (size > slotCount_)
+            resize(size);
         return;
+    }
     // A table grown by a long plot goes back to the system: fresh pages come zeroed, quicker
     // than clearing them, and a short plot after it commits only what it fills.
-    allocate(minSlots, stride);
+    allocate(size, stride);
     used_.store(0, std::memory_order_relaxed);
     clearNeeded_ = false;
     numbered_ = 0;
@@ -48,6 +56,34 @@ void SharedShapeTable::leave(std::size_t entered) {
         grow();
 }
 
+void SharedShapeTable::resize(std::size_t size) {
+    PageBuffer<std::uint64_t> old;
+    old.swap(entries_);
+    const std::size_t oldCount = slotCount_;
+    allocate(size, stride_);
+    // The home slot is the top bits of the key's hash, so the old slots, read in order, fill
+    // the new ones nearly in order too: the copy streams through memory.
+    std::size_t kept = 0;
+    for (std::size_t s = 0; s < oldCount; ++s) {
+        const std::uint64_t key = old[s * stride_];
+        if (key == 0)
+            continue;
+        const std::size_t first = home(key);
+        for (int p = 0; p < probes; ++p) {
+            const std::size_t slot = (first + static_cast<std::size_t>(p)) & mask_;
+            if (entries_[slot * stride_] != 0)
+                continue;
+            entries_[slot * stride_] = key;
+            if (stride_ == 2)
+                entries_[slot * 2 + 1] = old[s * 2 + 1];
+            ++kept;
+            break;
+        }
+        // A shape without room is left out: it is drawn again if met again.
+    }
+    used_.store(kept, std::memory_order_relaxed);
+}
+
 void SharedShapeTable::grow() {
     int idle = 0;
     if (!growing_.compare_exchange_strong(idle, 1))
@@ -56,34 +92,12 @@ void SharedShapeTable::grow() {
         inside_.wait(n);
     const std::size_t used = used_.load(std::memory_order_relaxed);
     if (slotCount_ < maxSlots && 2 * used > slotCount_) {
-        std::size_t size = slotCount_;
-        while (size < maxSlots && size < 4 * used)
+        // Twice the room (more where the threads entered many shapes while it waited): a quarter
+        // full again, and at most four times the memory the shapes need.
+        std::size_t size = 2 * slotCount_;
+        while (size < maxSlots && size < 2 * used)
             size *= 2;
-        PageBuffer<std::uint64_t> old;
-        old.swap(entries_);
-        const std::size_t oldCount = slotCount_;
-        allocate(size, stride_);
-        // The home slot is the top bits of the key's hash, so the old slots, read in order, fill
-        // the new ones nearly in order too: the copy streams through memory.
-        std::size_t kept = 0;
-        for (std::size_t s = 0; s < oldCount; ++s) {
-            const std::uint64_t key = old[s * stride_];
-            if (key == 0)
-                continue;
-            const std::size_t first = home(key);
-            for (int p = 0; p < probes; ++p) {
-                const std::size_t slot = (first + static_cast<std::size_t>(p)) & mask_;
-                if (entries_[slot * stride_] != 0)
-                    continue;
-                entries_[slot * stride_] = key;
-                if (stride_ == 2)
-                    entries_[slot * 2 + 1] = old[s * 2 + 1];
-                ++kept;
-                break;
-            }
-            // A shape without room is left out: it is drawn again if met again.
-        }
-        used_.store(kept, std::memory_order_relaxed);
+        resize(size);
     }
     growing_.store(0);
     growing_.notify_all();

@@ -11,8 +11,9 @@ namespace vyuneta {
 
 // The shapes drawn so far in a plot, shared by all the threads that draw it, each as a 64-bit
 // key that fixes its pixels exactly (0 is no shape); every access is atomic. The table starts
-// small and grows with the shapes entered, up to maxSlots: a short plot commits a few pages
-// only, a curve of millions of distinct segments still finds them. A shape that finds no room
+// at a size that the plot's steps may fill and grows with the shapes entered, up to maxSlots:
+// a short plot commits a few pages only, a curve of millions of distinct segments still finds
+// them. A shape that finds no room
 // is drawn again, which changes no pixel.
 //
 // One colour: a shape found in the table is on the picture, or about to be, so it is skipped.
@@ -25,14 +26,16 @@ namespace vyuneta {
 // grows while no thread is inside, the others waiting in enter() meanwhile.
 class SharedShapeTable {
 public:
-    // Enough that the threads' blocks entered while the table waits to grow still find room.
-    static constexpr std::size_t minSlots = std::size_t{1} << 15;
+    static constexpr std::size_t minSlots = 4096;
+    // The first size follows the steps of the plot up to this many slots (8 MB, twice that with
+    // the numbers); the table grows past it only as the shapes come, up to maxSlots.
+    static constexpr std::size_t firstMaxSlots = std::size_t{1} << 20;
     static constexpr std::size_t maxSlots = std::size_t{1} << 23;
 
-    // The table as the next plot needs it: cleared after forget() or when the numbers are wanted
-    // where they were not (or the other way round), back to its first size. Not while threads
-    // use it.
-    void prepare(bool numbered);
+    // The table for a plot of the given steps: cleared after forget() or when the numbers are
+    // wanted where they were not (or the other way round), back to its first size; otherwise
+    // kept, made larger where the steps want more. Not while threads use it.
+    void prepare(std::int64_t steps, bool numbered);
     // The next prepare() clears the table: the picture no longer holds its shapes.
     void forget() { clearNeeded_ = true; }
     std::size_t slotCount() const { return slotCount_; }
@@ -107,6 +110,8 @@ private:
     }
 
     void allocate(std::size_t slots, std::size_t stride);
+    // Enters every shape in a table of size slots; no thread may be inside.
+    void resize(std::size_t size);
     void grow();
 
     // The slots' keys, one after another in one colour, so that the probes of a look stay in one

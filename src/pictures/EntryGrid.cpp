@@ -2,6 +2,7 @@
 #include "pictures/EntryGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vyuneta {
@@ -106,34 +107,47 @@ void EntryGrid::nearestFew(PlanPoint p, std::uint32_t excluded, int few,
         double d;
         std::uint32_t stroke;
     };
-    std::vector<Near> best;
+    // The nearest so far, nearest first, each stroke once.
+    std::array<Near, maxFew> best{};
+    const auto wanted = static_cast<std::size_t>(std::clamp(few, 0, maxFew));
+    std::size_t count = 0;
     const auto offer = [&](const StrokeEntry& e) {
         if (e.stroke == excluded)
             return;
         const double d = squared(e.at, p);
-        for (Near& b : best)
-            if (b.stroke == e.stroke) {
-                b.d = std::min(b.d, d);
+        if (count == wanted && d >= best[count - 1].d)
+            return;
+        std::size_t k = 0;
+        while (k < count && best[k].stroke != e.stroke)
+            ++k;
+        if (k < count) {
+            if (d >= best[k].d)
                 return;
-            }
-        best.push_back({d, e.stroke});
-        std::sort(best.begin(), best.end(), [](Near a, Near b) { return a.d < b.d; });
-        if (best.size() > static_cast<std::size_t>(few))
-            best.pop_back();
+            std::copy(best.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                      best.begin() + static_cast<std::ptrdiff_t>(count),
+                      best.begin() + static_cast<std::ptrdiff_t>(k));
+            --count;
+        }
+        std::size_t at = count < wanted ? count : count - 1;
+        while (at > 0 && best[at - 1].d > d) {
+            best[at] = best[at - 1];
+            --at;
+        }
+        best[at] = {d, e.stroke};
+        count = std::min(count + 1, wanted);
     };
     const int cx = column(p.x), cy = row(p.y);
-    for (int r = 0, last = reach(cx, cy); r <= last; ++r) {
+    for (int r = 0, last = reach(cx, cy); r <= last && wanted > 0; ++r) {
         forRing(cx, cy, r, [&](int x, int y) {
             for (const StrokeEntry& e : cell(x, y))
                 offer(e);
         });
-        if (best.size() == static_cast<std::size_t>(few) && best.back().d <= r * cell_ * r * cell_)
+        if (count == wanted && best[count - 1].d <= r * cell_ * r * cell_)
             break;
     }
-    std::sort(best.begin(), best.end(), [](Near a, Near b) { return a.d < b.d; });
     for (int k = 0; k < few; ++k)
-        found[k] =
-            k < static_cast<int>(best.size()) ? best[static_cast<std::size_t>(k)].stroke : noStroke;
+        found[k] = static_cast<std::size_t>(k) < count ? best[static_cast<std::size_t>(k)].stroke
+                                                       : noStroke;
 }
 
 } // namespace vyuneta

@@ -29,8 +29,9 @@ public:
     // The nearest entry of a stroke not yet taken; false when there is none.
     bool nearest(PlanPoint p, const std::vector<bool>& taken, StrokeEntry& found);
 
-    // The strokes, other than the one excluded, of the few entries nearest the point, nearest
-    // first, each stroke once; noStroke where there are fewer.
+    // The strokes, other than the one excluded, of the few (up to maxFew) entries nearest the
+    // point, nearest first, each stroke once; noStroke where there are fewer.
+    static constexpr int maxFew = 16;
     void nearestFew(PlanPoint p, std::uint32_t excluded, int few, std::uint32_t* found) const;
 
     std::size_t live() const { return live_; }

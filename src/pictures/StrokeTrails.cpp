@@ -56,6 +56,114 @@ struct Graph {
     }
 };
 
+// The graph with every point of odd degree joined to one extra point: each connected part then
+// has an Euler circuit, which falls apart into the fewest strokes where the extra edges are
+// cut. Edges from realEdges on are the extra ones.
+struct EulerGraph {
+    Vertex extra = 0;
+    Edge realEdges = 0;
+    std::vector<std::pair<Vertex, Vertex>> edges;
+    std::vector<std::uint32_t> start; // of each vertex's edges in incident
+    std::vector<Edge> incident;
+
+    explicit EulerGraph(Graph& graph) : edges(std::move(graph.edges)) {
+        const auto vertices = static_cast<Vertex>(graph.points.size());
+        extra = vertices;
+        realEdges = static_cast<Edge>(edges.size());
+        std::vector<std::uint32_t> degree(vertices + 1, 0);
+        for (const auto& [a, b] : edges) {
+            ++degree[a];
+            ++degree[b];
+        }
+        for (Vertex v = 0; v < vertices; ++v)
+            if (degree[v] % 2 == 1) {
+                edges.emplace_back(v, extra);
+                ++degree[v];
+                ++degree[extra];
+            }
+        start.assign(vertices + 2, 0);
+        for (Vertex v = 0; v <= vertices; ++v)
+            start[v + 1] = start[v] + degree[v];
+        incident.resize(start.back());
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (Edge e = 0; e < edges.size(); ++e) {
+            incident[fill[edges[e].first]++] = e;
+            incident[fill[edges[e].second]++] = e;
+        }
+    }
+};
+
+// Walks the Euler circuits of the graph, part by part, and cuts them into strokes.
+class CircuitWalk {
+public:
+    CircuitWalk(const EulerGraph& graph, const std::vector<PlanPoint>& points, Trails& trails)
+        : graph_(graph), points_(points), trails_(trails),
+          next_(graph.start.begin(), graph.start.end() - 1), used_(graph.edges.size(), false) {}
+
+    void all() {
+        if (next_[graph_.extra] < graph_.start[graph_.extra + 1])
+            walk(graph_.extra);
+        for (Vertex v = 0; v < graph_.extra; ++v)
+            if (next_[v] < graph_.start[v + 1])
+                walk(v);
+    }
+
+private:
+    struct Step {
+        Vertex vertex;
+        Edge arrivedBy;
+    };
+
+    // Hierholzer's walk: the circuit comes out backwards, which draws the same.
+    void walk(Vertex from) {
+        stack_.push_back({from, noEdge});
+        while (!stack_.empty()) {
+            const Vertex v = stack_.back().vertex;
+            while (next_[v] < graph_.start[v + 1] && used_[graph_.incident[next_[v]]])
+                ++next_[v];
+            if (next_[v] == graph_.start[v + 1]) {
+                circuit_.push_back(stack_.back());
+                stack_.pop_back();
+                continue;
+            }
+            const Edge e = graph_.incident[next_[v]++];
+            used_[e] = true;
+            const auto [a, b] = graph_.edges[e];
+            stack_.push_back({a == v ? b : a, e});
+        }
+        cut();
+        circuit_.clear();
+    }
+
+    // The circuit as strokes, cut where it passes the extra point. circuit[i].arrivedBy joins
+    // circuit[i] and circuit[i + 1].
+    void cut() {
+        auto first = static_cast<std::uint32_t>(trails_.points.size());
+        const auto endStroke = [&] {
+            const auto count = static_cast<std::uint32_t>(trails_.points.size()) - first;
+            if (count >= 2)
+                trails_.strokes.push_back({first, count});
+            else
+                trails_.points.resize(first);
+            first = static_cast<std::uint32_t>(trails_.points.size());
+        };
+        for (const Step& step : circuit_) {
+            if (step.vertex != graph_.extra)
+                trails_.points.push_back(points_[step.vertex]);
+            if (step.arrivedBy == noEdge || step.arrivedBy >= graph_.realEdges)
+                endStroke();
+        }
+        endStroke();
+    }
+
+    const EulerGraph& graph_;
+    const std::vector<PlanPoint>& points_;
+    Trails& trails_;
+    std::vector<std::uint32_t> next_;
+    std::vector<bool> used_;
+    std::vector<Step> stack_, circuit_;
+};
+
 } // namespace
 
 Trails joinTrails(const std::vector<PlanSegment>& segments) {
@@ -63,85 +171,9 @@ Trails joinTrails(const std::vector<PlanSegment>& segments) {
     if (segments.empty())
         return trails;
     Graph graph(segments);
-    const auto vertices = static_cast<Vertex>(graph.points.size());
-
-    // Every point of odd degree is joined to one extra point: each connected part then has an
-    // Euler circuit, which falls apart into the fewest strokes where the extra edges are cut.
-    const Vertex extra = vertices;
-    std::vector<std::uint32_t> degree(vertices + 1, 0);
-    for (const auto& [a, b] : graph.edges) {
-        ++degree[a];
-        ++degree[b];
-    }
-    const auto realEdges = static_cast<Edge>(graph.edges.size());
-    for (Vertex v = 0; v < vertices; ++v)
-        if (degree[v] % 2 == 1)
-            graph.edges.emplace_back(v, extra);
-    for (Edge e = realEdges; e < graph.edges.size(); ++e) {
-        ++degree[graph.edges[e].first];
-        ++degree[extra];
-    }
-
-    std::vector<std::uint32_t> start(vertices + 2, 0);
-    for (Vertex v = 0; v <= vertices; ++v)
-        start[v + 1] = start[v] + degree[v];
-    std::vector<Edge> incident(start.back());
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    for (Edge e = 0; e < graph.edges.size(); ++e) {
-        incident[fill[graph.edges[e].first]++] = e;
-        incident[fill[graph.edges[e].second]++] = e;
-    }
-
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    std::vector<bool> used(graph.edges.size(), false);
-    struct Step {
-        Vertex vertex;
-        Edge arrivedBy;
-    };
-    std::vector<Step> stack, circuit;
-    trails.points.reserve(realEdges + realEdges / 4 + 16);
-
-    const auto walk = [&](Vertex from) {
-        // Hierholzer's walk: the circuit comes out backwards, which draws the same.
-        stack.push_back({from, noEdge});
-        while (!stack.empty()) {
-            const Vertex v = stack.back().vertex;
-            while (next[v] < start[v + 1] && used[incident[next[v]]])
-                ++next[v];
-            if (next[v] == start[v + 1]) {
-                circuit.push_back(stack.back());
-                stack.pop_back();
-                continue;
-            }
-            const Edge e = incident[next[v]++];
-            used[e] = true;
-            const auto [a, b] = graph.edges[e];
-            stack.push_back({a == v ? b : a, e});
-        }
-        // circuit[i].arrivedBy joins circuit[i] and circuit[i + 1].
-        auto first = static_cast<std::uint32_t>(trails.points.size());
-        const auto endStroke = [&] {
-            const auto count = static_cast<std::uint32_t>(trails.points.size()) - first;
-            if (count >= 2)
-                trails.strokes.push_back({first, count});
-            else
-                trails.points.resize(first);
-            first = static_cast<std::uint32_t>(trails.points.size());
-        };
-        for (std::size_t i = 0; i < circuit.size(); ++i) {
-            if (circuit[i].vertex != extra)
-                trails.points.push_back(graph.points[circuit[i].vertex]);
-            if (circuit[i].arrivedBy == noEdge || circuit[i].arrivedBy >= realEdges)
-                endStroke();
-        }
-        endStroke();
-        circuit.clear();
-    };
-    if (degree[extra] > 0)
-        walk(extra);
-    for (Vertex v = 0; v < vertices; ++v)
-        if (next[v] < start[v + 1])
-            walk(v);
+    const EulerGraph euler(graph);
+    trails.points.reserve(euler.realEdges + euler.realEdges / 4 + 16);
+    CircuitWalk(euler, graph.points, trails).all();
     return trails;
 }
 

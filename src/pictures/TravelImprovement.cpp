@@ -11,16 +11,20 @@ namespace vyuneta {
 
 namespace {
 
+// Coordinates of a picture are far from overflow: the plain root is much quicker than hypot.
 double distance(PlanPoint a, PlanPoint b) {
-    return std::hypot(double{a.x} - b.x, double{a.y} - b.y);
+    const double dx = double{a.x} - b.x, dy = double{a.y} - b.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 constexpr int neighbours = 8;
 constexpr double worthwhile = 1e-3; // pixels: less is rounding
 constexpr std::size_t longestRun = 3;
+constexpr std::size_t nearMove = 1000; // places
 
-// The order as places of items (an item is a stroke, numbered by its first place), each with
-// its points of entry and lift as it lies now.
+// The order as places of items (an item is a stroke, numbered by its first place), with the
+// points of entry and lift at each place as the stroke there lies now: kept by place, so that a
+// change walks along memory.
 class Tour {
 public:
     Tour(const std::vector<PlacedStroke>& order, PlanPoint from) : home_(from), n_(order.size()) {
@@ -38,49 +42,41 @@ public:
     std::size_t size() const { return n_; }
     std::size_t place(std::uint32_t item) const { return place_[item]; }
     std::uint32_t at(std::size_t k) const { return seq_[k]; }
-    PlanPoint in(std::uint32_t item) const { return in_[item]; }
-    PlanPoint out(std::uint32_t item) const { return out_[item]; }
-    PlanPoint inAt(std::size_t k) const { return in_[seq_[k]]; }
-    PlanPoint outAt(std::size_t k) const { return out_[seq_[k]]; }
+    PlanPoint inAt(std::size_t k) const { return in_[k]; }
+    PlanPoint outAt(std::size_t k) const { return out_[k]; }
     // Where the pen is before place k.
-    PlanPoint before(std::size_t k) const { return k == 0 ? home_ : outAt(k - 1); }
+    PlanPoint before(std::size_t k) const { return k == 0 ? home_ : out_[k - 1]; }
     PlanPoint beforeSlot(std::ptrdiff_t g) const {
-        return g < 0 ? home_ : outAt(static_cast<std::size_t>(g));
+        return g < 0 ? home_ : out_[static_cast<std::size_t>(g)];
     }
     // The way from a to the entry at place k; nothing past the end.
-    double toPlace(PlanPoint a, std::size_t k) const { return k < n_ ? distance(a, inAt(k)) : 0; }
+    double toPlace(PlanPoint a, std::size_t k) const { return k < n_ ? distance(a, in_[k]) : 0; }
 
     // Places lo..hi, both in, in the opposite order and each turned round.
     void reverse(std::size_t lo, std::size_t hi) {
-        std::reverse(seq_.begin() + static_cast<std::ptrdiff_t>(lo),
-                     seq_.begin() + static_cast<std::ptrdiff_t>(hi) + 1);
-        for (std::size_t k = lo; k <= hi; ++k) {
-            place_[seq_[k]] = static_cast<std::uint32_t>(k);
-            std::swap(in_[seq_[k]], out_[seq_[k]]);
-        }
-        shifted_ += hi - lo + 1;
+        const auto first = static_cast<std::ptrdiff_t>(lo),
+                   last = static_cast<std::ptrdiff_t>(hi) + 1;
+        std::reverse(seq_.begin() + first, seq_.begin() + last);
+        std::reverse(in_.begin() + first, in_.begin() + last);
+        std::reverse(out_.begin() + first, out_.begin() + last);
+        std::swap_ranges(in_.begin() + first, in_.begin() + last, out_.begin() + first);
+        renumber(lo, hi);
     }
 
     // The run at places s..e moved to follow place g (-1: the home), turned round or not.
     void move(std::size_t s, std::size_t e, std::ptrdiff_t g, bool turned) {
         const std::size_t length = e - s + 1;
-        std::size_t first = 0, last = 0, runAt = 0;
+        std::size_t runAt = 0;
         if (g > static_cast<std::ptrdiff_t>(e)) {
-            first = s;
-            last = static_cast<std::size_t>(g);
-            std::rotate(seq_.begin() + static_cast<std::ptrdiff_t>(s),
-                        seq_.begin() + static_cast<std::ptrdiff_t>(e) + 1, seq_.begin() + g + 1);
-            runAt = last + 1 - length;
+            rotate(s, e + 1, static_cast<std::size_t>(g) + 1);
+            renumber(s, static_cast<std::size_t>(g));
+            runAt = static_cast<std::size_t>(g) + 1 - length;
         } else {
-            first = static_cast<std::size_t>(g + 1);
-            last = e;
-            std::rotate(seq_.begin() + g + 1, seq_.begin() + static_cast<std::ptrdiff_t>(s),
-                        seq_.begin() + static_cast<std::ptrdiff_t>(e) + 1);
-            runAt = first;
+            const auto from = static_cast<std::size_t>(g + 1);
+            rotate(from, s, e + 1);
+            renumber(from, e);
+            runAt = from;
         }
-        for (std::size_t k = first; k <= last; ++k)
-            place_[seq_[k]] = static_cast<std::uint32_t>(k);
-        shifted_ += last - first + 1;
         if (turned)
             reverse(runAt, runAt + length - 1);
     }
@@ -88,10 +84,23 @@ public:
     std::size_t shifted() const { return shifted_; }
 
 private:
+    void rotate(std::size_t first, std::size_t middle, std::size_t last) {
+        const auto f = static_cast<std::ptrdiff_t>(first), m = static_cast<std::ptrdiff_t>(middle),
+                   l = static_cast<std::ptrdiff_t>(last);
+        std::rotate(seq_.begin() + f, seq_.begin() + m, seq_.begin() + l);
+        std::rotate(in_.begin() + f, in_.begin() + m, in_.begin() + l);
+        std::rotate(out_.begin() + f, out_.begin() + m, out_.begin() + l);
+    }
+    void renumber(std::size_t lo, std::size_t hi) {
+        for (std::size_t k = lo; k <= hi; ++k)
+            place_[seq_[k]] = static_cast<std::uint32_t>(k);
+        shifted_ += hi - lo + 1;
+    }
+
     PlanPoint home_;
     std::size_t n_;
     std::vector<std::uint32_t> seq_, place_;
-    std::vector<PlanPoint> in_, out_;
+    std::vector<PlanPoint> in_, out_; // by place
     std::size_t shifted_ = 0;
 };
 
@@ -121,23 +130,31 @@ std::vector<std::uint32_t> nearItems(const std::vector<PlacedStroke>& order) {
 class Improvement {
 public:
     Improvement(Tour& tour, std::vector<std::uint32_t> near)
-        : tour_(tour), near_(std::move(near)), queued_(tour.size(), true) {
-        for (std::uint32_t i = 0; i < tour.size(); ++i)
-            queue_.push_back(i);
-    }
+        : tour_(tour), near_(std::move(near)), queued_(tour.size(), false) {}
 
     void run() {
         const std::size_t n = tour_.size();
-        // Bounds that keep the work a small multiple of the nearest-first order's whatever the
-        // drawing: moves tried, and strokes shifted by those made.
+        // Bounds on the work whatever the drawing: moves tried, and strokes shifted by those
+        // made. A reversal shifts up to all the strokes, so the second bound also stops short
+        // of a time that grows with the square of the strokes; it lets a long curve of some
+        // forty thousand strokes run to the end in about half a second.
         const std::size_t maxTries = 400 * n + 100000;
-        const std::size_t maxShifted = 4000 * n + 1000000;
-        while (!queue_.empty() && tries_ < maxTries && tour_.shifted() < maxShifted) {
-            const std::uint32_t a = queue_.front();
-            queue_.pop_front();
-            queued_[a] = false;
-            if (tryAround(a))
-                push(a);
+        const std::size_t maxShifted = std::min<std::size_t>(8000 * n, 240'000'000) + 1'000'000;
+        // Short changes first, everywhere, then longer ones: a long reversal made early shifts
+        // many strokes for a gain that short ones would mostly have made as well.
+        for (const std::size_t span : {std::size_t{1000}, std::size_t{20000}, n}) {
+            span_ = span;
+            for (std::uint32_t i = 0; i < n; ++i)
+                push(i);
+            while (!queue_.empty() && tries_ < maxTries && tour_.shifted() < maxShifted) {
+                const std::uint32_t a = queue_.front();
+                queue_.pop_front();
+                queued_[a] = false;
+                if (tryAround(a))
+                    push(a);
+            }
+            if (span >= n)
+                break;
         }
     }
 
@@ -173,6 +190,8 @@ private:
         const Tour& t = tour_;
         const std::size_t p = t.place(a), q = t.place(c);
         const std::size_t lo = std::min(p, q), hi = std::max(p, q);
+        if (hi - lo > span_)
+            return false;
         // Lift to lift: reverse lo+1..hi.
         {
             const double now =
@@ -241,6 +260,9 @@ private:
         const std::size_t n = tour_.size();
         const std::size_t p = tour_.place(a);
         const auto q = static_cast<std::ptrdiff_t>(tour_.place(c));
+        // A run moved far shifts all the strokes between: reversals do the far changes.
+        if (std::abs(q - static_cast<std::ptrdiff_t>(p)) > static_cast<std::ptrdiff_t>(nearMove))
+            return false;
         for (std::size_t length = 1; length <= longestRun; ++length) {
             if (p + length <= n) { // the run begins at a
                 const std::size_t e = p + length - 1;
@@ -261,6 +283,7 @@ private:
     std::vector<bool> queued_;
     std::deque<std::uint32_t> queue_;
     std::size_t tries_ = 0;
+    std::size_t span_ = 0; // the longest stretch reversed
 };
 
 } // namespace
@@ -273,12 +296,11 @@ void improveOrder(std::vector<PlacedStroke>& order, PlanPoint from) {
     Improvement(tour, nearItems(order)).run();
     std::vector<PlacedStroke> result(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const std::uint32_t item = tour.at(k);
-        PlacedStroke p = order[item];
-        if (!(tour.in(item) == p.in)) // turned round by an odd number of reversals
+        PlacedStroke p = order[tour.at(k)];
+        if (!(tour.inAt(k) == p.in)) // turned round by an odd number of reversals
             p.reversed = !p.reversed;
-        p.in = tour.in(item);
-        p.out = tour.out(item);
+        p.in = tour.inAt(k);
+        p.out = tour.outAt(k);
         result[k] = p;
     }
     order = std::move(result);

@@ -119,6 +119,32 @@ const Combination combinations[] = {
      [](const RenderOptions&) { return layoutMessage("--paper"); }},
     {"--margin", [](const RenderOptions& o) { return o.marginGiven && layoutWithoutVector(o); },
      [](const RenderOptions&) { return layoutMessage("--margin"); }},
+    {"--pen-colours",
+     [](const RenderOptions& o) { return !o.vector.penColours.empty() && layoutWithoutVector(o); },
+     [](const RenderOptions&) { return layoutMessage("--pen-colours"); }},
+    {"--fit", [](const RenderOptions& o) { return o.fitGiven && layoutWithoutVector(o); },
+     [](const RenderOptions&) { return layoutMessage("--fit"); }},
+    {"--orientation",
+     [](const RenderOptions& o) { return o.orientationGiven && layoutWithoutVector(o); },
+     [](const RenderOptions&) { return layoutMessage("--orientation"); }},
+    {"--pen-colours",
+     [](const RenderOptions& o) {
+         return !o.vector.penColours.empty() && o.vector.pens > 0 &&
+                o.vector.pens != static_cast<int>(o.vector.penColours.size());
+     },
+     [](const RenderOptions& o) {
+         return QStringLiteral("--pen-colours: цветов перьев %1, а --pens %2; укажите что-то одно")
+             .arg(o.vector.penColours.size())
+             .arg(o.vector.pens);
+     }},
+    {"--fit", [](const RenderOptions& o) { return o.fitGiven && !o.vector.paper; },
+     [](const RenderOptions&) {
+         return QStringLiteral("--fit: вписывают только в лист, укажите и --paper");
+     }},
+    {"--orientation", [](const RenderOptions& o) { return o.orientationGiven && !o.vector.paper; },
+     [](const RenderOptions&) {
+         return QStringLiteral("--orientation: так лежит только лист, укажите и --paper");
+     }},
     {"--margin", [](const RenderOptions& o) { return o.marginGiven && !o.vector.paper; },
      [](const RenderOptions&) {
          return QStringLiteral("--margin: поля бывают только у листа, укажите и --paper");

@@ -2,6 +2,7 @@
 #include "renderer/OptionTable.h"
 
 #include "curve/SettingRanges.h"
+#include "pictures/PenColours.h"
 #include "pictures/PictureFormats.h"
 #include "renderer/OptionWords.h"
 #include "renderer/RenderOptions.h"
@@ -199,6 +200,71 @@ Outcome<Assignment> readMargin(const QString& option, const QString& text) {
     });
 }
 
+const std::map<QString, PaperFit>& fits() {
+    static const std::map<QString, PaperFit> names{{QStringLiteral("drawing"), PaperFit::Drawing},
+                                                   {QStringLiteral("canvas"), PaperFit::Canvas}};
+    return names;
+}
+
+const std::map<QString, PaperOrientation>& orientations() {
+    static const std::map<QString, PaperOrientation> names{
+        {QStringLiteral("auto"), PaperOrientation::Auto},
+        {QStringLiteral("landscape"), PaperOrientation::Landscape},
+        {QStringLiteral("portrait"), PaperOrientation::Portrait}};
+    return names;
+}
+
+template <class Value>
+Outcome<Value> namedValue(const QString& option, const QString& text,
+                          const std::map<QString, Value>& names) {
+    const auto it = names.find(text);
+    if (it != names.end())
+        return it->second;
+    QStringList words;
+    for (const auto& name : names)
+        words.append(name.first);
+    return refusal(
+        option,
+        QStringLiteral("%1: ожидается %2, а не %3").arg(option, listed(words), quoted(text)));
+}
+
+Outcome<Assignment> readFit(const QString& option, const QString& text) {
+    const auto fit = namedValue(option, text, fits());
+    if (!fit)
+        return fit.failure();
+    return Assignment([fit = *fit](RenderOptions& o) {
+        o.vector.fit = fit;
+        o.fitGiven = true;
+    });
+}
+
+Outcome<Assignment> readOrientation(const QString& option, const QString& text) {
+    const auto orientation = namedValue(option, text, orientations());
+    if (!orientation)
+        return orientation.failure();
+    return Assignment([orientation = *orientation](RenderOptions& o) {
+        o.vector.orientation = orientation;
+        o.orientationGiven = true;
+    });
+}
+
+Outcome<Assignment> readPenColours(const QString& option, const QString& text) {
+    const QStringList words = text.split(u',');
+    if (words.size() > maxPens)
+        return refusal(option, QStringLiteral("%1: перьев не больше %2, а цветов %3")
+                                   .arg(option)
+                                   .arg(maxPens)
+                                   .arg(words.size()));
+    std::vector<Colour> colours;
+    for (const QString& word : words) {
+        const auto colour = colourValue(option, word);
+        if (!colour)
+            return colour.failure();
+        colours.push_back(*colour);
+    }
+    return Assignment([colours](RenderOptions& o) { o.vector.penColours = colours; });
+}
+
 Outcome<Assignment> readGallery(const QString& option, const QString& dir) {
     if (dir.isEmpty())
         return refusal(option, QStringLiteral("%1: нужно имя папки").arg(option));
@@ -362,9 +428,13 @@ const std::vector<OptionEntry>& optionEntries() {
         {QStringLiteral("--pens"), QStringLiteral("N"),
          QStringLiteral(
              "для плоттера: свести цвета к N перьям, от 1 до %1, каждое перо — свой слой "
-             "SVG и свой номер SP в HPGL (%2; в HPGL без --pens — одно перо)")
+             "SVG и свой номер SP в HPGL (%2; в HPGL без --pens — одно перо). Перья — цвета "
+             "самого рисунка, заметные на фоне: контраст с фоном не меньше %3:1, как его "
+             "считают правила доступности веба (WCAG) по относительной яркости; где такого "
+             "цвета нет, перо — самый контрастный цвет. Каждый цвет рисует ближайшее перо")
              .arg(maxPens)
-             .arg(plotterFormats()),
+             .arg(plotterFormats())
+             .arg(visibleContrast),
          readWhole([](RenderOptions& o) -> int& { return o.vector.pens; }, 1, maxPens,
                    "число перьев")},
         {QStringLiteral("--paper"), QStringLiteral("ЛИСТ"),
@@ -374,6 +444,20 @@ const std::vector<OptionEntry>& optionEntries() {
          readPaper},
         {QStringLiteral("--margin"), QStringLiteral("ММ"),
          QStringLiteral("поля листа --paper в миллиметрах (10)"), readMargin},
+        {QStringLiteral("--pen-colours"), QStringLiteral("RRGGBB,…"),
+         QStringLiteral("цвета перьев плоттера по их номерам, от 1 до %1 через запятую: каждый "
+                        "цвет рисунка рисует ближайшее из них (%2)")
+             .arg(maxPens)
+             .arg(plotterFormats()),
+         readPenColours},
+        {QStringLiteral("--fit"), QStringLiteral("ЧТО"),
+         QStringLiteral("что вписать в поля листа --paper: drawing — сам рисунок, его края "
+                        "по крайним линиям, canvas — всю картинку с пустым местом (drawing)"),
+         readFit},
+        {QStringLiteral("--orientation"), QStringLiteral("КАК"),
+         QStringLiteral("как лежит лист --paper: portrait — книжный, landscape — альбомный, "
+                        "auto — как то, что в него вписано (auto); записано в файле"),
+         readOrientation},
         {QStringLiteral("--help"),
          {},
          QStringLiteral("показать этот список"),
@@ -415,6 +499,12 @@ QList<OptionHelp> renderOptionTable() {
             help.choices = pictureFormatWords();
         if (entry.name == u"--gallery-format")
             help.choices = galleryExtensions();
+        if (entry.name == u"--fit")
+            for (const auto& fit : fits())
+                help.choices.append(fit.first);
+        if (entry.name == u"--orientation")
+            for (const auto& orientation : orientations())
+                help.choices.append(orientation.first);
         table.append(help);
     }
     return table;

@@ -51,6 +51,8 @@ struct RenderOptions {
     // Pens and paper of a vector picture.
     VectorOptions vector;
     bool marginGiven = false;
+    bool fitGiven = false;
+    bool orientationGiven = false;
 };
 
 // What decides the pixels, as a PNG carries it.

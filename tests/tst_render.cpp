@@ -203,6 +203,10 @@ void TestRender::stepCountsAreTakenUpTo2To53_data() {
     QTest::newRow("a million million, as the window takes 1e12") << "1e12" << true;
     QTest::newRow("2^53") << "9007199254740992" << true;
     QTest::newRow("past 2^53") << "1e16" << false;
+    QTest::newRow("one past 2^53, which a double reads as 2^53") << "9007199254740993" << false;
+    QTest::newRow("one past 2^53 with blanks and a decimal comma")
+        << "9 007 199 254 740 993,0" << false;
+    QTest::newRow("2^53 with a decimal comma") << "9007199254740992,0" << true;
     QTest::newRow("1e300") << "1e300" << false;
 }
 

@@ -5,6 +5,8 @@
 // the test's own temporary folder.
 
 #include "curve/PictureSettings.h"
+#include "files/SafeFile.h"
+#include "renderer/EndingSignals.h"
 #include "support/ByteNames.h"
 #include "support/FileNodes.h"
 
@@ -27,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 extern char** environ;
 
@@ -66,7 +69,7 @@ Child start(const Bytes& arguments, const QByteArray& folder) {
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
@@ -195,6 +198,50 @@ bool writeSettingsPicture(const QByteArray& path, QSize size, const PictureSetti
            writeBytes(path, bytes);
 }
 
+// A valid PNG of 16 bits to the channel (RGBA), all black and clear, with the settings that
+// drew it; written a row at a time, as the whole picture would take gigabytes.
+bool writeDeepPicture(const QByteArray& path, QSize size) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&png](const char* type, const QByteArray& data) {
+        QByteArray body = QByteArray(type, 4) + data;
+        const auto be = [](quint32 v) {
+            const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+            return QByteArray(b, 4);
+        };
+        png += be(static_cast<quint32>(data.size())) + body +
+               be(static_cast<quint32>(
+                   ::crc32(0, reinterpret_cast<const Bytef*>(body.constData()), body.size())));
+    };
+    const auto be32 = [](int v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    chunk("IHDR", be32(size.width()) + be32(size.height()) + QByteArray("\x10\x06\0\0\0", 5));
+    chunk("tEXt", QByteArray(pictureSettingsKey) + '\0' +
+                      pictureSettingsText(PictureSettings{}).toLatin1());
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return false;
+    const QByteArray row(1 + size.width() * 8, '\0'); // filter byte, then the pixels
+    QByteArray compressed;
+    char out[1 << 16];
+    for (int y = 0; y <= size.height(); ++y) {
+        const bool last = y == size.height();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(out, static_cast<qsizetype>(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk("IDAT", compressed);
+    chunk("IEND", {});
+    return writeBytes(path, png);
+}
+
 QSize pngSize(const QByteArray& path) {
     QImageReader reader(QFile::decodeName(path), "png");
     return reader.size();
@@ -238,9 +285,13 @@ private slots:
     void fromSaysWhyInRussian_data();
     void fromSaysWhyInRussian();
 
-    // Signals
+    // Signals and exits
     void signalDuringAWriteLeavesNoTemporary_data();
     void signalDuringAWriteLeavesNoTemporary();
+    void signalOnceThePictureIsInPlaceChangesNothing_data();
+    void signalOnceThePictureIsInPlaceChangesNothing();
+    void closedReaderIsExitOneWithOneLine_data();
+    void closedReaderIsExitOneWithOneLine();
 
 private:
     QByteArray path(const QByteArray& name) const { return folder_ + '/' + name; }
@@ -431,6 +482,23 @@ void TestRenderFiles::storedSettingsAreCheckedAsOptionsAre_data() {
     QTest::newRow("picture: infinite step")
         << good << withStep("1e999") << Bytes{"--from", "p.png", "-o", "x.png"} << 2
         << "--from: в картинке";
+    // One past 2^53 reads as 2^53 itself in a double.
+    QTest::newRow("option: one past 2^53 steps")
+        << good << plain << Bytes{"--steps", "9007199254740993", "-o", "x.png"} << 2 << "--steps";
+    QTest::newRow("model: one past 2^53 steps")
+        << modelLine("Model", "9007199254740993") << plain
+        << Bytes{"--models", "m.dat", "--model", "Model", "-o", "x.png"} << 2
+        << "--model: в модели «Model» число шагов «9007199254740993»";
+    QTest::newRow("gallery model: one past 2^53 steps")
+        << good + modelLine("Endless", "9007199254740993") << plain
+        << Bytes{"--models", "m.dat", "--gallery", "g"} << 2
+        << "--gallery: в модели «Endless» число шагов";
+    QTest::newRow("picture: one past 2^53 steps")
+        << good << withSteps("9007199254740993") << Bytes{"--from", "p.png", "-o", "x.png"} << 2
+        << "--from: в картинке";
+    QTest::newRow("gallery of a missing model file")
+        << good << plain << Bytes{"--models", "none.dat", "--gallery", "g"} << 2
+        << "--gallery: нет файла моделей";
     // A later option sets the count the stored one would have: the run goes ahead.
     QTest::newRow("model's endless count overridden")
         << modelLine("Model", "1e300") << plain
@@ -526,6 +594,8 @@ void TestRenderFiles::fromSaysWhyInRussian_data() {
                               << "это папка";
     QTest::newRow("a pipe, not waited on") << "pipe"
                                            << "это не обычный файл";
+    QTest::newRow("a valid 16-bit picture too large to read") << "deep"
+                                                              << "16 битами на канал";
 }
 
 void TestRenderFiles::fromSaysWhyInRussian() {
@@ -549,6 +619,8 @@ void TestRenderFiles::fromSaysWhyInRussian() {
         QVERIFY(::mkdir(source.constData(), 0755) == 0);
     if (what == u"pipe")
         QVERIFY(test::makeFifo(QFile::decodeName(source)));
+    if (what == u"deep") // beyond 128 megapixels, which 16 bits to the channel make a gigabyte
+        QVERIFY(writeDeepPicture(source, {11600, 11600}));
     const Finished run = render({"--from", "p.png", "-o", "x.png"}, folder_);
     QCOMPARE(run.exitCode(), 2);
     const QString error = QString::fromUtf8(run.err);
@@ -606,6 +678,113 @@ void TestRenderFiles::signalDuringAWriteLeavesNoTemporary() {
     if (!caught)
         QSKIP("the renderer wrote its picture before the test could see it writing");
     QCOMPARE(entries(out), Bytes{});
+}
+
+namespace {
+
+// Sends the process a signal at a chosen call of a write.
+class SignalAt final : public SystemCalls {
+public:
+    explicit SignalAt(bool atRename) : atRename_(atRename) {}
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (!atRename_)
+            ::raise(SIGTERM);
+        return SystemCalls::write(fd, data, size);
+    }
+    int rename(const char* from, const char* to) override {
+        if (atRename_)
+            ::raise(SIGTERM);
+        return SystemCalls::rename(from, to);
+    }
+
+private:
+    bool atRename_;
+};
+
+} // namespace
+
+void TestRenderFiles::signalOnceThePictureIsInPlaceChangesNothing_data() {
+    QTest::addColumn<bool>("atRename");
+    QTest::addColumn<int>("status"); // 128 + the signal where it ends the process
+    QTest::newRow("while the bytes go in: ended by the signal, nothing left")
+        << false << 128 + SIGTERM;
+    QTest::newRow("while the picture takes its name: the picture stands, status 0") << true << 0;
+}
+
+// The renderer's way to its last picture, in a process of its own: its handlers, then the
+// picture put in place, a signal arriving on the way.
+void TestRenderFiles::signalOnceThePictureIsInPlaceChangesNothing() {
+    QFETCH(bool, atRename);
+    QFETCH(int, status);
+    const QByteArray picture = path("picture.png");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        removeTemporariesOnEndingSignals();
+        finalPictureFollows();
+        SignalAt calls(atRename);
+        const auto failure = SafeFile(calls).write(QFile::decodeName(picture), "the picture");
+        ::_exit(failure ? 3 : 0);
+    }
+    int ended = 0;
+    QCOMPARE(::waitpid(child, &ended, 0), child);
+    QCOMPARE(WIFSIGNALED(ended) ? 128 + WTERMSIG(ended) : WEXITSTATUS(ended), status);
+    QCOMPARE(entries(folder_), status == 0 ? Bytes{"picture.png"} : Bytes{});
+    if (status == 0)
+        QCOMPARE(contents(picture), QByteArray("the picture"));
+}
+
+void TestRenderFiles::closedReaderIsExitOneWithOneLine_data() {
+    QTest::addColumn<Bytes>("arguments");
+    QTest::addColumn<bool>("fifo"); // the picture goes into a FIFO, else to the standard output
+    QTest::newRow("-o - | head -c 10")
+        << Bytes{"--size", "1000x1000", "--steps", "10", "--format", "bmp", "-o", "-"} << false;
+    QTest::newRow("--print-points | head")
+        << Bytes{"--steps", "100000000", "--print-points"} << false;
+    QTest::newRow("a FIFO whose reader closes")
+        << Bytes{"--size", "1000x1000", "--steps", "10", "-o", "out.bmp"} << true;
+}
+
+// The reader takes ten bytes and goes, as `head -c 10` does.
+void TestRenderFiles::closedReaderIsExitOneWithOneLine() {
+    QFETCH(Bytes, arguments);
+    QFETCH(bool, fifo);
+    int reader = -1;
+    if (fifo) {
+        QVERIFY(test::makeFifo(QFile::decodeName(path("out.bmp"))));
+        reader = ::open(path("out.bmp").constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+    }
+    Child child = start(arguments, folder_);
+    QVERIFY(child.pid > 0);
+    if (!fifo)
+        reader = std::exchange(child.out, -1);
+    QByteArray taken;
+    while (taken.size() < 10) {
+        pollfd wait{reader, POLLIN, 0};
+        ::poll(&wait, 1, 60000);
+        char buffer[10];
+        const ssize_t n =
+            ::read(reader, buffer, sizeof buffer - static_cast<std::size_t>(taken.size()));
+        if (n == 0)
+            break;
+        if (n > 0)
+            taken.append(buffer, n);
+    }
+    ::close(reader);
+    QCOMPARE(taken.size(), 10);
+    if (!fifo) { // nothing more to read there: a pipe already at its end stands in
+        int ended[2];
+        QVERIFY(::pipe2(ended, O_CLOEXEC) == 0);
+        ::close(ended[1]);
+        child.out = ended[0];
+    }
+    const Finished run = finish(child);
+    QVERIFY2(run.status >= 0 && WIFEXITED(run.status),
+             qPrintable(QStringLiteral("status %1").arg(run.status)));
+    QCOMPARE(run.exitCode(), 1);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("закрыла")), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestRenderFiles)

@@ -230,6 +230,8 @@ void TestRenderTools::badOptionsNameTheOption_data() {
                                                << "--model";
     QTest::newRow("picture that is not there") << "--from none.png -o a.png"
                                                << "--from";
+    QTest::newRow("paper beyond HPGL's coordinates") << "--paper 1000000x1000000mm -o a.hpgl"
+                                                     << "--paper";
 }
 
 void TestRenderTools::badOptionsNameTheOption() {

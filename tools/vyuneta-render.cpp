@@ -28,7 +28,9 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,7 +117,7 @@ int listModels(const vyuneta::RenderOptions& options) {
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         complain(QStringLiteral("не удалось вывести названия: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return 0;
@@ -158,6 +160,7 @@ int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& opti
 
 int drawAnimation(const vyuneta::RenderOptions& options,
                   std::unique_ptr<vyuneta::Progress> progress) {
+    vyuneta::finalPictureFollows();
     const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
     progress.reset();
     if (failure) {
@@ -205,6 +208,7 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
     } else if (!options.outputPath.isEmpty()) {
         if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
             complain(*note);
+        vyuneta::finalPictureFollows();
         const vyuneta::PictureWriteResult written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing,
                                   vyuneta::outputFormat(options), info, options.vector);
@@ -225,7 +229,16 @@ int drawPicture(const vyuneta::RenderOptions& options,
     if (options.printPoints) {
         printPoint = [](vyuneta::SurfacePoint p) {
             const QByteArray line = vyuneta::pointLine(p);
-            std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+            if (std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout) ==
+                static_cast<std::size_t>(line.size()))
+                return;
+            // The reader is gone (`| head`): the rest of the plot would only go nowhere. No
+            // picture file has been begun yet.
+            static std::atomic<bool> told{false};
+            if (!told.exchange(true))
+                complain(QStringLiteral("не удалось вывести точки: %1")
+                             .arg(vyuneta::fileFailureReason(errno)));
+            std::_Exit(failed);
         };
     }
     vyuneta::StepMarks marks;
@@ -250,8 +263,8 @@ int drawPicture(const vyuneta::RenderOptions& options,
         return failed;
     }
     if (options.printPoints && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        complain(QStringLiteral("не удалось вывести точки: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        complain(
+            QStringLiteral("не удалось вывести точки: %1").arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return writeOutput(options, picture, drawing.get());
@@ -308,6 +321,9 @@ int run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     std::set_terminate(onUncaught);
+    // A reader that goes away (`| head`, a FIFO closed) fails the write, which says so and ends
+    // the run with status 1, rather than ending it by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     vyuneta::removeTemporariesOnEndingSignals();
     try {
         return run(argc, argv);

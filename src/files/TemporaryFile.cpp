@@ -27,6 +27,8 @@ constexpr char nameSuffix[] = ".tmp";
 char pendingName[PATH_MAX];
 std::atomic<bool> pendingSet{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+std::atomic<long> committedCount{0};
+static_assert(std::atomic<long>::is_always_lock_free, "read in a signal handler");
 
 void setPending(const QByteArray& name) {
     pendingSet.store(false);
@@ -170,6 +172,7 @@ int TemporaryFile::commit(const QByteArray& path, bool replace,
                           : renameWithoutReplacing(name_, path);
     if (moved != 0)
         return fail(moved);
+    committedCount.fetch_add(1);
     clearPending();
     name_.clear();
     discard();
@@ -231,6 +234,10 @@ int removeLeftoverTemporaries(const QByteArray& folder) {
     }
     ::closedir(listing);
     return removed;
+}
+
+long committedFiles() noexcept {
+    return committedCount.load();
 }
 
 void removePendingTemporary() noexcept {

@@ -63,4 +63,8 @@ int removeLeftoverTemporaries(const QByteArray& folder);
 // if any. Safe to call from a handler.
 void removePendingTemporary() noexcept;
 
+// How many files commit() has put in place in this process, counted before the stop signals
+// that waited during the rename come through. Safe to call from a handler.
+long committedFiles() noexcept;
+
 } // namespace vyuneta

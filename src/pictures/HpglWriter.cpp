@@ -16,7 +16,7 @@ namespace {
 
 using Kind = VectorShape::Kind;
 
-constexpr double unitsPerMm = 40;
+constexpr double unitsPerMm = hpglUnitsPerMm;
 // A filled disc is drawn as rings this far apart, about the line of a fine plotter pen.
 constexpr double fillSpacingMm = 0.3;
 // Points in one PD command; readers take long ones, but a short line is kinder to a plotter's
@@ -102,7 +102,8 @@ private:
 
     TextOutput& number(double units) {
         // Whole plotter units, within what a plotter's integers hold.
-        const double whole = std::clamp(std::nearbyint(units), -8388608.0, 8388607.0);
+        const double whole = std::clamp(std::nearbyint(units), -1.0 - hpglLargestCoordinate,
+                                        double{hpglLargestCoordinate});
         return out_ << static_cast<int>(whole);
     }
 

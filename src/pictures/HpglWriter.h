@@ -13,6 +13,12 @@ namespace vyuneta {
 
 class VectorDrawing;
 
+// Plotter units to the millimetre, and the largest coordinate that a plotter's integers hold:
+// a paper side beyond hpglLargestPaperMm has no place in them.
+inline constexpr double hpglUnitsPerMm = 40;
+inline constexpr int hpglLargestCoordinate = 8388607;
+inline constexpr double hpglLargestPaperMm = hpglLargestCoordinate / hpglUnitsPerMm;
+
 // Writes the drawing to the device as HPGL for a pen plotter or a cutter: the strokes of
 // drawStrokes in plotter units (40 to the millimetre, the origin at the bottom left of the
 // page), each pen chosen with SP, pen up to move and pen down to draw. The page is the paper of

@@ -9,4 +9,8 @@ namespace vyuneta {
 // signal that the process inherits as ignored (nohup, a background job) stays ignored.
 void removeTemporariesOnEndingSignals();
 
+// Called before the run's last picture is put in place: once it is, those signals no longer end
+// the run, which then ends as it would without them (status 0), the picture whole in its place.
+void finalPictureFollows();
+
 } // namespace vyuneta

@@ -252,7 +252,7 @@ GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& op
                            Progress* progress) {
     const ModelList list = readModelList(options.modelsPath);
     if (!list.error.isEmpty())
-        return {list.error, false, {}};
+        return {QStringLiteral("--gallery: %1").arg(list.error), true, {}};
     // Every model's settings are read and checked before anything is drawn, so that a model
     // that cannot be drawn stops the run at once rather than half-way.
     QList<RenderOptions> each;

@@ -32,8 +32,8 @@ QImage galleryThumbnail(const QImage& picture, QRgb background);
 
 struct GalleryResult {
     std::optional<QString> failure; // why the gallery could not be written
-    bool refused = false;           // a model's settings were refused: nothing was written
-    QStringList notes;              // the pictures written under another name than planned
+    bool refused = false; // the model file or a model's settings were refused: nothing was written
+    QStringList notes;    // the pictures written under another name than planned
 };
 
 // Draws every model of the options' data file into the gallery folder, with the options given

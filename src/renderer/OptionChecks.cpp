@@ -3,6 +3,7 @@
 
 #include "curve/NumberText.h"
 #include "curve/SettingRanges.h"
+#include "pictures/HpglWriter.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/OptionWords.h"
@@ -10,10 +11,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vyuneta {
 
 namespace {
+
+// Whether a step count's text is above maxStepCount. The double it reads as cannot tell: every
+// count up to one past 2^53 reads as 2^53 itself, so a text that reads as the bound is read again
+// with the 64 bits of a long double, which hold each whole number there.
+bool aboveMaxStepCount(const QString& text, double value) {
+    if (value != maxStepCount)
+        return value > maxStepCount;
+    QByteArray digits;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            continue; // blanks are ignored wherever they stand, as numberFromText does
+        digits += c == u',' ? '.' : static_cast<char>(c.unicode() < 128 ? c.unicode() : 1);
+    }
+    return std::strtold(digits.constData(), nullptr) > static_cast<long double>(maxStepCount);
+}
 
 // A vector picture's pens and paper asked for where there is no vector picture.
 bool layoutWithoutVector(const RenderOptions& o) {
@@ -160,6 +177,21 @@ const Combination combinations[] = {
              .arg(o.vector.paper->widthMm)
              .arg(o.vector.paper->heightMm);
      }},
+    {"--paper",
+     [](const RenderOptions& o) {
+         return o.vector.paper && !layoutWithoutVector(o) &&
+                outputFormat(o) == PictureFormat::Hpgl &&
+                std::max(o.vector.paper->widthMm, o.vector.paper->heightMm) > hpglLargestPaperMm;
+     },
+     [](const RenderOptions& o) {
+         return QStringLiteral("--paper: лист %1x%2 мм не помещается в координаты HPGL: они не "
+                               "больше %3 (40 на миллиметр), так что сторона листа не больше "
+                               "%4 мм")
+             .arg(QString::number(o.vector.paper->widthMm, 'g', 12),
+                  QString::number(o.vector.paper->heightMm, 'g', 12))
+             .arg(hpglLargestCoordinate)
+             .arg(static_cast<qint64>(hpglLargestPaperMm));
+     }},
     {"-o",
      [](const RenderOptions& o) {
          return !o.help && !o.version && !o.printPoints && !o.listModels &&
@@ -178,7 +210,8 @@ Outcome<> checkNumbers(const CurveSettings& curve, const NumberOrigins& origins)
         const NumberSetting& setting = numberSettings[i];
         const QString& text = curve.*setting.text;
         const double value = numberFromText(text);
-        const bool tooMany = setting.text == &CurveSettings::stepCount && value > maxStepCount;
+        const bool tooMany =
+            setting.text == &CurveSettings::stepCount && aboveMaxStepCount(text, value);
         if (std::isfinite(value) && !tooMany)
             continue;
         const QString own = QString::fromLatin1(setting.option);

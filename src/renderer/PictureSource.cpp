@@ -144,6 +144,24 @@ PictureSource readPictureSource(const QString& path) {
                            .arg(shown, read.error);
         return source;
     }
+    // A picture of 16 bits to the channel takes twice the memory as it is read: one that would
+    // pass the bound is named for what it is rather than taken for a damaged file.
+    const QImage::Format format = reader.imageFormat();
+    const bool deep = format == QImage::Format_RGBA64 || format == QImage::Format_RGBX64 ||
+                      format == QImage::Format_RGBA64_Premultiplied;
+    constexpr qint64 readableBytes = qint64{largestPictureMegabytes + 1} << 20;
+    if (deep && qint64{size.width()} * size.height() * 8 > readableBytes) {
+        PictureSource source;
+        source.error = QStringLiteral("картинка «%1» %2x%3 — PNG с 16 битами на канал; такие "
+                                      "--from читает до %4 мегапикселей, а 8-битные, какие пишет "
+                                      "программа, до %5x%5")
+                           .arg(shown)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(readableBytes / 8 / 1000000)
+                           .arg(maxRenderSide);
+        return source;
+    }
     QImage picture;
     {
         const AllocationBound bound(size);

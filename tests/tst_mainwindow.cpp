@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -72,6 +73,10 @@ private slots:
     void penWidthBox_data();
     void penWidthBox();
     void timedPlotFromTheDrawButton();
+    void canvasMenuOpensByMouseAndKeyboard_data();
+    void canvasMenuOpensByMouseAndKeyboard();
+    void insideTickRedrawsAsARadiusDoes();
+    void drawingOverKeepsTheCurvesUnderTheNext();
 
 private:
     void showAtRestoredSize();
@@ -640,6 +645,108 @@ void TestMainWindow::timedPlotFromTheDrawButton() {
     QVERIFY2(steps > 0 && steps % 2 == 0, qPrintable(window_->drawnWith().curve.stepCount));
     QVERIFY(c.Check1->isChecked()); // the draw button leaves timed drawing on
     QVERIFY(!window_->surface().AutoRedraw());
+}
+
+void TestMainWindow::canvasMenuOpensByMouseAndKeyboard_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("right button on the picture") << 0;
+    QTest::newRow("Menu key, a radio button focused") << 1;
+    QTest::newRow("Shift+F10, a text box focused") << 2;
+}
+
+// The canvas menu holds the two switches, named for a screen reader, whichever way it opens.
+void TestMainWindow::canvasMenuOpensByMouseAndKeyboard() {
+    QFETCH(int, way);
+    showAtRestoredSize();
+    const Form1Controls& c = window_->controls();
+    QVERIFY(!c.canvasMenu->isVisible());
+    switch (way) {
+    case 0: {
+        QWidget* canvas = window_->findChild<QWidget*>(QStringLiteral("DrawingSurface"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 300),
+                                canvas->mapToGlobal(QPoint(200, 300)));
+        QApplication::sendEvent(canvas, &event);
+        break;
+    }
+    case 1:
+        c.Option1->setFocus();
+        QTest::keyClick(c.Option1, Qt::Key_Menu);
+        break;
+    default:
+        c.Text4->setFocus();
+        QTest::keyClick(c.Text4, Qt::Key_F10, Qt::ShiftModifier);
+        break;
+    }
+    QTRY_VERIFY(c.canvasMenu->isVisible());
+    QCOMPARE(c.canvasMenu->accessibleName(), QStringLiteral("Меню рисунка"));
+    const QList<QAction*> items = c.canvasMenu->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QStringLiteral("Круг катится внутри"));
+    QCOMPARE(items[1]->text(), QStringLiteral("Рисовать поверх"));
+    QVERIFY(items[0]->isCheckable() && items[1]->isCheckable());
+    c.canvasMenu->hide();
+}
+
+// «Круг катится внутри» draws the other curve of the same radii at once, timed drawing off as a
+// radius drag leaves it, and says so in the title while it is on.
+void TestMainWindow::insideTickRedrawsAsARadiusDoes() {
+    showAtRestoredSize();
+    const Form1Controls& c = window_->controls();
+    c.Check1->setChecked(true);
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
+    c.insideAction->trigger();
+    QTRY_COMPARE(plots.count(), 1);
+    QCOMPARE(window_->drawnWith().curve.rolling, Rolling::Inside);
+    QVERIFY(!c.Check1->isChecked());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Вьюнета — круг катится внутри"));
+    c.overAction->trigger(); // no redraw
+    QCOMPARE(window_->windowTitle(),
+             QStringLiteral("Вьюнета — круг катится внутри, рисовать поверх"));
+    c.insideAction->trigger();
+    c.overAction->trigger();
+    QTRY_COMPARE(plots.count(), 2);
+    QCOMPARE(window_->drawnWith().curve.rolling, Rolling::Outside);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Вьюнета"));
+}
+
+// With «Рисовать поверх» each plot keeps the curves drawn since the picture was last cleared
+// under the new one, a resize or the same curve again adding none; unticked, the next plot
+// clears the picture.
+void TestMainWindow::drawingOverKeepsTheCurvesUnderTheNext() {
+    showAtRestoredSize();
+    const Form1Controls& c = window_->controls();
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
+    c.Slider1->setValue(96);
+    c.Slider2->setValue(36);
+    c.Slider3->setValue(30);
+    c.Command4->click();
+    QTRY_COMPARE(plots.count(), 1);
+    const QImage first = window_->surface().Image().copy();
+    c.overAction->trigger();
+    QCOMPARE(plots.count(), 1); // ticking it draws nothing
+    c.insideAction->trigger();
+    QTRY_COMPARE(plots.count(), 2);
+    const PictureSettings& sheet = window_->drawnWith();
+    QCOMPARE(sheet.earlierCurves.size(), std::size_t{1});
+    QCOMPARE(sheet.earlierCurves[0].curve.rolling, Rolling::Outside);
+    QCOMPARE(sheet.curve.rolling, Rolling::Inside);
+    // Every pixel of the first curve that the second leaves is still there.
+    const QImage both = window_->surface().Image();
+    int kept = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            kept += first.pixel(x, y) != rgb(white) && both.pixel(x, y) == first.pixel(x, y);
+    QVERIFY(kept > 100);
+    c.Command4->click();
+    QTRY_COMPARE(plots.count(), 3);
+    QCOMPARE(window_->drawnWith().earlierCurves.size(), std::size_t{1});
+    window_->resize(window_->width() + 40, window_->height() + 30);
+    QTRY_COMPARE(plots.count(), 4);
+    QCOMPARE(window_->drawnWith().earlierCurves.size(), std::size_t{1});
+    c.overAction->trigger();
+    c.Command4->click();
+    QTRY_COMPARE(plots.count(), 5);
+    QVERIFY(window_->drawnWith().earlierCurves.empty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -61,6 +61,7 @@ private slots:
     void windowsPngRedrawsByteForByte();
     void windowsPlotterPictureIsTheRenderers_data();
     void windowsPlotterPictureIsTheRenderers();
+    void curvesDrawnOverEachOtherAreTheRenderersSheet();
 
 private:
     void start();
@@ -228,6 +229,59 @@ void TestWindowRender::windowsPlotterPictureIsTheRenderers() {
     const QByteArray written = contents(vector);
     QVERIFY(written.size() > 100);
     QCOMPARE(contents(dir.filePath(QStringLiteral("again.") + QFileInfo(name).suffix())), written);
+}
+
+// A model, then the same radii inside over it in another colour and pen, the window resized
+// meanwhile: its PNG has the pixels of the renderer's sheet of the two curves, and --from of it
+// gives its bytes again; its SVG is the renderer's too.
+void TestWindowRender::curvesDrawnOverEachOtherAreTheRenderersSheet() {
+    qputenv("SOURCE_DATE_EPOCH", "1766534400");
+    start();
+    const Form1Controls& c = window_->controls();
+    pick(1);
+    c.overAction->trigger();
+    c.Text1->setText(QStringLiteral("2"));
+    dialogs_.colours.push_back(Colour::fromRgb(0, 0, 0xc0));
+    QVERIFY(test::plotsEnd(*window_, [&c] { QTest::mouseClick(c.Picture1, Qt::LeftButton); }));
+    QVERIFY(test::plotsEnd(*window_, [&c] { c.insideAction->trigger(); }));
+    QVERIFY(test::plotsEnd(
+        *window_, [this] { window_->resize(window_->width() - 30, window_->height() + 20); }));
+    QCOMPARE(window_->drawnWith().earlierCurves.size(), std::size_t{2});
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("window.png"));
+    const QString svg = dir.filePath(QStringLiteral("window.svg"));
+    dialogs_.saveFiles.push_back(png);
+    dialogs_.saveFiles.push_back(svg);
+    QVERIFY(test::exportEnds(*window_, [&c] { c.Command5->click(); }));
+    QVERIFY(test::exportEnds(*window_, [&c] { c.Command5->click(); }));
+    QVERIFY(dialogs_.errors.empty());
+    const QString model =
+        QStringLiteral("--radii 120,30,80 --step 0.31 --scale 3:2 --steps 700 --circle-radius ") +
+        c.Text7->text();
+    const QString size = QStringLiteral("%1x%2")
+                             .arg(window_->surface().Image().width())
+                             .arg(window_->surface().Image().height());
+    QCOMPARE(render(QStringList{QStringLiteral("--size"), size} + model.split(u' ') +
+                        QStringList{QStringLiteral("--then")} + model.split(u' ') +
+                        QStringList{QStringLiteral("--colour"), QStringLiteral("0000c0"),
+                                    QStringLiteral("--pen"), QStringLiteral("2"),
+                                    QStringLiteral("--then")} +
+                        model.split(u' ') +
+                        QStringList{QStringLiteral("--inside"), QStringLiteral("--colour"),
+                                    QStringLiteral("0000c0"), QStringLiteral("--pen"),
+                                    QStringLiteral("2"), QStringLiteral("-o"),
+                                    QStringLiteral("sheet.png")},
+                    dir.path()),
+             0);
+    QCOMPARE(rgb(QImage(dir.filePath(QStringLiteral("sheet.png")))), rgb(QImage(png)));
+    for (const char* again : {"again.png", "again.svg"})
+        QCOMPARE(render({QStringLiteral("--from"), png, QStringLiteral("-o"),
+                         QString::fromLatin1(again)},
+                        dir.path()),
+                 0);
+    QCOMPARE(contents(dir.filePath(QStringLiteral("again.png"))), contents(png));
+    QCOMPARE(contents(dir.filePath(QStringLiteral("again.svg"))), contents(svg));
 }
 
 QTEST_MAIN(TestWindowRender)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Canvas.h"
 
+#include <QContextMenuEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -24,6 +25,11 @@ void Canvas::showFrame(const QImage& frame) {
 void Canvas::dropFrame() {
     frame_ = QImage();
     update();
+}
+
+void Canvas::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(event->globalPos());
+    event->accept();
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {

@@ -26,8 +26,13 @@ public:
     void showFrame(const QImage& frame);
     void dropFrame();
 
+signals:
+    // The right button over the picture: its context menu, at that place of the screen.
+    void menuRequested(QPoint globalPos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     ImageSurface surface_;

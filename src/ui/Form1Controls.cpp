@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -334,7 +335,17 @@ Form1Controls buildForm1Controls(QWidget* window, const Twips& twips) {
         return action;
     };
     c.insideAction = checkable(QStringLiteral("Круг катится внутри"), "insideAction");
+    c.insideAction->setToolTip(
+        QStringLiteral("Круг радиуса B катится внутри неподвижного круга, а не снаружи"));
     c.overAction = checkable(QStringLiteral("Рисовать поверх"), "overAction");
+    c.overAction->setToolTip(
+        QStringLiteral("Следующая вьюнета рисуется поверх рисунка, а не на чистом листе"));
+    c.canvasMenu = new QMenu(window);
+    c.canvasMenu->setObjectName(QStringLiteral("canvasMenu"));
+    c.canvasMenu->setToolTipsVisible(true);
+    c.canvasMenu->setAccessibleName(QStringLiteral("Меню рисунка"));
+    c.canvasMenu->addAction(c.insideAction);
+    c.canvasMenu->addAction(c.overAction);
 
     b.applyTabOrder();
     fitCaptions(c);

@@ -10,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -73,6 +74,7 @@ struct Form1Controls {
     // draws over the picture instead of clearing it.
     QAction* insideAction = nullptr;
     QAction* overAction = nullptr;
+    QMenu* canvasMenu = nullptr;
 };
 
 // Creates every control on the window in its stored state, sized for the given resolution.

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -125,6 +126,17 @@ void MainWindow::connectReactions() {
     connect(c_.Picture1, &ColourSwatch::clicked, this, &MainWindow::picture1Click);
     connect(c_.Picture2, &ColourSwatch::clicked, this, &MainWindow::picture2Click);
     connect(c_.Text1, &QLineEdit::textChanged, this, &MainWindow::text1Change);
+    // The canvas menu: the right button over the picture, and from any control the Menu key
+    // and Shift+F10, which open it over the picture's centre.
+    connect(canvas_, &Canvas::menuRequested, this, &MainWindow::showCanvasMenu);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this] { showCanvasMenu(canvas_->mapToGlobal(canvas_->rect().center())); });
+    // The user's ticks react; those a model or an undo sets only show in the title.
+    connect(c_.insideAction, &QAction::triggered, this, &MainWindow::insideClick);
+    for (QAction* action : {c_.insideAction, c_.overAction})
+        connect(action, &QAction::toggled, this, &MainWindow::showSwitchesInTitle);
     models_ = std::make_unique<ModelCommands>(
         c_, services_.dialogs, services_.files, [this] { return curveSettings(); },
         [this] { ris(); });
@@ -346,20 +358,41 @@ void MainWindow::startPlot() {
         canvas_->resizeSurface(size());
     passLook();
     plotting_ = curveSettings();
-    drawnWith_ = {plotting_, look_.drawWidth, look_.backColor};
+    // Drawing over: the picture's curves stay under the new one. The same curve again (a
+    // resize, the draw button once more) adds nothing to the sheet.
+    plottingUnder_.clear();
+    if (c_.overAction->isChecked() && pictureDrawn_) {
+        plottingUnder_ = drawnWith_.earlierCurves;
+        const SheetCurve last{drawnWith_.curve, drawnWith_.penWidth};
+        if (!(last == SheetCurve{plotting_, look_.drawWidth}))
+            plottingUnder_.push_back(last);
+    }
+    drawnWith_ = {plotting_, look_.drawWidth, look_.backColor, false, plottingUnder_};
+    pictureDrawn_ = true;
     state_.set(WindowState::Activity::Plotting);
-    activity_->start(plotting_);
+    activity_->start(plottingUnder_, plotting_, look_.drawWidth);
 }
 
 void MainWindow::plotEnded() {
     if (state_.activity() == WindowState::Activity::Plotting)
         state_.set(WindowState::Activity::Idle);
+    // Stopped among the sheet's curves underneath: the picture ends with the one it stopped in.
+    const std::size_t begun = activity_->curvesBegun();
+    if (begun >= 1 && begun <= plottingUnder_.size()) {
+        const SheetCurve& last = plottingUnder_[begun - 1];
+        drawnWith_.curve = last.curve;
+        drawnWith_.penWidth = last.penWidth;
+        drawnWith_.earlierCurves.assign(plottingUnder_.begin(),
+                                        plottingUnder_.begin() +
+                                            static_cast<std::ptrdiff_t>(begun - 1));
+    }
     // A timed or stopped plot's picture is that of the steps it drew.
-    if (plotting_.timed || activity_->stopped()) {
+    if (drawnWith_.curve.timed || activity_->stopped()) {
         drawnWith_.curve.timed = false;
         drawnWith_.curve.stepCount = QString::number(activity_->stepsDrawn() - 1);
     }
     passLook();
+    showSwitchesInTitle();
     emit plotted();
 }
 
@@ -426,6 +459,28 @@ void MainWindow::picture2Click() {
     look_.backColor = c_.Picture2->colour();
     passLook();
     ris();
+}
+
+void MainWindow::insideClick() {
+    // The other curve of the same radii: redrawn as a radius change is.
+    scrollReaction();
+}
+
+void MainWindow::showCanvasMenu(QPoint globalPos) {
+    // Beside the event loop, as every window of the program.
+    c_.canvasMenu->popup(globalPos);
+}
+
+void MainWindow::showSwitchesInTitle() {
+    if (activity_->running())
+        return; // the plot's title, put back when it ends
+    QStringList on;
+    if (c_.insideAction->isChecked())
+        on.append(QStringLiteral("круг катится внутри"));
+    if (c_.overAction->isChecked())
+        on.append(QStringLiteral("рисовать поверх"));
+    const QString title = QStringLiteral("Вьюнета");
+    setWindowTitle(on.isEmpty() ? title : QStringLiteral("%1 — %2").arg(title, on.join(u", ")));
 }
 
 void MainWindow::text1Change() {

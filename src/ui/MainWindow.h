@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <QPoint>
+
 #include <atomic>
 #include <memory>
 
@@ -94,6 +96,11 @@ private:
     void picture1Click();
     void picture2Click();
     void text1Change();
+    void insideClick();
+    // The canvas menu at the place of the screen; the Menu key and Shift+F10 open it too.
+    void showCanvasMenu(QPoint globalPos);
+    // The window's title, with the canvas menu's switches that are on.
+    void showSwitchesInTitle();
 
     Services services_;
     Canvas* canvas_ = nullptr;
@@ -108,9 +115,12 @@ private:
     ShortcutTips* shortcutTips_ = nullptr;
     WindowState state_;
     bool redrawAfterSave_ = false;
-    // What the running plot was started with, and what drew the picture.
+    // What the running plot was started with, the sheet's curves it draws first, and what drew
+    // the picture (with «Рисовать поверх» a sheet of every curve since it was last cleared).
     CurveSettings plotting_;
+    std::vector<SheetCurve> plottingUnder_;
     PictureSettings drawnWith_;
+    bool pictureDrawn_ = false;
     struct Look {
         int drawWidth = 1;
         Colour backColor = white;

@@ -41,6 +41,7 @@ public:
     int width() const override { return recording_.width(); }
     int height() const override { return recording_.height(); }
     Colour background() const override { return recording_.background(); }
+    int curveCount() const override { return recording_.curveCount(); }
     bool forEachShape(const ShapeSink& sink) const override {
         return recording_.forEachShape(sink, stop_);
     }

@@ -24,7 +24,8 @@ PlotActivity::~PlotActivity() {
     finish();
 }
 
-void PlotActivity::start(const CurveSettings& settings) {
+void PlotActivity::start(const std::vector<SheetCurve>& under, const CurveSettings& settings,
+                         int penWidth) {
     finish();
     ++plotNumber_;
     running_ = true;
@@ -40,7 +41,26 @@ void PlotActivity::start(const CurveSettings& settings) {
         watcher->deleteLater();
         plotEnded(plot);
     });
-    future_ = QtConcurrent::run([this, settings] { plot_.ris(settings, canvas_->surface()); });
+    curvesBegun_ = 0;
+    future_ = QtConcurrent::run([this, under, settings, penWidth] {
+        ImageSurface& surface = canvas_->surface();
+        // The sheet's curves again from a clear picture, then the new one over them, as the
+        // renderer draws a sheet: the picture of every size and background is then the same.
+        for (const SheetCurve& curve : under) {
+            surface.setDrawWidth(curve.penWidth);
+            ++curvesBegun_;
+            plot_.ris(curve.curve, surface);
+            plot_.setDrawOver(true);
+            if (plot_.stopped())
+                break;
+        }
+        if (!plot_.stopped() || under.empty()) {
+            surface.setDrawWidth(penWidth);
+            ++curvesBegun_;
+            plot_.ris(settings, surface);
+        }
+        plot_.setDrawOver(false);
+    });
     watcher->setFuture(future_);
 }
 

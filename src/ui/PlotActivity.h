@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/PictureSettings.h"
 #include "curve/PlotRoutine.h"
 
 #include <QFuture>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -29,8 +31,9 @@ public:
     PlotActivity(QWidget* window, Canvas* canvas, const Clock& clock);
     ~PlotActivity() override;
 
-    // Clears the surface and draws the curve of the settings from t = 0.
-    void start(const CurveSettings& settings);
+    // Clears the surface and draws the curve of the settings from t = 0 with the pen width,
+    // over the curves of a sheet drawn first, each with its own pen.
+    void start(const std::vector<SheetCurve>& under, const CurveSettings& settings, int penWidth);
     // Ends the running plot with what it has drawn, ended() coming before the return: the
     // moment the engine takes to see the stop.
     void finish();
@@ -40,6 +43,9 @@ public:
     // The last plot: whether it was stopped, and the steps it drew after its start point.
     bool stopped() const { return plot_.stopped(); }
     std::int64_t stepsDrawn() const { return plot_.stepsDrawn(); }
+    // How many curves of the last plot's sheet it began, the last of them drawn as stopped()
+    // and stepsDrawn() say: fewer than all where a stop came among the curves underneath.
+    std::size_t curvesBegun() const { return curvesBegun_; }
 
     // A flag that stops the plot once set, as Escape does (the flag of a termination signal).
     void setExternalStop(const std::atomic<bool>* stop) { externalStop_ = stop; }
@@ -68,6 +74,7 @@ private:
     PlotRoutine plot_;
     QFuture<void> future_;
     std::uint64_t plotNumber_ = 0;
+    std::size_t curvesBegun_ = 0; // written by the plot's thread, read once it has ended
     bool running_ = false;
     std::atomic<bool> stop_{false};
     const std::atomic<bool>* externalStop_ = nullptr;

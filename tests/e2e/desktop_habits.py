@@ -46,8 +46,15 @@ class Habits:
                               check=True, timeout=rw.STEP_TIMEOUT).stdout
 
     def key(self, keys):
+        """Presses keys in the main window, once it has the keyboard focus again."""
         s = self.s
         s.xdotool("windowactivate", "--sync", s.window)
+
+        def focused():
+            window = s.run(["xdotool", "getwindowfocus"], check=False).strip()
+            return window.isdigit() and int(window) == s.window
+
+        s.poll("the main window has the keyboard focus", focused)
         s.xdotool("key", keys)
 
     # -- the model list ---------------------------------------------------------------------
@@ -176,7 +183,12 @@ class Habits:
         self.run.wait_dialog_closed("Подтвердите", picked)
         entries = self.list_entries(entry)
         self.key("ctrl+z")
-        back = self.list_entries(entry)
+        # The list again once the program has taken the key (a loaded machine is slow to).
+        back = entries
+        deadline = time.monotonic() + rw.STEP_TIMEOUT
+        while back != len(MODELS) + 1 and time.monotonic() < deadline:
+            time.sleep(0.3)
+            back = self.list_entries(entry)
         s.note(f"the list holds {len(MODELS) + 1} entries, {entries} after the delete and "
                f"{back} after Ctrl+Z")
         if (entries, back) != (len(MODELS), len(MODELS) + 1):

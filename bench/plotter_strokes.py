@@ -4,7 +4,7 @@
 downs), the segments, the fewest strokes that could draw those segments (in each connected part
 of their graph, one per pair of points where an odd number of them meet, at least one), the
 pen-up travel between strokes from the page's top left corner against that of the nearest-first
-(greedy) order of the same strokes, the box of every coordinate on the page against the page,
+(greedy) order of the same strokes within each run of one colour or pen, the box of every coordinate on the page against the page,
 and the layers at the SVG's top level.
 
     bench/plotter_strokes.py picture.svg|picture.hpgl|picture.plt ...
@@ -57,10 +57,16 @@ def svg_strokes(text):
 
 
 def hpgl_strokes(text):
+    """As svg_strokes, the pen of each stroke going to hpgl_strokes.pens."""
     strokes, current, pen_down, pos = [], None, False, (0.0, 0.0)
+    hpgl_strokes.pens = []
+    pen = 1
     text = re.sub(r'CO"[^"]*";?', "", text)
     for command in re.findall(r"([A-Z]{2})([^;A-Z]*)", text):
         name, args = command
+        if name == "SP":
+            pen = args
+            continue
         numbers = [float(v) for v in re.findall(r"-?[0-9.]+", args)]
         points = [(numbers[k] / UNITS_PER_PIXEL, -numbers[k + 1] / UNITS_PER_PIXEL)
                   for k in range(0, len(numbers) - 1, 2)]
@@ -72,12 +78,14 @@ def hpgl_strokes(text):
             if not pen_down:
                 current = [pos]
                 strokes.append(current)
+                hpgl_strokes.pens.append(pen)
                 pen_down = True
             current.extend(points)
             if points:
                 pos = points[-1]
         elif name == "CI":
             strokes.append([pos])
+            hpgl_strokes.pens.append(pen)
     return strokes
 
 
@@ -104,10 +112,22 @@ def lower_bound(segments):
     return sum(max(1, odd[p] // 2) for p in parts)
 
 
+def greedy_runs(strokes, runs, start):
+    """The pen-up way of the nearest-first order within each run of strokes of one colour or
+    pen, the runs in the file's order: what an order may change without changing the picture."""
+    travel, pen, first = 0.0, start, 0
+    for last in range(1, len(strokes) + 1):
+        if last == len(strokes) or runs[last] != runs[first]:
+            way, pen = greedy_travel(strokes[first:last], pen)
+            travel += way
+            first = last
+    return travel
+
+
 def greedy_travel(strokes, start):
     """The pen-up way of the nearest-first order of the strokes from the start: the nearest
     place to begin a stroke each time, an open stroke at either end, a closed one at any of its
-    points."""
+    points; and where the pen ends."""
     entries = []  # (point, stroke, where the pen lifts)
     for k, s in enumerate(strokes):
         if len(s) > 2 and s[0] == s[-1]:
@@ -117,7 +137,7 @@ def greedy_travel(strokes, start):
             if len(s) > 1:
                 entries.append((s[-1], k, s[0]))
     if not entries:
-        return 0.0
+        return 0.0, start
     xs = [e[0][0] for e in entries]
     ys = [e[0][1] for e in entries]
     left, top = min(xs), min(ys)
@@ -154,7 +174,7 @@ def greedy_travel(strokes, start):
         left_over -= 1
         travel += best
         pen = found[2]
-    return travel
+    return travel, pen
 
 
 def svg_page(text):
@@ -218,7 +238,8 @@ def report(path):
     for s in strokes:
         travel += hypot(s[0][0] - pen[0], s[0][1] - pen[1])
         pen = s[-1]
-    greedy = greedy_travel(strokes, start)
+    runs = hpgl_strokes.pens if hpgl else svg_strokes.colours
+    greedy = greedy_runs(strokes, runs, start)
     saved = f"{100 * (1 - travel / greedy):.1f} % less" if greedy > 0 else "none"
     points = [to_page(p) for s in strokes for p in s]
     box = "no coordinates"

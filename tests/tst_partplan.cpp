@@ -266,16 +266,20 @@ void TestPartPlan::curvePeriodAndSpeed_data() {
     QTest::addColumn<int>("b");
     QTest::addColumn<int>("c");
     QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("inside");
     QTest::addColumn<double>("period");
     QTest::addColumn<double>("speed");
     const double pi2 = 2 * 3.14159265358979323846;
-    QTest::newRow("default curve") << 50 << 50 << 50 << 3.0 << pi2 << 200.0;
+    QTest::newRow("default curve") << 50 << 50 << 50 << 3.0 << false << pi2 << 200.0;
     QTest::newRow("long curve: 120 turns of 2 pi")
-        << 120 << 37 << 200 << 1.0 << 120 * pi2 << (37 * 157 + 200 * 157) / 120.0;
-    QTest::newRow("common factor 10") << 120 << 30 << 0 << 1.0 << 4 * pi2 << 37.5;
-    QTest::newRow("b = 0: a circle") << 7 << 0 << 3 << 1.0 << pi2 << 3.0;
-    QTest::newRow("negative radii") << -6 << 4 << -2 << -0.5 << 3 * pi2 << (4 * 2 + 2 * 2) / 12.0;
-    QTest::newRow("a = 0: no period") << 0 << 5 << 5 << 1.0 << 0.0 << 0.0;
+        << 120 << 37 << 200 << 1.0 << false << 120 * pi2 << (37 * 157 + 200 * 157) / 120.0;
+    QTest::newRow("common factor 10") << 120 << 30 << 0 << 1.0 << false << 4 * pi2 << 37.5;
+    QTest::newRow("b = 0: a circle") << 7 << 0 << 3 << 1.0 << false << pi2 << 3.0;
+    QTest::newRow("negative radii")
+        << -6 << 4 << -2 << -0.5 << false << 3 * pi2 << (4 * 2 + 2 * 2) / 12.0;
+    QTest::newRow("inside: arms of a - b")
+        << 120 << 37 << 200 << 1.0 << true << 120 * pi2 << (37 * 83 + 200 * 83) / 120.0;
+    QTest::newRow("a = 0: no period") << 0 << 5 << 5 << 1.0 << false << 0.0 << 0.0;
 }
 
 void TestPartPlan::curvePeriodAndSpeed() {
@@ -283,10 +287,11 @@ void TestPartPlan::curvePeriodAndSpeed() {
     QFETCH(int, b);
     QFETCH(int, c);
     QFETCH(double, scale);
+    QFETCH(bool, inside);
     QFETCH(double, period);
     QFETCH(double, speed);
     QCOMPARE(curvePeriod(a, b), period);
-    QCOMPARE(curveSpeed(a, b, c, scale), speed);
+    QCOMPARE(curveSpeed(a, b, c, scale, inside ? Rolling::Inside : Rolling::Outside), speed);
 }
 
 void TestPartPlan::vectorSegmentKeysEqualTheScalarRule() {

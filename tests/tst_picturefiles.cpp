@@ -165,7 +165,7 @@ void TestPictureFiles::everyFormatIsTheSameSizeOnPaper() {
         image.setDotsPerMeterX(3937);
         image.setDotsPerMeterY(3937);
         const Background drawing(640, 480);
-        QVERIFY(writePicture(image, path, {}, &drawing).ok);
+        QVERIFY(writePicture(image, path, {}, &drawing));
     } else if (way == u"renderer -o") {
         QCOMPARE(
             render({"--size", "640x480", "--radii", "50,50,50", "-o", path}, dir_->path()).exitCode,

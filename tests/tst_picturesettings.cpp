@@ -106,9 +106,9 @@ void TestPictureSettings::unreadableTextIsRefused_data() {
 void TestPictureSettings::unreadableTextIsRefused() {
     QFETCH(QString, text);
     QFETCH(QString, field);
-    const PictureSettingsRead read = pictureSettingsFromText(text);
-    QVERIFY(!read.settings);
-    QCOMPARE(read.error, field);
+    const Outcome<PictureSettings> read = pictureSettingsFromText(text);
+    QVERIFY(!read);
+    QCOMPARE(read.failure().subject, field);
 }
 
 // PNG files written by earlier versions carry this text, and --from draws them again: the text of
@@ -117,9 +117,9 @@ void TestPictureSettings::storedTextKeepsItsBytes() {
     QFETCH(PictureSettings, settings);
     QFETCH(QString, text);
     QCOMPARE(pictureSettingsText(settings), text);
-    const PictureSettingsRead read = pictureSettingsFromText(text);
-    QVERIFY2(read.settings, qPrintable(read.error));
-    QVERIFY(*read.settings == settings);
+    const Outcome<PictureSettings> read = pictureSettingsFromText(text);
+    QVERIFY2(read, qPrintable(read.failure().subject));
+    QVERIFY(*read == settings);
 }
 
 QTEST_GUILESS_MAIN(TestPictureSettings)

@@ -234,11 +234,11 @@ void TestPictureWriter::writtenPictureReadsBack() {
     // Written twice: the second write replaces the first whole.
     QImage flat(16, 16, QImage::Format_RGB32);
     flat.fill(qRgb(10, 20, 30));
-    QVERIFY(writePicture(flat, path).ok);
+    QVERIFY(writePicture(flat, path));
     const QImage image = picture(kind);
-    const PictureWriteResult result = writePicture(image, path);
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QVERIFY(result.error.isEmpty());
+    const Outcome<> result = writePicture(image, path);
+    QVERIFY2(result, qPrintable(result.failure().text));
+    QVERIFY(result.failure().text.isEmpty());
     QCOMPARE(entries(dir.path()), QStringList{name});
 
     QImage back;
@@ -292,8 +292,8 @@ void TestPictureWriter::pngOfAPlotReadsBackNoLargerThanQtsOwn() {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plot.png"));
-    const PictureWriteResult result = writePicture(image, path);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Outcome<> result = writePicture(image, path);
+    QVERIFY2(result, qPrintable(result.failure().text));
     QImageReader reader(path);
     QCOMPARE(reader.format(), QByteArray("png"));
     QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), image);
@@ -334,8 +334,8 @@ void TestPictureWriter::gifDeclaresItsOptions() {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("options.gif"));
-    const PictureWriteResult result = writePicture(image, path, options);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Outcome<> result = writePicture(image, path, options);
+    QVERIFY2(result, qPrintable(result.failure().text));
 
     const std::optional<test::GifFacts> gif = test::readGif(contents(path));
     QVERIFY(gif);
@@ -377,7 +377,7 @@ void TestPictureWriter::metafileUnitsAre96ToTheInchWhateverTheImageSays() {
     image.setDotsPerMeterY(dotsPerMetre);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("units.wmf"));
-    QVERIFY(writePicture(image, path).ok);
+    QVERIFY(writePicture(image, path));
     const std::optional<Metafile> metafile = readMetafile(contents(path));
     QVERIFY(metafile);
     QCOMPARE(metafile->placeable.Key, 0x9AC6CDD7u);
@@ -417,7 +417,7 @@ void TestPictureWriter::imageMagickOpensEveryFormat() {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     const QImage image = gradient();
-    QVERIFY(writePicture(image, path).ok);
+    QVERIFY(writePicture(image, path));
     QProcess p;
     p.start(identify, {QStringLiteral("-format"), QStringLiteral("%m %w %h"), path});
     QVERIFY(p.waitForFinished());
@@ -443,7 +443,7 @@ void TestPictureWriter::libwmfDrawsTheMetafile() {
     const QString path = dir.filePath(QStringLiteral("blocks.wmf"));
     const QString drawn = dir.filePath(QStringLiteral("drawn.png"));
     const QImage image = blocks();
-    QVERIFY(writePicture(image, path).ok);
+    QVERIFY(writePicture(image, path));
     QProcess p;
     p.start(wmf2gd, {QStringLiteral("--maxwidth=%1").arg(image.width()),
                      QStringLiteral("--maxheight=%1").arg(image.height()),
@@ -496,8 +496,8 @@ void TestPictureWriter::onlyAPngCarriesItsSettings() {
     const QString path = dir.filePath(name);
     QImage image = pattern();
     attachPictureSettings(image, pictureFormatFor(path), settings);
-    const PictureWriteResult result = writePicture(image, path);
-    QVERIFY2(result.ok, qPrintable(result.error));
+    const Outcome<> result = writePicture(image, path);
+    QVERIFY2(result, qPrintable(result.failure().text));
 
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -537,13 +537,14 @@ void TestPictureWriter::failedOpenLeavesNoFile() {
         QSKIP("root may write into any folder");
     const QString path = dir.filePath(relativePath);
 
-    const PictureWriteResult result = writePicture(pattern(), path);
-    QVERIFY(!result.ok);
+    const Outcome<> result = writePicture(pattern(), path);
+    QVERIFY(!result);
     const QString head =
         QStringLiteral("Не удалось записать файл «%1»: ").arg(QDir::toNativeSeparators(path));
-    QVERIFY2(result.error.startsWith(head), qPrintable(result.error));
-    QVERIFY2(result.error.size() > head.size() + 5, qPrintable(result.error)); // a reason
-    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY2(result.failure().text.startsWith(head), qPrintable(result.failure().text));
+    QVERIFY2(result.failure().text.size() > head.size() + 5,
+             qPrintable(result.failure().text)); // a reason
+    QVERIFY2(result.failure().text.contains(reason), qPrintable(result.failure().text));
     QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("folder"), QStringLiteral("locked"),
                                                QStringLiteral("somefile")}));
     QVERIFY(entries(dir.filePath(QStringLiteral("folder"))).isEmpty());
@@ -579,10 +580,10 @@ void TestPictureWriter::failedEncodingKeepsTheExistingFile() {
     QImage tooWide(size, QImage::Format_RGB32);
     tooWide.fill(Qt::red);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
-    const PictureWriteResult result = writePicture(tooWide, path);
-    QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains(name) && result.error.contains(reason),
-             qPrintable(result.error));
+    const Outcome<> result = writePicture(tooWide, path);
+    QVERIFY(!result);
+    QVERIFY2(result.failure().text.contains(name) && result.failure().text.contains(reason),
+             qPrintable(result.failure().text));
     QCOMPARE(contents(path), QByteArray("old picture"));
     QCOMPARE(entries(dir.path()), QStringList{name});
 }
@@ -619,12 +620,13 @@ void TestPictureWriter::fullDiskKeepsTheOldPictureByteForByte() {
             seed = seed * 1664525u + 1013904223u;
             noise.setPixel(x, y, 0xff000000u | (seed >> 8));
         }
-    const PictureWriteResult result = writePicture(noise, path);
-    QVERIFY2(!result.ok, "the picture cannot fit");
-    QVERIFY2(result.error.startsWith(QStringLiteral("Не удалось записать файл «%1»: ").arg(path)),
-             qPrintable(result.error));
-    QVERIFY2(result.error.contains(QStringLiteral("не хватает места на диске")),
-             qPrintable(result.error));
+    const Outcome<> result = writePicture(noise, path);
+    QVERIFY2(!result, "the picture cannot fit");
+    QVERIFY2(result.failure().text.startsWith(
+                 QStringLiteral("Не удалось записать файл «%1»: ").arg(path)),
+             qPrintable(result.failure().text));
+    QVERIFY2(result.failure().text.contains(QStringLiteral("не хватает места на диске")),
+             qPrintable(result.failure().text));
     QCOMPARE(contents(path), old);
     QCOMPARE(entries(diskFolder), QStringList{name});
 }
@@ -644,16 +646,16 @@ void TestPictureWriter::specialFileIsWrittenIntoNotReplaced() {
     if (kind == u"null") {
         if (!test::makeCharDevice(node, 1, 3))
             QSKIP("making a device node of the test's own needs root");
-        const PictureWriteResult result = writePicture(pattern(), path);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const Outcome<> result = writePicture(pattern(), path);
+        QVERIFY2(result, qPrintable(result.failure().text));
         QVERIFY(test::isCharDevice(node));
     } else {
         QVERIFY(test::makeFifo(node));
         if (kind == u"link")
             QVERIFY(QFile::link(node, path));
         test::FifoReader reader(node);
-        const PictureWriteResult result = writePicture(pattern(), path);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const Outcome<> result = writePicture(pattern(), path);
+        QVERIFY2(result, qPrintable(result.failure().text));
         QImage read;
         QVERIFY(read.loadFromData(reader.bytes(), "PNG"));
         QCOMPARE(read.convertToFormat(QImage::Format_RGB32), pattern());

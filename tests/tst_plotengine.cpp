@@ -241,6 +241,9 @@ void TestPlotEngine::engineDrawsThePlainRoutinesPixels_data() {
         << curve(50, 50, 50, "0.3", "1", "1", "400000") << 1 << size;
     QTest::newRow("phase order, 100, 30, 60 step 0.7")
         << curve(100, 30, 60, "0.7", "1", "1", "400000") << 1 << size;
+    CurveSettings inside = curve(100, 30, 60, "0.7", "1", "1", "400000");
+    inside.rolling = Rolling::Inside;
+    QTest::newRow("phase order, inside curve 100, 30, 60 step 0.7") << inside << 1 << size;
     QTest::newRow("phase order over binades of t, step 0.7")
         << curve(50, 50, 50, "0.7", "1", "1", "5000000") << 1 << size;
     QTest::newRow("full-size surface")

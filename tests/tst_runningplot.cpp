@@ -448,6 +448,12 @@ void TestRunningPlot::closeDuringAWriteStuckInAPipeWritesTheModels() {
 // steps.
 void TestRunningPlot::stopEndlessPlotAfterAWhile() {
     showWithLongPlot(QStringLiteral("9e999"));
+    // Long segments that come back only after many steps: the default curve's repeat at once,
+    // and its steps are made again for a vector picture before the saving box would show.
+    const Form1Controls& c = window_->controls();
+    c.Slider1->setValue(120);
+    c.Slider2->setValue(37);
+    c.Slider3->setValue(200);
     std::atomic<bool> stopPlot{false};
     window_->setPlotStopFlag(&stopPlot);
     QSignalSpy plots(window_.get(), &MainWindow::plotted);

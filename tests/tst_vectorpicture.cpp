@@ -448,8 +448,8 @@ void TestVectorPicture::vectorRenderingShowsTheBitmap() {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("curve.") + format.toUpper());
-    const PictureWriteResult written = writePicture(bitmap, path, {}, drawing.get());
-    QVERIFY2(written.ok, qPrintable(written.error));
+    const Outcome<> written = writePicture(bitmap, path, {}, drawing.get());
+    QVERIFY2(written, qPrintable(written.failure().text));
     const QString png = dir.filePath(QStringLiteral("rendered.png"));
     QProcess p;
     if (format == u"svg")
@@ -506,8 +506,8 @@ void TestVectorPicture::repeatedCurveMakesASmallFile() {
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    const PictureWriteResult written = writePicture(bitmap, path, {}, drawing.get());
-    QVERIFY2(written.ok, qPrintable(written.error));
+    const Outcome<> written = writePicture(bitmap, path, {}, drawing.get());
+    QVERIFY2(written, qPrintable(written.failure().text));
     const qint64 size = QFileInfo(path).size();
     QVERIFY2(size > 1000 && size < 100 * 1024, qPrintable(QString::number(size)));
 }
@@ -543,9 +543,9 @@ void TestVectorPicture::plotterFileHasTheFewestStrokesAndLittleTravel() {
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QVERIFY(drawing);
     const DrawingStrokes expected = strokesOf(*drawing);
-    const EncodedPicture svg = encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get());
-    QVERIFY(!svg.failure);
-    const FileStrokes written = svgStrokes(svg.bytes);
+    const Outcome<QByteArray> svg = encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get());
+    QVERIFY(svg);
+    const FileStrokes written = svgStrokes(*svg);
     const int continued = static_cast<int>(expected.segments / 65536);
     QVERIFY2(
         written.strokes >= expected.fewest && written.strokes <= expected.fewest + continued,
@@ -571,8 +571,8 @@ void TestVectorPicture::pensAreLayersAndPaperIsInMillimetres() {
     vector.paper = paperNamed(QStringLiteral("A4"));
     vector.fit = PaperFit::Canvas;
     const auto encoded = [&](PictureFormat format) {
-        const EncodedPicture e = encodePicture(bitmap, format, {}, drawing.get(), {}, vector);
-        return e.failure ? QByteArray() : e.bytes;
+        const Outcome<QByteArray> e = encodePicture(bitmap, format, {}, drawing.get(), {}, vector);
+        return e ? *e : QByteArray();
     };
 
     const QString svg = QString::fromUtf8(encoded(PictureFormat::Svg));
@@ -654,20 +654,19 @@ void TestVectorPicture::plotterFileLeftTheSheet() {
     VectorOptions vector;
     if (!paper.isEmpty())
         vector.paper = paperNamed(paper);
-    const EncodedPicture hpgl =
+    const Outcome<QByteArray> hpgl =
         encodePicture(bitmap, PictureFormat::Hpgl, {}, drawing.get(), {}, vector);
-    QVERIFY(!hpgl.failure);
+    QVERIFY(hpgl);
     const double margin = paper.isEmpty() ? 0 : vector.marginMm;
     double pageW = paper.isEmpty() ? 632 * 25.4 / 96 : 297;
     double pageH = paper.isEmpty() ? 429 * 25.4 / 96 : 210;
     // The page as the file says it, which way it lies.
     static const QRegularExpression page(QStringLiteral("CO\"paper=([0-9.]+)x([0-9.]+)mm"));
-    if (const QRegularExpressionMatch m = page.match(QString::fromLatin1(hpgl.bytes));
-        m.hasMatch()) {
+    if (const QRegularExpressionMatch m = page.match(QString::fromLatin1(*hpgl)); m.hasMatch()) {
         pageW = m.captured(1).toDouble();
         pageH = m.captured(2).toDouble();
     }
-    const std::vector<QPointF> points = hpglPoints(hpgl.bytes);
+    const std::vector<QPointF> points = hpglPoints(*hpgl);
     QVERIFY(points.size() > 100);
     double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
     for (const QPointF& p : points) {
@@ -692,13 +691,13 @@ void TestVectorPicture::plotterFileLeftTheSheet() {
     }
     // The SVG's coordinates stay within the picture too (a one-pixel line's are half a pixel
     // before its pixels' centres).
-    const EncodedPicture svg =
+    const Outcome<QByteArray> svg =
         encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
-    QVERIFY(!svg.failure);
+    QVERIFY(svg);
     static const QRegularExpression path(QStringLiteral(" d=\"([^\"]*)\""));
     static const QRegularExpression point(QStringLiteral("[ML](-?[0-9.]+) (-?[0-9.]+)"));
     int count = 0;
-    for (const QRegularExpressionMatch& d : path.globalMatch(QString::fromUtf8(svg.bytes)))
+    for (const QRegularExpressionMatch& d : path.globalMatch(QString::fromUtf8(*svg)))
         for (const QRegularExpressionMatch& m : point.globalMatch(d.captured(1))) {
             const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
             QVERIFY2(x >= -0.5 && x <= 632 && y >= -0.5 && y <= 429, qPrintable(m.captured(0)));
@@ -717,10 +716,10 @@ void TestVectorPicture::penLayersHidInTheClipGroup() {
     VectorOptions vector;
     vector.pens = 3;
     vector.paper = paperNamed(QStringLiteral("A4"));
-    const EncodedPicture svg =
+    const Outcome<QByteArray> svg =
         encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
-    QVERIFY(!svg.failure);
-    const QString text = QString::fromUtf8(svg.bytes);
+    QVERIFY(svg);
+    const QString text = QString::fromUtf8(*svg);
     static const QRegularExpression tag(QStringLiteral("<(/?)(g|svg)\\b([^>]*?)(/?)>"));
     int depth = 0, layers = 0;
     for (const QRegularExpressionMatch& m : tag.globalMatch(text)) {
@@ -773,10 +772,10 @@ void TestVectorPicture::sheetCurvesAreGroupsOfTheirOwn() {
     QVERIFY(drawing);
     VectorOptions vector;
     vector.pens = pens;
-    const EncodedPicture svg =
+    const Outcome<QByteArray> svg =
         encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
-    QVERIFY(!svg.failure);
-    const QString text = QString::fromUtf8(svg.bytes);
+    QVERIFY(svg);
+    const QString text = QString::fromUtf8(*svg);
     // Each top-level group as its id, the ids of the groups with one inside it, and its colours.
     static const QRegularExpression tag(QStringLiteral("<(/?)(g|svg|path)\\b([^>]*?)(/?)>"));
     static const QRegularExpression id(QStringLiteral(" id=\"([^\"]+)\""));
@@ -821,9 +820,9 @@ void TestVectorPicture::palePensOnWhitePaper() {
     drawing->forEachShape([&drawn](const VectorShape& s) { drawn.insert(s.colour.value); });
     VectorOptions vector;
     vector.pens = 3;
-    const EncodedPicture svg =
+    const Outcome<QByteArray> svg =
         encodePicture(bitmap, PictureFormat::Svg, {}, drawing.get(), {}, vector);
-    QVERIFY(!svg.failure);
+    QVERIFY(svg);
     static const QRegularExpression label(
         QStringLiteral("inkscape:label=\"[^\"]*#([0-9a-f]{6})\""));
     const auto luminance = [](uint rgb) {
@@ -835,7 +834,7 @@ void TestVectorPicture::palePensOnWhitePaper() {
         return sum;
     };
     int pens = 0;
-    for (const QRegularExpressionMatch& m : label.globalMatch(QString::fromUtf8(svg.bytes))) {
+    for (const QRegularExpressionMatch& m : label.globalMatch(QString::fromUtf8(*svg))) {
         const uint rgb = m.captured(1).toUInt(nullptr, 16);
         QVERIFY2(1.05 / (luminance(rgb) + 0.05) >= 3, qPrintable(m.captured(1)));
         const Colour c = Colour::fromRgb(int(rgb >> 16), int((rgb >> 8) & 0xff), int(rgb & 0xff));
@@ -879,9 +878,9 @@ void TestVectorPicture::plotterReaderDrawsTheBitmapOfTheHpgl() {
     const QString path = dir.filePath(QStringLiteral("curve.plt"));
     VectorOptions vector;
     vector.pens = pens;
-    const PictureWriteResult written =
+    const Outcome<> written =
         writePicture(bitmap, path, {}, drawing.get(), std::nullopt, {}, vector);
-    QVERIFY2(written.ok, qPrintable(written.error));
+    QVERIFY2(written, qPrintable(written.failure().text));
     const QString png = dir.filePath(QStringLiteral("read.png"));
     const double mmPerPixel = 25.4 / 96;
     const auto number = [](double v) { return QString::number(v, 'f', 4); };

@@ -57,6 +57,12 @@ void complain(const QString& message) {
     std::fprintf(stderr, "vyuneta-render: %s\n", lines.join(u'\n').toUtf8().constData());
 }
 
+// Tells the failure and gives the exit status of its kind.
+int ended(const vyuneta::Failure& failure) {
+    complain(failure.text);
+    return failure.kind == vyuneta::FailureKind::Refused ? badUsage : failed;
+}
+
 // The contact sheet of a gallery writes text, which needs a GUI application and its fonts; with
 // no display, the offscreen platform serves. Every other run needs no more than the core.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
@@ -94,11 +100,12 @@ int print(const QString& text) {
 
 // The names one a line, in the encoding of the terminal's locale.
 int listModels(const vyuneta::RenderOptions& options) {
-    const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-    if (!list.error.isEmpty()) {
-        complain(QStringLiteral("--list-models: %1").arg(list.error));
+    const vyuneta::Outcome<vyuneta::ModelList> read = vyuneta::readModelList(options.modelsPath);
+    if (!read) {
+        complain(QStringLiteral("--list-models: %1").arg(read.failure().text));
         return badUsage;
     }
+    const vyuneta::ModelList& list = *read;
     // What was read is listed, as the window shows it, and the user learns that more was there.
     if (!list.cutShort.isEmpty())
         complain(list.cutShort);
@@ -144,30 +151,23 @@ const char outOfMemory[] = "vyuneta-render: не хватает памяти, ч
 
 int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& options,
                 std::unique_ptr<vyuneta::Progress> progress) {
-    const vyuneta::GalleryResult gallery =
-        vyuneta::writeGallery(arguments, options, progress.get());
+    QStringList notes;
+    const vyuneta::Outcome<> gallery =
+        vyuneta::writeGallery(arguments, options, notes, progress.get());
     progress.reset();
-    for (const QString& note : gallery.notes)
+    for (const QString& note : notes)
         complain(note);
-    if (!gallery.notes.isEmpty() && !options.force)
+    if (!notes.isEmpty() && !options.force)
         complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
-    if (gallery.failure) {
-        complain(*gallery.failure);
-        return gallery.refused ? badUsage : failed;
-    }
-    return 0;
+    return gallery ? 0 : ended(gallery.failure());
 }
 
 int drawAnimation(const vyuneta::RenderOptions& options,
                   std::unique_ptr<vyuneta::Progress> progress) {
     vyuneta::finalPictureFollows();
-    const std::optional<QString> failure = vyuneta::writeAnimation(options, progress.get());
+    const vyuneta::Outcome<> written = vyuneta::writeAnimation(options, progress.get());
     progress.reset();
-    if (failure) {
-        complain(*failure);
-        return failed;
-    }
-    return 0;
+    return written ? 0 : ended(written.failure());
 }
 
 // How the drawing lies on the paper, for whoever puts the paper in the plotter.
@@ -195,11 +195,11 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
         vyuneta::attachPictureSettings(picture, vyuneta::outputFormat(options),
                                        vyuneta::pictureSettingsOf(options));
     if (vyuneta::writesToStandardOutput(options)) {
-        const vyuneta::EncodedPicture encoded = vyuneta::encodePicture(
+        const vyuneta::Outcome<QByteArray> encoded = vyuneta::encodePicture(
             picture, vyuneta::outputFormat(options), options.gif, drawing, info, options.vector);
         const std::optional<QString> failure =
-            encoded.failure ? encoded.failure
-                            : vyuneta::SafeFile().writeInto(STDOUT_FILENO, encoded.bytes);
+            encoded ? vyuneta::SafeFile().writeInto(STDOUT_FILENO, *encoded)
+                    : std::optional<QString>(encoded.failure().text);
         if (failure) {
             complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
                          .arg(*failure));
@@ -209,13 +209,11 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
         if (const std::optional<QString> note = vyuneta::outputFormatNote(options))
             complain(*note);
         vyuneta::finalPictureFollows();
-        const vyuneta::PictureWriteResult written =
+        const vyuneta::Outcome<> written =
             vyuneta::writePicture(picture, options.outputPath, options.gif, drawing,
                                   vyuneta::outputFormat(options), info, options.vector);
-        if (!written.ok) {
-            complain(written.error);
-            return failed;
-        }
+        if (!written)
+            return ended(written.failure());
     }
     if (drawing && options.vector.paper)
         tellPage(vyuneta::layoutPage(*drawing, options.vector));
@@ -282,10 +280,8 @@ int run(int argc, char* argv[]) {
     // UTF-8), after the application has taken out the options that are its own.
     const QStringList arguments = vyuneta::argumentsOf(argc, argv);
     const vyuneta::Outcome<vyuneta::RenderOptions> parsed = vyuneta::parseRenderOptions(arguments);
-    if (!parsed) {
-        complain(parsed.failure().text);
-        return badUsage;
-    }
+    if (!parsed)
+        return ended(parsed.failure());
     const vyuneta::RenderOptions& options = *parsed;
     if (options.help)
         return print(vyuneta::renderUsage(helpColumns()));
@@ -301,9 +297,10 @@ int run(int argc, char* argv[]) {
         return badUsage;
     }
     if (!options.galleryDir.isEmpty()) {
-        const vyuneta::ModelList list = vyuneta::readModelList(options.modelsPath);
-        if (!list.cutShort.isEmpty())
-            complain(list.cutShort);
+        const vyuneta::Outcome<vyuneta::ModelList> list =
+            vyuneta::readModelList(options.modelsPath);
+        if (list && !list->cutShort.isEmpty())
+            complain(list->cutShort);
     }
     const vyuneta::SteadyClock clock;
     std::unique_ptr<vyuneta::Progress> progress;

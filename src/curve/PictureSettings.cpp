@@ -169,7 +169,7 @@ QString pictureSettingsText(const PictureSettings& s) {
     return text.join(u' ');
 }
 
-PictureSettingsRead pictureSettingsFromText(const QString& text) {
+Outcome<PictureSettings> pictureSettingsFromText(const QString& text) {
     PictureSettings s;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString& field : text.split(blanks, Qt::SkipEmptyParts)) {
@@ -184,9 +184,9 @@ PictureSettingsRead pictureSettingsFromText(const QString& text) {
         if (equals <= 0 ||
             !readLine(field.left(equals),
                       QUrl::fromPercentEncoding(field.mid(equals + 1).toLatin1()), s))
-            return {std::nullopt, field};
+            return Failure{FailureKind::Refused, field, {}};
     }
-    return {s, {}};
+    return s;
 }
 
 } // namespace vyuneta

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
 #include "curve/PlotSettings.h"
 
 #include <QString>
@@ -43,13 +44,9 @@ inline constexpr char pictureSettingsKey[] = "Vyuneta";
 // field "then" (no "=", which older versions refuse too).
 QString pictureSettingsText(const PictureSettings& settings);
 
-struct PictureSettingsRead {
-    std::optional<PictureSettings> settings;
-    QString error; // which line could not be read, when settings is empty
-};
-
 // Reads the text back; keys that are missing keep their initial values, unknown keys are
-// skipped so that later versions may add some.
-PictureSettingsRead pictureSettingsFromText(const QString& text);
+// skipped so that later versions may add some. A failure's subject is the field that could not
+// be read.
+Outcome<PictureSettings> pictureSettingsFromText(const QString& text);
 
 } // namespace vyuneta

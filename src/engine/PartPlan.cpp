@@ -88,14 +88,14 @@ double curvePeriod(int a, int b) {
     return 2 * 3.14159265358979323846 * std::abs(a) / g;
 }
 
-double curveSpeed(int a, int b, int c, double scale) {
+double curveSpeed(int a, int b, int c, double scale, Rolling rolling) {
     if (a == 0)
         return 0;
-    // The two angles turn at b / a and (a + b) / a per unit of t, on circles of radii a + b
+    // The two angles turn at b / a and (a +- b) / a per unit of t, on circles of radii a +- b
     // and c; the floor of the curve's coordinates moves the point by whole units, each unit
     // a pixel or less.
-    const double sum = std::abs(a + b);
-    const double raw = (std::abs(b) * sum + std::abs(c) * sum) / std::abs(a);
+    const double arm = std::abs(rolling == Rolling::Inside ? a - b : a + b);
+    const double raw = (std::abs(b) * arm + std::abs(c) * arm) / std::abs(a);
     return raw * std::min(1.0, std::fabs(scale));
 }
 

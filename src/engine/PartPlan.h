@@ -98,7 +98,7 @@ std::int64_t phaseRow(double increment, double period, double speed, std::int64_
 // The period in t of the curve of radii a and b: 2 pi a / gcd(a, b); 0 when a is 0.
 double curvePeriod(int a, int b);
 // At most how many pixels a point of the curve moves per unit of t, drawn at the given scale.
-double curveSpeed(int a, int b, int c, double scale);
+double curveSpeed(int a, int b, int c, double scale, Rolling rolling = Rolling::Outside);
 
 // The strategy for a part. seldomRepeats tells whether few of the part's first steps repeat a
 // shape; it costs a block of points, so it is asked only where the answer matters.

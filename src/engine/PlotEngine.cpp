@@ -132,7 +132,8 @@ void PlotEngine::draw(StepRun& run, EngineCanvas& canvas, std::uint64_t pictureE
     // What decides the order of the steps (PartPlan).
     PartFacts curve;
     curve.period = curvePeriod(s.fixedRadius, s.rollingRadius);
-    curve.speed = curveSpeed(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor);
+    curve.speed =
+        curveSpeed(s.fixedRadius, s.rollingRadius, s.penDistance, s.scaleFactor, s.rolling);
     curve.stoppable = run.stop != nullptr;
     const bool phaseCapable = !variations && !curve.stoppable && s.drawStyle == DrawStyle::Lines;
 

@@ -295,7 +295,7 @@ bool PlotRecording::forEachShape(const ShapeSink& sink, const std::atomic<bool>&
                                               static_cast<double>(count)),
                            curvePeriod(settings.fixedRadius, settings.rollingRadius),
                            curveSpeed(settings.fixedRadius, settings.rollingRadius,
-                                      settings.penDistance, settings.scaleFactor),
+                                      settings.penDistance, settings.scaleFactor, settings.rolling),
                            count);
         if (rowSteps > 0) {
             for (std::int64_t offset = 0; offset < rowSteps; offset += blockSteps)

@@ -28,8 +28,8 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(shownFileName(path));
 }
 
-PictureWriteResult failure(const QString& path, const QString& reason) {
-    return {false, pictureWriteError(path, reason)};
+Failure writeFailure(const QString& path, const QString& reason) {
+    return {FailureKind::Failed, path, pictureWriteError(path, reason)};
 }
 
 // PNG, JPEG and BMP through Qt's image writers.
@@ -70,18 +70,18 @@ void attachPictureSettings(QImage& picture, PictureFormat format, const PictureS
         picture.setText(QString::fromLatin1(pictureSettingsKey), pictureSettingsText(settings));
 }
 
-EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif,
-                             const VectorDrawing* drawing, const PictureInfo& info,
-                             const VectorOptions& vector) {
-    EncodedPicture encoded;
-    if (image.isNull()) {
-        encoded.failure = QStringLiteral("картинка пуста");
-        return encoded;
-    }
-    if (isVectorFormat(format) && !drawing) {
-        encoded.failure = QStringLiteral("нет записи рисунка для векторного формата");
-        return encoded;
-    }
+Outcome<QByteArray> encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif,
+                                  const VectorDrawing* drawing, const PictureInfo& info,
+                                  const VectorOptions& vector) {
+    const auto failed = [](const QString& reason) {
+        return Failure{FailureKind::Failed, {}, reason};
+    };
+    if (image.isNull())
+        return failed(QStringLiteral("картинка пуста"));
+    if (isVectorFormat(format) && !drawing)
+        return failed(QStringLiteral("нет записи рисунка для векторного формата"));
+    QByteArray bytes;
+    std::optional<QString> failure;
     try {
         // The image of a program without a screen says 100 dots per inch, a window's that of its
         // screen. Changing it copies the pixels, so the programs give their images the file's
@@ -92,57 +92,57 @@ EncodedPicture encodePicture(const QImage& image, PictureFormat format, const Gi
             picture.setDotsPerMeterX(pictureDotsPerMetre);
             picture.setDotsPerMeterY(pictureDotsPerMetre);
         }
-        QBuffer buffer(&encoded.bytes);
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         switch (format) {
         case PictureFormat::Gif:
-            encoded.failure = writeGif(picture, buffer, gif);
+            failure = writeGif(picture, buffer, gif);
             break;
         case PictureFormat::Wmf:
-            encoded.failure = writeWmf(picture, buffer);
+            failure = writeWmf(picture, buffer);
             break;
         case PictureFormat::Svg:
-            encoded.failure = writeSvg(*drawing, buffer, info, vector);
+            failure = writeSvg(*drawing, buffer, info, vector);
             break;
         case PictureFormat::Pdf:
-            encoded.failure = writePdf(*drawing, buffer, info, vector);
+            failure = writePdf(*drawing, buffer, info, vector);
             break;
         case PictureFormat::Hpgl:
-            encoded.failure = writeHpgl(*drawing, buffer, vector);
+            failure = writeHpgl(*drawing, buffer, vector);
             break;
         case PictureFormat::Png:
         case PictureFormat::Jpeg:
         case PictureFormat::Bmp:
-            encoded.failure = writeWithQt(picture, buffer, format);
+            failure = writeWithQt(picture, buffer, format);
             break;
         }
     } catch (const std::bad_alloc&) {
-        encoded.failure = QStringLiteral("не хватает памяти");
+        failure = QStringLiteral("не хватает памяти");
     }
-    if (encoded.failure)
-        encoded.bytes.clear();
-    return encoded;
+    if (failure)
+        return failed(*failure);
+    return bytes;
 }
 
-PictureWriteResult writePicture(const QImage& image, const QString& path, const GifOptions& gif,
-                                const VectorDrawing* drawing, std::optional<PictureFormat> format,
-                                const PictureInfo& info, const VectorOptions& vector) {
+Outcome<> writePicture(const QImage& image, const QString& path, const GifOptions& gif,
+                       const VectorDrawing* drawing, std::optional<PictureFormat> format,
+                       const PictureInfo& info, const VectorOptions& vector) {
     // The whole picture is encoded in memory first: a file is only replaced by a complete one.
-    const EncodedPicture encoded =
+    const Outcome<QByteArray> encoded =
         encodePicture(image, format.value_or(pictureFormatFor(path)), gif, drawing, info, vector);
-    if (encoded.failure)
-        return failure(path, *encoded.failure);
-    return writePictureFile(path, encoded.bytes);
+    if (!encoded)
+        return writeFailure(path, encoded.failure().text);
+    return writePictureFile(path, *encoded);
 }
 
 QString pictureWriteError(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason);
 }
 
-PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes) {
+Outcome<> writePictureFile(const QString& path, const QByteArray& bytes) {
     if (const auto written = SafeFile().write(path, bytes))
-        return failure(path, *written);
-    return {true, {}};
+        return writeFailure(path, *written);
+    return Done{};
 }
 
 } // namespace vyuneta

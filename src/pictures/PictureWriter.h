@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
 #include "pictures/GifWriter.h"
 #include "pictures/PaperLayout.h"
 #include "pictures/PictureFormats.h"
@@ -34,37 +35,28 @@ bool isVectorFormat(PictureFormat format);
 // (pictureSettingsKey), so that it can be drawn again; in any other format it stays as it is.
 void attachPictureSettings(QImage& picture, PictureFormat format, const PictureSettings& settings);
 
-struct PictureWriteResult {
-    bool ok = false;
-    // Why the write failed, for the user; empty on success.
-    QString error;
-};
-
-struct EncodedPicture {
-    QByteArray bytes;
-    std::optional<QString> failure; // why the picture could not be encoded, for the user
-};
-
 // The bytes of the picture's file in the format, at the resolution above whatever the image
 // says. The GIF options apply to a GIF only. The vector formats encode the drawing of the image,
 // which must then be given, with the information about the picture, laid out by the vector
-// options.
-EncodedPicture encodePicture(const QImage& image, PictureFormat format, const GifOptions& gif = {},
-                             const VectorDrawing* drawing = nullptr, const PictureInfo& info = {},
-                             const VectorOptions& vector = {});
+// options. A failure's text is the reason, to follow the name of the file.
+Outcome<QByteArray> encodePicture(const QImage& image, PictureFormat format,
+                                  const GifOptions& gif = {},
+                                  const VectorDrawing* drawing = nullptr,
+                                  const PictureInfo& info = {}, const VectorOptions& vector = {});
 
 // Why the picture file at the path could not be written, in the words the user reads.
 QString pictureWriteError(const QString& path, const QString& reason);
 
-// Puts the encoded bytes of a picture in place at the path, all or nothing (see SafeFile).
-PictureWriteResult writePictureFile(const QString& path, const QByteArray& bytes);
+// Puts the encoded bytes of a picture in place at the path, all or nothing (see SafeFile). A
+// failure's subject is the path, its text the sentence of pictureWriteError().
+Outcome<> writePictureFile(const QString& path, const QByteArray& bytes);
 
 // Writes the image to the path in the given format, by default the one of its extension, all or
 // nothing: on failure no new file is left behind and a file that was there before is left byte
 // for byte (see SafeFile for pipes, devices and links).
-PictureWriteResult writePicture(const QImage& image, const QString& path,
-                                const GifOptions& gif = {}, const VectorDrawing* drawing = nullptr,
-                                std::optional<PictureFormat> format = std::nullopt,
-                                const PictureInfo& info = {}, const VectorOptions& vector = {});
+Outcome<> writePicture(const QImage& image, const QString& path, const GifOptions& gif = {},
+                       const VectorDrawing* drawing = nullptr,
+                       std::optional<PictureFormat> format = std::nullopt,
+                       const PictureInfo& info = {}, const VectorOptions& vector = {});
 
 } // namespace vyuneta

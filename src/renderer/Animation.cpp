@@ -26,7 +26,10 @@ std::int64_t frameStep(int frame, int frames, std::int64_t steps) {
     return static_cast<std::int64_t>(static_cast<__int128>(frame) * steps / frames);
 }
 
-std::optional<QString> writeAnimation(const RenderOptions& options, Progress* progress) {
+Outcome<> writeAnimation(const RenderOptions& options, Progress* progress) {
+    const auto failed = [&options](const QString& text) {
+        return Failure{FailureKind::Failed, options.outputPath, text};
+    };
     // The frames are coded in memory and the file put in place whole, as every picture is: a
     // full disk or a pipe never costs the file that was there.
     QByteArray coded;
@@ -56,17 +59,14 @@ std::optional<QString> writeAnimation(const RenderOptions& options, Progress* pr
     };
     const QImage picture = renderCurve(options, {}, marks);
     if (picture.isNull())
-        return QStringLiteral("не хватает памяти для картинки %1x%2")
-            .arg(options.width)
-            .arg(options.height);
+        return failed(QStringLiteral("не хватает памяти для картинки %1x%2")
+                          .arg(options.width)
+                          .arg(options.height));
     if (!frameFailure)
         frameFailure = writer.finish();
     if (frameFailure)
-        return pictureWriteError(options.outputPath, *frameFailure);
-    const PictureWriteResult written = writePictureFile(options.outputPath, coded);
-    if (!written.ok)
-        return written.error;
-    return std::nullopt;
+        return failed(pictureWriteError(options.outputPath, *frameFailure));
+    return writePictureFile(options.outputPath, coded);
 }
 
 } // namespace vyuneta

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,6 +19,6 @@ std::int64_t frameStep(int frame, int frames, std::int64_t steps);
 
 // Draws the curve of the options once and writes it as an animated GIF of the options' number
 // of frames to their output file, all or nothing. Nothing on success, else why it failed.
-std::optional<QString> writeAnimation(const RenderOptions& options, Progress* progress);
+Outcome<> writeAnimation(const RenderOptions& options, Progress* progress);
 
 } // namespace vyuneta

@@ -114,13 +114,12 @@ public:
                                  const QString& written, QStringList& notes) {
         const QString suffix = QFileInfo(first).suffix();
         const QString stem = first.chopped(suffix.size() + 1);
-        const EncodedPicture encoded = encodePicture(image, pictureFormatFor(first), gif);
-        if (encoded.failure)
-            return pictureWriteError(folder_ + first, *encoded.failure);
+        const Outcome<QByteArray> encoded = encodePicture(image, pictureFormatFor(first), gif);
+        if (!encoded)
+            return pictureWriteError(folder_ + first, encoded.failure().text);
         QString name = first;
         for (int n = 2;; ++n) {
-            const SafeFile::NewFile placed =
-                SafeFile().writeNew(folder_ + name, encoded.bytes, inUse_);
+            const SafeFile::NewFile placed = SafeFile().writeNew(folder_ + name, *encoded, inUse_);
             if (placed.failure)
                 return pictureWriteError(folder_ + name, *placed.failure);
             if (!placed.taken)
@@ -248,25 +247,28 @@ QImage contactSheet(const QList<QImage>& thumbnails, const QStringList& names, c
     return sheet;
 }
 
-GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& options,
-                           Progress* progress) {
-    const ModelList list = readModelList(options.modelsPath);
-    if (!list.error.isEmpty())
-        return {QStringLiteral("--gallery: %1").arg(list.error), true, {}};
+Outcome<> writeGallery(const QStringList& arguments, const RenderOptions& options,
+                       QStringList& notes, Progress* progress) {
+    const auto failed = [&options](const QString& text) {
+        return Failure{FailureKind::Failed, options.galleryDir, text};
+    };
+    const Outcome<ModelList> read = readModelList(options.modelsPath);
+    if (!read)
+        return Failure{FailureKind::Refused, options.modelsPath,
+                       QStringLiteral("--gallery: %1").arg(read.failure().text)};
+    const ModelList& list = *read;
     // Every model's settings are read and checked before anything is drawn, so that a model
     // that cannot be drawn stops the run at once rather than half-way.
     QList<RenderOptions> each;
     for (int row = 0; row < list.models.size(); ++row) {
         const Outcome<RenderOptions> parsed = parseRenderOptions(arguments, GalleryModel{row});
         if (!parsed)
-            return {parsed.failure().text, true, {}};
+            return parsed.failure();
         each.append(*parsed);
     }
     if (const std::optional<QString> failure = makeFolders(options.galleryDir))
-        return {QStringLiteral("не удалось создать папку «%1»: %2")
-                    .arg(QDir::toNativeSeparators(options.galleryDir), *failure),
-                false,
-                {}};
+        return failed(QStringLiteral("не удалось создать папку «%1»: %2")
+                          .arg(QDir::toNativeSeparators(options.galleryDir), *failure));
     QStringList names;
     for (const ModelRow& model : list.models)
         names.append(model.modelName);
@@ -274,29 +276,28 @@ GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& op
     GalleryFiles files(options.galleryDir, planned,
                        options.force ? SafeFile::InUse::ReplaceRegular : SafeFile::InUse::Keep);
 
-    GalleryResult result;
     QList<QImage> thumbnails;
     for (int row = 0; row < names.size(); ++row) {
         const RenderOptions& one = each[row];
         QImage picture = renderCurve(one);
         if (picture.isNull())
-            return {QStringLiteral("не хватает памяти для картинки %1x%2")
-                        .arg(one.width)
-                        .arg(one.height),
-                    false, result.notes};
+            return failed(QStringLiteral("не хватает памяти для картинки %1x%2")
+                              .arg(one.width)
+                              .arg(one.height));
         attachPictureSettings(picture, pictureFormatFor(planned[row]), pictureSettingsOf(one));
-        if (const std::optional<QString> failure = files.write(
-                planned[row], picture, one.gif,
-                QStringLiteral("картинка модели «%1» записана").arg(names[row]), result.notes))
-            return {failure, false, result.notes};
+        if (const std::optional<QString> failure =
+                files.write(planned[row], picture, one.gif,
+                            QStringLiteral("картинка модели «%1» записана").arg(names[row]), notes))
+            return failed(*failure);
         thumbnails.append(galleryThumbnail(picture, ImageSurface::toQRgb(one.background)));
         if (progress)
             progress->update(static_cast<double>(row + 1) / static_cast<double>(names.size() + 1));
     }
     const QImage sheet = contactSheet(thumbnails, names, galleryFont());
-    result.failure =
-        files.write(sheetName, sheet, {}, QStringLiteral("лист записан"), result.notes);
-    return result;
+    if (const std::optional<QString> failure =
+            files.write(sheetName, sheet, {}, QStringLiteral("лист записан"), notes))
+        return failed(*failure);
+    return Done{};
 }
 
 } // namespace vyuneta

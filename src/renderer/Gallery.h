@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
+
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -30,18 +32,14 @@ QImage contactSheet(const QList<QImage>& thumbnails, const QStringList& names, c
 // A picture scaled down to fit a thumbnail cell, its shape kept, the curve kept visible.
 QImage galleryThumbnail(const QImage& picture, QRgb background);
 
-struct GalleryResult {
-    std::optional<QString> failure; // why the gallery could not be written
-    bool refused = false; // the model file or a model's settings were refused: nothing was written
-    QStringList notes;    // the pictures written under another name than planned
-};
-
 // Draws every model of the options' data file into the gallery folder, with the options given
 // (the position of --gallery standing for the model), and writes the contact sheet. It never
 // replaces a file it did not write (with the options' force, regular files only) and never
 // writes through a link in the folder: such a name takes the next free "-2", "-3" suffix. A
-// progress line, where given, counts the models drawn.
-GalleryResult writeGallery(const QStringList& arguments, const RenderOptions& options,
-                           Progress* progress = nullptr);
+// progress line, where given, counts the models drawn. notes learns of the pictures written
+// under another name than planned. A model's settings that are refused fail with the kind
+// Refused, before anything is written.
+Outcome<> writeGallery(const QStringList& arguments, const RenderOptions& options,
+                       QStringList& notes, Progress* progress = nullptr);
 
 } // namespace vyuneta

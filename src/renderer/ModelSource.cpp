@@ -68,7 +68,7 @@ QString cutShortMessage(const QString& shown, const ModelRecords& records) {
 
 } // namespace
 
-ModelList readModelList(const QString& path) {
+Outcome<ModelList> readModelList(const QString& path) {
     // The window's own reading: a pipe or a device is not read, and a file is read up to a bound.
     const bool standard = path == QStringView(standardInputName);
     const FileContents file = standard ? standardInput() : QtFileAccess().read(path);
@@ -77,16 +77,16 @@ ModelList readModelList(const QString& path) {
     case ReadStatus::Read:
         break;
     case ReadStatus::Missing:
-        return {{}, QStringLiteral("нет файла моделей «%1»").arg(shown), {}};
+        return Failure{FailureKind::Refused, path,
+                       QStringLiteral("нет файла моделей «%1»").arg(shown)};
     case ReadStatus::Failed:
     case ReadStatus::Special:
-        return {
-            {},
-            QStringLiteral("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure),
-            {}};
+        return Failure{
+            FailureKind::Refused, path,
+            QStringLiteral("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure)};
     }
     const ModelRecords records = readModelRecords(file.bytes, ModelTable::rowCount);
-    return {records.rows, {}, cutShortMessage(shown, records)};
+    return ModelList{records.rows, cutShortMessage(shown, records)};
 }
 
 QString unknownModelMessage(const QString& name, const QString& path,

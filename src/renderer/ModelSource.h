@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
 #include "models/ModelRow.h"
 
 #include <QList>
@@ -10,7 +11,6 @@ namespace vyuneta {
 
 struct ModelList {
     QList<ModelRow> models;
-    QString error; // why the file could not be read; empty when it was
     // Where and why the file was not read to its end; empty when it was read whole.
     QString cutShort;
 };
@@ -22,7 +22,8 @@ inline constexpr char16_t standardInputName[] = u"-";
 // file is not created and nothing is ever written back. A record that cannot be read ends the
 // list, as in the window, and cutShort says so. "-" reads the standard input, once: the list is
 // kept for the other readings of the run.
-ModelList readModelList(const QString& path);
+// A failure says why the file could not be read.
+Outcome<ModelList> readModelList(const QString& path);
 
 // The message for a name that is not among the models, with the names there are.
 QString unknownModelMessage(const QString& name, const QString& path,

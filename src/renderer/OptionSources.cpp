@@ -34,19 +34,19 @@ QString modelOrigin(const QString& name) {
 // Each returns what it read the settings from, as the messages name it ("модели «Имя»"), or
 // nothing when it set none.
 Outcome<QString> loadModel(RenderOptions& o, const QString& option, const QString& name) {
-    const ModelList list = readModelList(o.modelsPath);
-    if (!list.error.isEmpty())
-        return refusal(option, QStringLiteral("%1: %2").arg(option, list.error));
-    for (const ModelRow& model : list.models) {
+    const Outcome<ModelList> list = readModelList(o.modelsPath);
+    if (!list)
+        return refusal(option, QStringLiteral("%1: %2").arg(option, list.failure().text));
+    for (const ModelRow& model : list->models) {
         if (model.modelName == name) {
             applyModel(model, o.curve);
             o.modelName = name;
             return modelOrigin(name);
         }
     }
-    QString message = unknownModelMessage(name, o.modelsPath, list.models);
-    if (!list.cutShort.isEmpty())
-        message += QStringLiteral("\n(%1)").arg(list.cutShort);
+    QString message = unknownModelMessage(name, o.modelsPath, list->models);
+    if (!list->cutShort.isEmpty())
+        message += QStringLiteral("\n(%1)").arg(list->cutShort);
     return refusal(option, message);
 }
 
@@ -54,12 +54,12 @@ Outcome<QString> loadGalleryModel(RenderOptions& o, const QString& option,
                                   const std::optional<GalleryModel>& galleryModel) {
     if (!galleryModel)
         return QString();
-    const ModelList list = readModelList(o.modelsPath);
-    if (!list.error.isEmpty())
-        return refusal(option, QStringLiteral("%1: %2").arg(option, list.error));
-    if (galleryModel->row >= list.models.size())
+    const Outcome<ModelList> list = readModelList(o.modelsPath);
+    if (!list)
+        return refusal(option, QStringLiteral("%1: %2").arg(option, list.failure().text));
+    if (galleryModel->row >= list->models.size())
         return QString();
-    const ModelRow& model = list.models[galleryModel->row];
+    const ModelRow& model = list->models[galleryModel->row];
     applyModel(model, o.curve);
     return modelOrigin(model.modelName);
 }
@@ -70,12 +70,12 @@ Outcome<QString> loadPicture(RenderOptions& o, const QString& option, const QStr
         return refusal(option, QStringLiteral("%1: картинка задаёт весь лист со всеми его "
                                               "кривыми; поставьте %1 перед --then")
                                    .arg(option));
-    const PictureSource source = readPictureSource(path);
-    if (!source.settings)
-        return refusal(option, QStringLiteral("%1: %2").arg(option, source.error));
-    applyPictureSettings(o, *source.settings);
-    o.width = std::min(source.size.width(), maxRenderSide);
-    o.height = std::min(source.size.height(), maxRenderSide);
+    const Outcome<PictureSource> source = readPictureSource(path);
+    if (!source)
+        return refusal(option, QStringLiteral("%1: %2").arg(option, source.failure().text));
+    applyPictureSettings(o, source->settings);
+    o.width = std::min(source->size.width(), maxRenderSide);
+    o.height = std::min(source->size.height(), maxRenderSide);
     return QStringLiteral("картинке %1").arg(quoted(QDir::toNativeSeparators(path)));
 }
 

@@ -228,24 +228,19 @@ Outcome<Value> namedValue(const QString& option, const QString& text,
         QStringLiteral("%1: ожидается %2, а не %3").arg(option, listed(words), quoted(text)));
 }
 
-Outcome<Assignment> readFit(const QString& option, const QString& text) {
-    const auto fit = namedValue(option, text, fits());
-    if (!fit)
-        return fit.failure();
-    return Assignment([fit = *fit](RenderOptions& o) {
-        o.vector.fit = fit;
-        o.fitGiven = true;
-    });
-}
-
-Outcome<Assignment> readOrientation(const QString& option, const QString& text) {
-    const auto orientation = namedValue(option, text, orientations());
-    if (!orientation)
-        return orientation.failure();
-    return Assignment([orientation = *orientation](RenderOptions& o) {
-        o.vector.orientation = orientation;
-        o.orientationGiven = true;
-    });
+// A choice among named values of the paper's layout, and that it was made.
+template <class Value>
+auto readNamed(const std::map<QString, Value>& (*names)(), Value VectorOptions::*field,
+               bool RenderOptions::*given) {
+    return [=](const QString& option, const QString& text) -> Outcome<Assignment> {
+        const auto value = namedValue(option, text, names());
+        if (!value)
+            return value.failure();
+        return Assignment([=, value = *value](RenderOptions& o) {
+            o.vector.*field = value;
+            o.*given = true;
+        });
+    };
 }
 
 Outcome<Assignment> readPenColours(const QString& option, const QString& text) {
@@ -453,11 +448,11 @@ const std::vector<OptionEntry>& optionEntries() {
         {QStringLiteral("--fit"), QStringLiteral("ЧТО"),
          QStringLiteral("что вписать в поля листа --paper: drawing — сам рисунок, его края "
                         "по крайним линиям, canvas — всю картинку с пустым местом (drawing)"),
-         readFit},
+         readNamed(fits, &VectorOptions::fit, &RenderOptions::fitGiven)},
         {QStringLiteral("--orientation"), QStringLiteral("КАК"),
          QStringLiteral("как лежит лист --paper: portrait — книжный, landscape — альбомный, "
                         "auto — как то, что в него вписано (auto); записано в файле"),
-         readOrientation},
+         readNamed(orientations, &VectorOptions::orientation, &RenderOptions::orientationGiven)},
         {QStringLiteral("--help"),
          {},
          QStringLiteral("показать этот список"),

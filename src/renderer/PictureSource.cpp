@@ -101,12 +101,13 @@ private:
 
 } // namespace
 
-PictureSource readPictureSource(const QString& path) {
+Outcome<PictureSource> readPictureSource(const QString& path) {
     const QString shown = QDir::toNativeSeparators(shownFileName(path));
+    const auto refused = [&](const QString& text) {
+        return Failure{FailureKind::Refused, path, text};
+    };
     const auto failed = [&](const QString& reason) {
-        PictureSource source;
-        source.error = QStringLiteral("«%1»: %2").arg(shown, reason);
-        return source;
+        return refused(QStringLiteral("«%1»: %2").arg(shown, reason));
     };
     const QByteArray name = fileNameBytes(path);
     struct stat status {};
@@ -132,18 +133,12 @@ PictureSource readPictureSource(const QString& path) {
     if (!reader.canRead() || !size.isValid())
         return failed(QStringLiteral("это не картинка PNG"));
     const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
-    if (text.isEmpty()) {
-        PictureSource source;
-        source.error = QStringLiteral("в картинке «%1» нет настроек рисунка").arg(shown);
-        return source;
-    }
-    const PictureSettingsRead read = pictureSettingsFromText(text);
-    if (!read.settings) {
-        PictureSource source;
-        source.error = QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
-                           .arg(shown, read.error);
-        return source;
-    }
+    if (text.isEmpty())
+        return refused(QStringLiteral("в картинке «%1» нет настроек рисунка").arg(shown));
+    const Outcome<PictureSettings> read = pictureSettingsFromText(text);
+    if (!read)
+        return refused(QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
+                           .arg(shown, read.failure().subject));
     // A picture of 16 bits to the channel takes twice the memory as it is read: one that would
     // pass the bound is named for what it is rather than taken for a damaged file.
     const QImage::Format format = reader.imageFormat();
@@ -151,32 +146,24 @@ PictureSource readPictureSource(const QString& path) {
                       format == QImage::Format_RGBA64_Premultiplied;
     constexpr qint64 readableBytes = qint64{largestPictureMegabytes + 1} << 20;
     if (deep && qint64{size.width()} * size.height() * 8 > readableBytes) {
-        PictureSource source;
-        source.error = QStringLiteral("картинка «%1» %2x%3 — PNG с 16 битами на канал; такие "
+        return refused(QStringLiteral("картинка «%1» %2x%3 — PNG с 16 битами на канал; такие "
                                       "--from читает до %4 мегапикселей, а 8-битные, какие пишет "
                                       "программа, до %5x%5")
                            .arg(shown)
                            .arg(size.width())
                            .arg(size.height())
                            .arg(readableBytes / 8 / 1000000)
-                           .arg(maxRenderSide);
-        return source;
+                           .arg(maxRenderSide));
     }
     QImage picture;
     {
         const AllocationBound bound(size);
         picture = reader.read();
     }
-    if (picture.isNull()) {
-        PictureSource source;
-        source.error =
-            QStringLiteral("картинка «%1» не читается: %2").arg(shown, readerFailure(reader));
-        return source;
-    }
-    PictureSource source;
-    source.settings = read.settings;
-    source.size = size;
-    return source;
+    if (picture.isNull())
+        return refused(
+            QStringLiteral("картинка «%1» не читается: %2").arg(shown, readerFailure(reader)));
+    return PictureSource{*read, size};
 }
 
 } // namespace vyuneta

@@ -136,22 +136,22 @@ QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotReco
                                            const PictureInfo& info,
                                            std::chrono::milliseconds vectorTime) {
     QMap<QString, QByteArray> formats;
-    const EncodedPicture png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
-    if (!png.failure)
-        formats.insert(QStringLiteral("image/png"), png.bytes);
+    const Outcome<QByteArray> png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
+    if (png)
+        formats.insert(QStringLiteral("image/png"), *png);
     if (!recording)
         return formats;
     // The shapes are made on a thread of their own, so that they can be given up on in time.
     std::atomic<bool> stop{false};
     const StoppableRecording shapes(*recording, stop);
-    std::future<EncodedPicture> svg = std::async(std::launch::async, [&] {
+    std::future<Outcome<QByteArray>> svg = std::async(std::launch::async, [&] {
         return encodePicture(picture, PictureFormat::Svg, {}, &shapes, info);
     });
     if (svg.wait_for(vectorTime) != std::future_status::ready)
         stop = true;
-    const EncodedPicture encoded = svg.get();
-    if (!stop && !encoded.failure)
-        formats.insert(QStringLiteral("image/svg+xml"), encoded.bytes);
+    const Outcome<QByteArray> encoded = svg.get();
+    if (!stop && encoded)
+        formats.insert(QStringLiteral("image/svg+xml"), *encoded);
     return formats;
 }
 
@@ -191,7 +191,7 @@ struct PictureExport::Job {
     std::atomic<bool> recordLetGo{false};
 };
 
-struct PictureExport::Outcome {
+struct PictureExport::JobResult {
     bool stopped = false;
     std::optional<QString> failure;
 };
@@ -287,8 +287,8 @@ void PictureExport::run(const std::shared_ptr<Job>& job) {
     emit savingStarted();
     PicturePrinter& printer = printer_;
     // The vector formats make the plots' shapes again, which takes minutes after a long plot.
-    QFuture<Outcome> work = QtConcurrent::run(&pictureThreads(), [job, &printer] {
-        Outcome outcome;
+    QFuture<JobResult> work = QtConcurrent::run(&pictureThreads(), [job, &printer] {
+        JobResult outcome;
         job->started = true;
         if (job->stop) {
             outcome.stopped = true;
@@ -301,7 +301,7 @@ void PictureExport::run(const std::shared_ptr<Job>& job) {
         std::optional<StoppableRecording> drawing;
         if (job->recording)
             drawing.emplace(*job->recording, job->stop);
-        const EncodedPicture encoded =
+        const Outcome<QByteArray> encoded =
             encodePicture(job->image, job->format, {}, drawing ? &*drawing : nullptr, job->info);
         drawing.reset();
         job->recordLetGo = true;
@@ -310,16 +310,16 @@ void PictureExport::run(const std::shared_ptr<Job>& job) {
             outcome.stopped = true; // by the user, who knows that nothing was written
             return outcome;
         }
-        const PictureWriteResult written =
-            encoded.failure
-                ? PictureWriteResult{false, pictureWriteError(job->path, *encoded.failure)}
-                : writePictureFile(job->path, encoded.bytes);
-        if (!written.ok)
-            outcome.failure = written.error;
+        if (!encoded) {
+            outcome.failure = pictureWriteError(job->path, encoded.failure().text);
+            return outcome;
+        }
+        if (const Outcome<> written = writePictureFile(job->path, *encoded); !written)
+            outcome.failure = written.failure().text;
         return outcome;
     });
-    auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, job] {
+    auto* watcher = new QFutureWatcher<JobResult>(this);
+    connect(watcher, &QFutureWatcher<JobResult>::finished, this, [this, watcher, job] {
         watcher->deleteLater();
         jobEnded(job, watcher->result());
     });
@@ -327,7 +327,7 @@ void PictureExport::run(const std::shared_ptr<Job>& job) {
     boxDelay_->start();
 }
 
-void PictureExport::jobEnded(const std::shared_ptr<Job>& job, const Outcome& outcome) {
+void PictureExport::jobEnded(const std::shared_ptr<Job>& job, const JobResult& outcome) {
     if (job != job_)
         return; // abandoned
     job_.reset();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
 #include "curve/PictureSettings.h"
 #include "pictures/PictureInfo.h"
 #include "services/Dialogs.h"
@@ -94,11 +95,11 @@ signals:
 
 private:
     struct Job;
-    struct Outcome;
+    struct JobResult;
     // The picture at the screen's logical resolution, the size it has on the screen.
     QImage picture() const;
     void run(const std::shared_ptr<Job>& job);
-    void jobEnded(const std::shared_ptr<Job>& job, const Outcome& outcome);
+    void jobEnded(const std::shared_ptr<Job>& job, const JobResult& outcome);
     void showBox();
     void closeBox();
 

@@ -60,10 +60,12 @@ class Habits:
     # -- the model list ---------------------------------------------------------------------
     def popup_shows_a_drawing_per_entry(self):
         s = self.s
-        s.click(*self.run.frame4_point(8 + 40, 16 + 10))
-        left, top, width, height = s.poll("the list of models opened under Combo1", s.popup)
-        time.sleep(0.8)  # the pictures are drawn beside the event loop: a moment
-        picture = s.screen("model-list-popup")
+
+        def shot(rect):
+            time.sleep(0.8)  # the pictures are drawn beside the event loop: a moment
+            return rect, s.screen("model-list-popup")
+
+        (left, top, width, height), picture = self.look_at_the_list(shot)
         entry = height / len(MODELS)
         inked = []
         for i in range(len(MODELS)):
@@ -76,9 +78,6 @@ class Habits:
                f"{inked}")
         if min(inked) < 20:
             raise rw.Failure(f"an entry of the model list shows no drawing: {inked}")
-        # The same settings, the same drawing: entries 2 and 3 differ only in name.
-        s.xdotool("key", "Escape")
-        s.poll("the list of models closed", lambda: s.popup() is None)
         rw_width = self.run.control_rect("Text8")[2]
         if width < rw_width:
             raise rw.Failure(f"the popup is {width} pixels wide, narrower than the list's box")
@@ -138,13 +137,24 @@ class Habits:
 
     def list_entries(self, entry_height):
         """How many entries the model list's popup shows, from its height."""
+        return round(self.look_at_the_list(lambda rect: rect[3]) / entry_height)
+
+    def look_at_the_list(self, look):
+        """Opens the model list with the button held, gives look() its rectangle, and closes
+        it. The button is let go of over the canvas: on a loaded machine a release over the
+        list, which opens over the box, would pick its entry and apply a model."""
         s = self.s
-        s.click(*self.run.frame4_point(8 + 40, 16 + 10))
-        height = s.poll("the list of models opened", s.popup)[3]
-        time.sleep(0.3)
-        s.xdotool("key", "Escape")
+        x, y = self.run.frame4_point(8 + 40, 16 + 10)
+        s.xdotool("mousemove", s.client[0] + x, s.client[1] + y, "mousedown", 1)
+        try:
+            result = look(s.poll("the list of models opened", s.popup))
+        finally:
+            s.rest_pointer()
+            s.xdotool("mouseup", 1)
+        if s.popup() is not None:
+            s.xdotool("key", "Escape")
         s.poll("the list closed", lambda: s.popup() is None)
-        return round(height / entry_height)
+        return result
 
     # -- undo ---------------------------------------------------------------------------------
     def undo_after_a_drag(self):
@@ -167,6 +177,9 @@ class Habits:
         s.xdotool("type", "--delay", 80, SAVED_MODEL[0])
         s.xdotool("key", "Return")
         self.run.wait_dialog_closed("Сохранение", before)
+        # Ctrl+Z and Ctrl+Q on keys of their own: a layout without them has xdotool swap them
+        # onto a spare key, which the program may read only after the swap back.
+        s.run(["setxkbmap", "-layout", "us"])
         # Pick "Звезда" and delete it: Да is the question's default.
         s.click(*self.run.frame4_point(8 + 40, 16 + 10))
         left, top, width, height = s.poll("the list of models opened", s.popup)
@@ -195,7 +208,11 @@ class Habits:
             raise rw.Failure("the delete or its undo did not change the list as it should")
         s.closing = True
         self.key("ctrl+q")
-        s.poll("the program ended after Ctrl+Q", lambda: s.app.poll() is not None)
+        try:
+            s.poll("the program ended after Ctrl+Q", lambda: s.app.poll() is not None)
+        except rw.Failure:
+            s.screen("not-closed-by-ctrl-q")
+            raise
         if s.app.returncode != 0:
             raise rw.Failure(f"the program ended with exit status {s.app.returncode}")
         expected = rw.model_file_bytes(MODELS + [SAVED_MODEL])

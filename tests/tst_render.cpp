@@ -4,6 +4,7 @@
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderOptions.h"
 #include "support/FileNodes.h"
 #include "support/GifReader.h"

@@ -13,6 +13,7 @@
 #include "renderer/ManPage.h"
 #include "renderer/OptionTable.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderOptions.h"
 #include "support/FakeClock.h"
 #include "support/FileNodes.h"

@@ -6,9 +6,11 @@
 #include "platform/QtDialogs.h"
 #include "platform/TerminationSignals.h"
 #include "support/Fakes.h"
+#include "support/FileNodes.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 #include "ui/MainWindow.h"
+#include "ui/ModelsAtExit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +29,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -70,6 +75,8 @@ private slots:
     void signalEndsARunningPlotAndTheWindow_data();
     void signalEndsARunningPlotAndTheWindow();
     void signalDuringTheRetryBoxLeavesTheModelsInARescueFile();
+    void signalDuringAWriteStuckInAPipeWritesTheModels();
+    void lostDisplayDuringAStuckWriteWritesTheModels();
 };
 
 void TestTerminationSignals::initTestCase() {
@@ -280,6 +287,70 @@ void TestTerminationSignals::signalDuringTheRetryBoxLeavesTheModelsInARescueFile
     QCOMPARE(window.exitStatus(), 1);
     QCOMPARE(contents(rescueFolder + u'/' + keptWhileAsked.value(0)),
              *writeModelRecords(window.modelTable().models()));
+}
+
+// The picture goes into a pipe whose reader does not read: the write is stuck, and a signal
+// still ends the run with the session's model in the file.
+void TestTerminationSignals::signalDuringAWriteStuckInAPipeWritesTheModels() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.bmp"));
+    QVERIFY(test::makeFifo(pipe));
+    test::SleepingFifoReader reader(pipe);
+    QVERIFY(reader.open());
+    test::WindowFixture fixture;
+    TerminationSignals endSignals;
+    MainWindow& window = fixture.open();
+    window.setPlotStopFlag(&TerminationSignals::requested());
+    QVERIFY(test::showAndPlot(window));
+    fixture.dialogs.texts.push_back(QStringLiteral("до сигнала"));
+    window.controls().Command2->click();
+    fixture.dialogs.saveFiles.push_back(pipe);
+    fixture.dialogs.yesNo.push_back(true); // the pipe is there: write into it
+    window.controls().Command5->click();   // a bitmap far larger than a pipe holds
+    QTRY_VERIFY(window.findChild<QProgressDialog*>() != nullptr);
+    std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QVERIFY(!reader.woken());
+    QVERIFY(fixture.files.files.value(QStringLiteral("Vyunet.dat"))
+                .contains(*writeModelRecords({window.modelTable().row(0)})));
+    QCOMPARE(window.exitStatus(), 0);
+}
+
+// Qt ends the program with exit(1) when the display goes; a thread of the process may then be
+// stuck in a write. The task that writes the models runs all the same.
+void TestTerminationSignals::lostDisplayDuringAStuckWriteWritesTheModels() {
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    const QByteArray written = QFile::encodeName(dir.filePath(QStringLiteral("models")));
+    QVERIFY(test::makeFifo(QFile::decodeName(pipe)));
+    test::SleepingFifoReader reader(QFile::decodeName(pipe));
+    QVERIFY(reader.open());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const ModelsAtExit atExit([&written] {
+            const int fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            (void)!::write(fd, "models", 6);
+            ::close(fd);
+        });
+        int opened[2];
+        if (::pipe(opened) != 0)
+            ::_exit(3);
+        std::thread([&pipe, &opened] {
+            const int fd = ::open(pipe.constData(), O_WRONLY | O_CLOEXEC);
+            (void)!::write(opened[1], "o", 1);
+            const QByteArray picture(1 << 20, 'x');
+            (void)!::write(fd, picture.constData(), picture.size()); // stuck: no one reads
+        }).detach();
+        char byte = 0;
+        (void)!::read(opened[0], &byte, 1);
+        std::exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
+    QCOMPARE(contents(QFile::decodeName(written)), QByteArray("models"));
+    QVERIFY(!reader.woken());
 }
 
 QTEST_MAIN(TestTerminationSignals)

@@ -7,6 +7,7 @@
 #include "pictures/PaperLayout.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderOptions.h"
 #include "support/FakeClock.h"
 

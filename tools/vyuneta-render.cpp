@@ -17,6 +17,7 @@
 #include "renderer/HelpText.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderLanguage.h"
 #include "renderer/RenderOptions.h"
 #include "renderer/TerminalText.h"

@@ -8,6 +8,7 @@
 #include "renderer/CurveRender.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
+#include "renderer/RenderCommandLine.h"
 #include "renderer/RenderOptions.h"
 
 #include <QDir>

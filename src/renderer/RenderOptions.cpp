@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/RenderOptions.h"
 
-#include "renderer/OptionChecks.h"
-#include "renderer/OptionParser.h"
-#include "renderer/OptionSources.h"
 #include "renderer/OptionWords.h"
 
 #include <QFileInfo>
@@ -13,22 +10,6 @@ namespace vyuneta {
 PictureSettings pictureSettingsOf(const RenderOptions& options) {
     return {options.curve, options.penWidth, options.background, options.transparentBackground,
             options.earlierCurves};
-}
-
-Outcome<RenderOptions> parseRenderOptions(const QStringList& arguments,
-                                          std::optional<GalleryModel> galleryModel) {
-    const Outcome<std::vector<ReadOption>> words = readOptionWords(arguments);
-    if (!words)
-        return words.failure();
-    NumberOrigins origins;
-    Outcome<RenderOptions> options = applyOptions(*words, galleryModel, origins);
-    if (!options)
-        return options;
-    if (const Outcome<> numbers = checkNumbers(options->curve, origins); !numbers)
-        return numbers.failure();
-    if (const Outcome<> together = checkCombinations(*options); !together)
-        return together.failure();
-    return options;
 }
 
 bool writesToStandardOutput(const RenderOptions& options) {

@@ -14,7 +14,6 @@ failed, 77 skipped (no X server tools or openbox here).
 """
 
 import argparse
-import math
 import os
 import shutil
 import subprocess
@@ -24,24 +23,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_window as rw  # noqa: E402
 
 INSIDE_MODEL = "Внутри"
-
-
-def inside_curve_pixels(a, b, c, step, steps, width, height):
-    """The pixels of the start point and every step of the inside curve at scale 1 : 1."""
-    cx, cy = width / 2.0, height / 2.0
-
-    def point(t):
-        theta = (b * t) / a
-        psi = ((a - b) / a) * t
-        dx = math.floor((a - b) * math.cos(theta) + c * math.cos(psi))
-        dy = math.floor((a - b) * math.sin(theta) - c * math.sin(psi))
-        return (math.floor(cx + dx), math.floor(cy + dy))
-
-    points, t = [point(0.0)], 0.0
-    for _ in range(steps + 1):
-        t += step
-        points.append(point(t))
-    return points
 
 
 class MenuRun:
@@ -101,7 +82,7 @@ class MenuRun:
         a, b, c, step, steps = int(a), int(b), int(c), float(step), int(steps)
         self.pick(1, 3)
         self.shows(f"the model \"{name}\" drawn", run.curve(a, b, c, step, steps))
-        inside = inside_curve_pixels(a, b, c, step, steps, w, h)
+        inside = rw.curve_pixels(a, b, c, step, steps, w, h, inside=True)
         self.switch("Menu", 1, "Вьюнета — круг катится внутри")
         self.shows("the inside curve of the same radii drawn", inside)
 

@@ -22,85 +22,119 @@ constexpr double worthwhile = 1e-3; // pixels: less is rounding
 constexpr std::size_t longestRun = 3;
 constexpr std::size_t nearMove = 1000; // places
 
-// The order as places of items (an item is a stroke, numbered by its first place), with the
-// points of entry and lift at each place as the stroke there lies now: kept by place, so that a
-// change walks along memory.
+// The order as a ring of the items (an item is a stroke, numbered by its first place) and one
+// more place, the pen's home, from which the order is read one way round or the other. Each
+// place holds the points of entry and lift of the stroke there as it lies on the ring: kept by
+// place, so that a change walks along memory. A stretch of the order is reversed by reversing
+// it on the ring, or, where that is the longer part, the rest of the ring and the way round it
+// is read: no reversal shifts more than half the strokes.
 class Tour {
 public:
-    Tour(const std::vector<PlacedStroke>& order, PlanPoint from) : home_(from), n_(order.size()) {
-        seq_.resize(n_);
-        place_.resize(n_);
-        in_.resize(n_);
-        out_.resize(n_);
-        for (std::uint32_t i = 0; i < n_; ++i) {
+    Tour(const std::vector<PlacedStroke>& order, PlanPoint from)
+        : home_(from), n_(order.size()), ring_(order.size() + 1) {
+        seq_.resize(ring_);
+        place_.resize(ring_);
+        in_.resize(ring_);
+        out_.resize(ring_);
+        for (std::uint32_t i = 0; i < ring_; ++i) {
             seq_[i] = place_[i] = i;
-            in_[i] = order[i].in;
-            out_[i] = order[i].out;
+            if (i < n_) {
+                in_[i] = order[i].in;
+                out_[i] = order[i].out;
+            }
         }
+        // The home is the last place of the ring, so that the order starts right after it.
+        std::rotate(seq_.begin(), seq_.begin() + static_cast<std::ptrdiff_t>(n_), seq_.end());
+        std::rotate(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(n_), in_.end());
+        std::rotate(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(n_), out_.end());
+        for (std::uint32_t k = 0; k < ring_; ++k)
+            place_[seq_[k]] = k;
     }
 
     std::size_t size() const { return n_; }
-    std::size_t place(std::uint32_t item) const { return place_[item]; }
-    std::uint32_t at(std::size_t k) const { return seq_[k]; }
-    PlanPoint inAt(std::size_t k) const { return in_[k]; }
-    PlanPoint outAt(std::size_t k) const { return out_[k]; }
+    // The place in the order of an item.
+    std::size_t place(std::uint32_t item) const {
+        std::size_t d = place_[item] + ring_ - place_[n_];
+        if (d >= ring_)
+            d -= ring_;
+        return backwards_ ? ring_ - d - 1 : d - 1;
+    }
+    std::uint32_t at(std::size_t k) const { return seq_[onRing(k)]; }
+    PlanPoint inAt(std::size_t k) const { return backwards_ ? out_[onRing(k)] : in_[onRing(k)]; }
+    PlanPoint outAt(std::size_t k) const { return backwards_ ? in_[onRing(k)] : out_[onRing(k)]; }
     // Where the pen is before place k.
-    PlanPoint before(std::size_t k) const { return k == 0 ? home_ : out_[k - 1]; }
+    PlanPoint before(std::size_t k) const { return k == 0 ? home_ : outAt(k - 1); }
     PlanPoint beforeSlot(std::ptrdiff_t g) const {
-        return g < 0 ? home_ : out_[static_cast<std::size_t>(g)];
+        return g < 0 ? home_ : outAt(static_cast<std::size_t>(g));
     }
     // The way from a to the entry at place k; nothing past the end.
-    double toPlace(PlanPoint a, std::size_t k) const { return k < n_ ? distance(a, in_[k]) : 0; }
+    double toPlace(PlanPoint a, std::size_t k) const { return k < n_ ? distance(a, inAt(k)) : 0; }
 
-    // Places lo..hi, both in, in the opposite order and each turned round.
+    // Places lo..hi of the order, both in, in the opposite order and each turned round.
     void reverse(std::size_t lo, std::size_t hi) {
-        const auto first = static_cast<std::ptrdiff_t>(lo),
-                   last = static_cast<std::ptrdiff_t>(hi) + 1;
-        std::reverse(seq_.begin() + first, seq_.begin() + last);
-        std::reverse(in_.begin() + first, in_.begin() + last);
-        std::reverse(out_.begin() + first, out_.begin() + last);
-        std::swap_ranges(in_.begin() + first, in_.begin() + last, out_.begin() + first);
-        renumber(lo, hi);
+        const std::size_t length = hi - lo + 1;
+        const std::size_t first = onRing(backwards_ ? hi : lo);
+        if (2 * length <= ring_) {
+            reverseOnRing(first, length);
+        } else {
+            reverseOnRing((first + length) % ring_, ring_ - length);
+            backwards_ = !backwards_;
+        }
     }
 
-    // The run at places s..e moved to follow place g (-1: the home), turned round or not.
+    // The run at places s..e moved to follow place g (-1: the home), turned round or not: the
+    // stretch from the run to g turned about, as three reversals (two for a run turned round).
     void move(std::size_t s, std::size_t e, std::ptrdiff_t g, bool turned) {
-        const std::size_t length = e - s + 1;
-        std::size_t runAt = 0;
         if (g > static_cast<std::ptrdiff_t>(e)) {
-            rotate(s, e + 1, static_cast<std::size_t>(g) + 1);
-            renumber(s, static_cast<std::size_t>(g));
-            runAt = static_cast<std::size_t>(g) + 1 - length;
+            const auto last = static_cast<std::size_t>(g);
+            if (!turned)
+                reverse(s, e);
+            reverse(e + 1, last);
+            reverse(s, last);
         } else {
-            const auto from = static_cast<std::size_t>(g + 1);
-            rotate(from, s, e + 1);
-            renumber(from, e);
-            runAt = from;
+            const auto first = static_cast<std::size_t>(g + 1);
+            reverse(first, s - 1);
+            if (!turned)
+                reverse(s, e);
+            reverse(first, e);
         }
-        if (turned)
-            reverse(runAt, runAt + length - 1);
     }
 
     std::size_t shifted() const { return shifted_; }
 
 private:
-    void rotate(std::size_t first, std::size_t middle, std::size_t last) {
-        const auto f = static_cast<std::ptrdiff_t>(first), m = static_cast<std::ptrdiff_t>(middle),
-                   l = static_cast<std::ptrdiff_t>(last);
-        std::rotate(seq_.begin() + f, seq_.begin() + m, seq_.begin() + l);
-        std::rotate(in_.begin() + f, in_.begin() + m, in_.begin() + l);
-        std::rotate(out_.begin() + f, out_.begin() + m, out_.begin() + l);
+    std::size_t onRing(std::size_t k) const {
+        std::size_t x = backwards_ ? place_[n_] + ring_ - (k + 1) : place_[n_] + k + 1;
+        if (x >= ring_)
+            x -= ring_;
+        return x;
     }
-    void renumber(std::size_t lo, std::size_t hi) {
-        for (std::size_t k = lo; k <= hi; ++k)
-            place_[seq_[k]] = static_cast<std::uint32_t>(k);
-        shifted_ += hi - lo + 1;
+
+    // The length places of the ring from first on, in the opposite order and turned round.
+    void reverseOnRing(std::size_t first, std::size_t length) {
+        std::size_t x = first, y = (first + length - 1) % ring_;
+        for (std::size_t i = 0; i < length / 2; ++i) {
+            std::swap(seq_[x], seq_[y]);
+            std::swap(in_[x], in_[y]);
+            std::swap(out_[x], out_[y]);
+            x = x + 1 == ring_ ? 0 : x + 1;
+            y = y == 0 ? ring_ - 1 : y - 1;
+        }
+        x = first;
+        for (std::size_t i = 0; i < length; ++i) {
+            std::swap(in_[x], out_[x]);
+            place_[seq_[x]] = static_cast<std::uint32_t>(x);
+            x = x + 1 == ring_ ? 0 : x + 1;
+        }
+        shifted_ += length;
     }
 
     PlanPoint home_;
     std::size_t n_;
+    std::size_t ring_;
+    bool backwards_ = false;
     std::vector<std::uint32_t> seq_, place_;
-    std::vector<PlanPoint> in_, out_; // by place
+    std::vector<PlanPoint> in_, out_; // by place on the ring
     std::size_t shifted_ = 0;
 };
 
@@ -139,7 +173,7 @@ public:
         // of a time that grows with the square of the strokes; it lets a long curve of some
         // forty thousand strokes run to the end in about half a second.
         const std::size_t maxTries = 400 * n + 100000;
-        const std::size_t maxShifted = std::min<std::size_t>(8000 * n, 240'000'000) + 1'000'000;
+        const std::size_t maxShifted = std::min<std::size_t>(8000 * n, 320'000'000) + 1'000'000;
         // Short changes first, everywhere, then longer ones: a long reversal made early shifts
         // many strokes for a gain that short ones would mostly have made as well.
         for (const std::size_t span : {std::size_t{1000}, std::size_t{20000}, n}) {

@@ -188,15 +188,21 @@ class Picture:
 # The curve, worked out here the way the program does, to say which pixels a plot must cover.
 
 
-def curve_pixels(a, b, c, step, steps, width, height):
-    """The pixels of the start point and of every step point of a plot at scale 1 : 1."""
+def curve_pixels(a, b, c, step, steps, width, height, inside=False):
+    """The pixels of the start point and of every step point of a plot at scale 1 : 1; inside,
+    of the circle rolling inside the fixed one."""
     cx, cy = width / 2.0, height / 2.0
 
     def point(t):
         theta = (b * t) / a
-        phi = ((a + b) / a) * t
-        dx = math.floor((a + b) * math.cos(theta) - c * math.cos(phi))
-        dy = math.floor((a + b) * math.sin(theta) - c * math.sin(phi))
+        if inside:
+            psi = ((a - b) / a) * t
+            dx = math.floor((a - b) * math.cos(theta) + c * math.cos(psi))
+            dy = math.floor((a - b) * math.sin(theta) - c * math.sin(psi))
+        else:
+            phi = ((a + b) / a) * t
+            dx = math.floor((a + b) * math.cos(theta) - c * math.cos(phi))
+            dy = math.floor((a + b) * math.sin(theta) - c * math.sin(phi))
         return (math.floor(cx + dx), math.floor(cy + dy))
 
     points, t = [point(0.0)], 0.0

@@ -26,19 +26,12 @@ using test::contents;
 using test::entries;
 using test::FakeFiles;
 using test::fixture;
+using test::modelRecords;
 
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
 const QString backupFile = QStringLiteral("Vyunet.dat.bak");
-
-QByteArray records(int count) {
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += "\"m" + QByteArray::number(i) +
-                 "\",\"1\",\"2\",\"3\",\"0.5\",\"1\",\"1\",\"200\",\"\"\r\n";
-    return bytes;
-}
 
 ModelRow newModel() {
     return ModelRow{QStringLiteral("Новая"), "10", "20", "30", "0.1", "2", "3", "400", {}};
@@ -142,9 +135,9 @@ void TestModelFile::backupKeptOnlyAfterAnEarlyEnd_data() {
     QTest::newRow("empty file: nothing to keep")
         << QByteArray() << LoadOutcome::Empty << 0 << false;
     QTest::newRow("202 records: the 202nd is kept in the backup")
-        << records(202) << LoadOutcome::TableFull << 201 << true;
+        << modelRecords(202) << LoadOutcome::TableFull << 201 << true;
     QTest::newRow("file cut inside a record")
-        << records(4).chopped(7) << LoadOutcome::BrokenRecord << 3 << true;
+        << modelRecords(4).chopped(7) << LoadOutcome::BrokenRecord << 3 << true;
 }
 
 void TestModelFile::backupKeptOnlyAfterAnEarlyEnd() {
@@ -177,7 +170,7 @@ void TestModelFile::backupKeptOnlyAfterAnEarlyEnd() {
 }
 
 void TestModelFile::unreadableFileIsNeverReplaced() {
-    FakeFiles files = FakeFiles::holding(dataFile, records(3));
+    FakeFiles files = FakeFiles::holding(dataFile, modelRecords(3));
     files.readFailure = QStringLiteral("ошибка чтения");
     ModelFile file(files);
     ModelTable table;
@@ -197,18 +190,18 @@ void TestModelFile::unreadableFileIsNeverReplaced() {
     QVERIFY2(failure->contains(QStringLiteral("/somewhere/Vyunet.dat")), qPrintable(*failure));
     QVERIFY(failure->contains(QStringLiteral("ошибка чтения")));
     QVERIFY(files.writes.empty());
-    QCOMPARE(files.files.value(dataFile), records(3));
+    QCOMPARE(files.files.value(dataFile), modelRecords(3));
 }
 
 void TestModelFile::failedWriteLeavesTheOldFileWhole_data() {
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<int>("failingWrite"); // which write of the rewrite fails
     QTest::addColumn<QString>("named");    // the file the message names
-    QTest::newRow("full disk on the rewrite") << records(3) << 0 << "/somewhere/Vyunet.dat";
+    QTest::newRow("full disk on the rewrite") << modelRecords(3) << 0 << "/somewhere/Vyunet.dat";
     QTest::newRow("full disk on the rewrite after the backup")
-        << records(202) << 1 << "/somewhere/Vyunet.dat";
+        << modelRecords(202) << 1 << "/somewhere/Vyunet.dat";
     QTest::newRow("backup cannot be written: the file is not replaced")
-        << records(202) << 0 << "/somewhere/Vyunet.dat.bak";
+        << modelRecords(202) << 0 << "/somewhere/Vyunet.dat.bak";
 }
 
 void TestModelFile::failedWriteLeavesTheOldFileWhole() {
@@ -242,14 +235,14 @@ void TestModelFile::diskFirstRunAndBackup() {
         QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
         QCOMPARE(contents(folder.path() + u'/' + dataFile), fixture("default.dat"));
     }
-    writeDisk(dataFile, records(202));
+    writeDisk(dataFile, modelRecords(202));
     ModelFile file(disk);
     ModelTable table;
     QCOMPARE(file.load(table).outcome, LoadOutcome::TableFull);
     table.remove(200);
     QCOMPARE(file.rewrite(table), std::nullopt);
-    QCOMPARE(contents(backupFile), records(202));
-    QCOMPARE(contents(dataFile), records(200));
+    QCOMPARE(contents(backupFile), modelRecords(202));
+    QCOMPARE(contents(dataFile), modelRecords(200));
     QCOMPARE(entries(folder.path()), (QStringList{dataFile, backupFile}));
 }
 
@@ -357,8 +350,8 @@ void TestModelFile::keptCopiesOfDifferentFilesAreNotOverwritten() {
         table.appendModel(newModel());
         QCOMPARE(file.rewrite(table), std::nullopt);
     };
-    const QByteArray a = records(2) + "\"cut", b = records(3) + "\"cut", c = records(4) + "\"cut",
-                     d = records(5) + "\"cut";
+    const QByteArray a = modelRecords(2) + "\"cut", b = modelRecords(3) + "\"cut",
+                     c = modelRecords(4) + "\"cut", d = modelRecords(5) + "\"cut";
     run(a);
     run(b);
     run(c);
@@ -486,7 +479,7 @@ void TestModelFile::danglingLinkCreatesItsTarget() {
 // replaces it.
 void TestModelFile::readStopsAtItsBound() {
     CurrentFolder folder;
-    const QByteArray original = records(3) + QByteArray(2000, ' ') + records(1);
+    const QByteArray original = modelRecords(3) + QByteArray(2000, ' ') + modelRecords(1);
     writeDisk(dataFile, original);
     QtFileAccess disk(1000);
     const FileContents read = disk.read(dataFile);
@@ -539,14 +532,14 @@ QList<ModelRow> named(const QString& line) {
 void TestModelFile::startNoticeForEveryFileNotReadWhole_data() {
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<QString>("told"); // a part of the notice; empty: none
-    QTest::newRow("a complete file: nothing") << records(3) << QString();
-    QTest::newRow("a damaged record") << records(3) + "\"cut"
+    QTest::newRow("a complete file: nothing") << modelRecords(3) << QString();
+    QTest::newRow("a damaged record") << modelRecords(3) + "\"cut"
                                       << "запись 4 повреждена";
-    QTest::newRow("more than 201 models") << records(202) << "больше 201 моделей";
+    QTest::newRow("more than 201 models") << modelRecords(202) << "больше 201 моделей";
     QTest::newRow("UTF-8 with a byte order mark")
-        << QByteArray("\xEF\xBB\xBF") + records(2) << "в кодировке UTF-8";
+        << QByteArray("\xEF\xBB\xBF") + modelRecords(2) << "в кодировке UTF-8";
     QTest::newRow("UTF-8 that Windows-1251 cannot hold")
-        << QByteArray("\xEF\xBB\xBF") + records(1) +
+        << QByteArray("\xEF\xBB\xBF") + modelRecords(1) +
                "\"\xE2\x98\x83\",\"1\",\"2\",\"3\",\"0.5\",\"1\",\"1\",\"200\",\"\"\r\n"
         << "не в кодировке Windows-1251";
 }
@@ -615,7 +608,7 @@ void TestModelFile::readOnlyDiskIsNotCalledAReadOnlyFile() {
     if (mountReadOnly && !disk.mounted())
         QSKIP("a read-only file system needs a tmpfs of the test's own, which only root can mount");
     const QString path = folder.filePath(dataFile);
-    writeDisk(path, records(2));
+    writeDisk(path, modelRecords(2));
     if (mountReadOnly)
         QVERIFY(disk.makeReadOnly());
     else
@@ -629,7 +622,7 @@ void TestModelFile::readOnlyDiskIsNotCalledAReadOnlyFile() {
     QVERIFY(failure);
     QVERIFY2(failure->contains(told), qPrintable(*failure));
     QVERIFY2(!failure->contains(notTold), qPrintable(*failure));
-    QCOMPARE(contents(path), records(2));
+    QCOMPARE(contents(path), modelRecords(2));
 }
 
 void TestModelFile::closeMergesWithTheFileOnDisk_data() {
@@ -706,7 +699,7 @@ void TestModelFile::closeMergesWithTheFileOnDisk() {
 
 void TestModelFile::leftoversOfEndedRunsAreRemovedAtStart() {
     CurrentFolder folder;
-    writeDisk(dataFile, records(1));
+    writeDisk(dataFile, modelRecords(1));
     // The temporary of a rewrite killed before its rename, by a run that has ended, and one of a
     // copy that still runs (this test).
     const pid_t ended = ::fork();
@@ -715,8 +708,8 @@ void TestModelFile::leftoversOfEndedRunsAreRemovedAtStart() {
     QVERIFY(ended > 0 && ::waitpid(ended, nullptr, 0) == ended);
     const QString leftover = QStringLiteral(".vyuneta-%1-a1b2c3.tmp").arg(ended);
     const QString running = QStringLiteral(".vyuneta-%1-a1b2c3.tmp").arg(::getppid());
-    writeDisk(leftover, records(3));
-    writeDisk(running, records(3));
+    writeDisk(leftover, modelRecords(3));
+    writeDisk(running, modelRecords(3));
     writeDisk(QStringLiteral(".Vyunet.dat.notours"), "an editor's");
     QtFileAccess disk;
     ModelFile file(disk);

@@ -27,18 +27,11 @@
 using namespace vyuneta;
 using test::contents;
 using test::FakeFiles;
+using test::modelRecords;
 
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
-
-QByteArray records(int count) {
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += "\"m" + QByteArray::number(i) +
-                 "\",\"1\",\"2\",\"3\",\"0.5\",\"1\",\"1\",\"200\",\"\"\r\n";
-    return bytes;
-}
 
 ModelRow modelNamed(const QString& name) {
     return ModelRow{name, "10", "20", "30", "0.1", "2", "3", "400", {}};
@@ -146,7 +139,7 @@ void TestModelFileRaces::windowsClosingTogetherLoseNoModel() {
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir folder;
         const QString path = folder.filePath(dataFile);
-        writeDisk(path, records(before));
+        writeDisk(path, modelRecords(before));
         const std::vector<int> statuses =
             inProcesses(windows, [&](int index, const std::function<void()>& go) {
                 QtFileAccess disk;
@@ -173,10 +166,11 @@ void TestModelFileRaces::editorWritingWhileTheWindowClosesLosesNothing_data() {
     QTest::addColumn<QByteArray>("reading"); // what the window's read at close finds
     QTest::addColumn<QByteArray>("written"); // what the editor's write leaves right after that
     QTest::newRow("an editor writing the file in place, half-way")
-        << records(40) << records(20) << records(40);
+        << modelRecords(40) << modelRecords(20) << modelRecords(40);
     const QByteArray editors =
         "\"редактор\",\"5\",\"5\",\"5\",\"0.5\",\"1\",\"1\",\"100\",\"\"\r\n";
-    QTest::newRow("an editor saving by rename") << records(3) << records(3) << records(3) + editors;
+    QTest::newRow("an editor saving by rename")
+        << modelRecords(3) << modelRecords(3) << modelRecords(3) + editors;
 }
 
 void TestModelFileRaces::editorWritingWhileTheWindowClosesLosesNothing() {
@@ -200,7 +194,7 @@ void TestModelFileRaces::editorWritingWhileTheWindowClosesLosesNothing() {
 // Another window holds the lock past the wait: nothing is written, and the models stay with the
 // window for its rescue file.
 void TestModelFileRaces::windowThatCannotGetTheLockKeepsItsModels() {
-    FakeFiles files = FakeFiles::holding(dataFile, records(2));
+    FakeFiles files = FakeFiles::holding(dataFile, modelRecords(2));
     ModelFile file(files);
     ModelTable table;
     file.load(table);
@@ -209,7 +203,7 @@ void TestModelFileRaces::windowThatCannotGetTheLockKeepsItsModels() {
     const auto failure = file.rewrite(table);
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("файл занят другим окном")), qPrintable(*failure));
-    QCOMPARE(files.files.value(dataFile), records(2));
+    QCOMPARE(files.files.value(dataFile), modelRecords(2));
     QCOMPARE(file.unwritten(), table.models());
 }
 
@@ -224,7 +218,7 @@ void TestModelFileRaces::rescueNamesOfWindowsFailingTogetherDiffer() {
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir folder;
         const QString path = folder.filePath(dataFile);
-        writeDisk(path, records(1));
+        writeDisk(path, modelRecords(1));
         const std::vector<int> statuses =
             inProcesses(windows, [&](int index, const std::function<void()>& go) {
                 QtFileAccess disk;
@@ -272,7 +266,7 @@ void TestModelFileRaces::backupRotationNeverDropsACopy() {
     }
     // More models than the table holds, so that the rewrite keeps the file first: about 1.3 MB,
     // more than the full disk has room for beside it.
-    const QByteArray original = records(cause == QLatin1String("full disk") ? 9000 : 30000);
+    const QByteArray original = modelRecords(cause == QLatin1String("full disk") ? 9000 : 30000);
     writeDisk(path, original);
     for (int g = 0; g < ModelFile::keptGenerations; ++g) {
         if (!before.value(g).isEmpty())

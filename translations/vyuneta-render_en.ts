@@ -12,8 +12,8 @@
         <translation>Draws an epitrochoid as the program's window does, without a screen.</translation>
     </message>
     <message>
-        <source>Наибольшая картинка — 16384x16384 точек. Коды выхода: 0 готово, 1 не удалось нарисовать или записать (и не хватило памяти), 2 неверные параметры.</source>
-        <translation>The largest picture is 16384x16384 pixels. Exit status: 0 done, 1 the picture could not be drawn or written (or memory ran short), 2 wrong options.</translation>
+        <source>Наибольшая картинка — %1x%1 точек. Коды выхода: 0 готово, 1 не удалось нарисовать или записать (и не хватило памяти, и читатель канала ушёл), 2 неверные параметры.</source>
+        <translation>The largest picture is %1x%1 pixels. Exit status: 0 done, 1 the picture could not be drawn or written (or memory ran short, or the reader of a pipe went away), 2 wrong options.</translation>
     </message>
     <message>
         <source>Вьюнета %1</source>
@@ -136,13 +136,13 @@ the model file of the program's window in the current folder (another is named b
 готово
 .TP
 1
-не удалось нарисовать или записать, не хватило памяти
+не удалось нарисовать или записать, не хватило памяти; читатель канала ушёл (\-o \- | head, \-\-print\-points | head, закрытый FIFO): одна строка о том, что программа, читавшая канал, закрыла его, вместо смерти от SIGPIPE
 .TP
 2
-неверные параметры, нет файла или модели, картинка в терминал
+неверные параметры, нет файла моделей (также у \-\-gallery) или модели, число шагов больше 2^53 из любого источника, лист \-\-paper больше координат HPGL, картинка в терминал
 .TP
 128 + N
-прервано сигналом N (SIGINT, SIGTERM или SIGHUP); временный файл недописанной картинки удалён, прежний файл с её именем не тронут
+прервано сигналом N (SIGINT, SIGTERM или SIGHUP); временный файл недописанной картинки удалён, прежний файл с её именем не тронут. Сигнал, пришедший, когда последняя картинка уже на месте, исход не меняет: 0
 </source>
         <translation>.SH EXIT STATUS
 .TP
@@ -150,13 +150,13 @@ the model file of the program's window in the current folder (another is named b
 done
 .TP
 1
-the picture could not be drawn or written, or memory ran short
+the picture could not be drawn or written, or memory ran short; or the reader of a pipe went away (\-o \- | head, \-\-print\-points | head, a FIFO closed): one line saying that the program reading the pipe closed it, instead of death by SIGPIPE
 .TP
 2
-wrong options, no such file or model, a picture onto a terminal
+wrong options, no model file (for \-\-gallery too) or model, a step count above 2^53 from any source, a \-\-paper beyond HPGL's coordinates, a picture onto a terminal
 .TP
 128 + N
-stopped by the signal N (SIGINT, SIGTERM or SIGHUP); the temporary file of the unfinished picture is removed, and an earlier file of its name is left as it was
+stopped by the signal N (SIGINT, SIGTERM or SIGHUP); the temporary file of the unfinished picture is removed, and an earlier file of its name is left as it was. A signal that comes once the last picture is in place changes nothing: 0
 </translation>
     </message>
     <message>

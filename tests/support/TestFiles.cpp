@@ -18,6 +18,14 @@ QStringList entries(const QString& folder) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QByteArray modelRecords(int count) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "\"m" + QByteArray::number(i) +
+                 "\",\"1\",\"2\",\"3\",\"0.5\",\"1\",\"1\",\"200\",\"\"\r\n";
+    return bytes;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");

@@ -17,6 +17,9 @@ QByteArray fixture(const char* name);
 // devices, sockets, dangling links) too, by name.
 QStringList entries(const QString& folder);
 
+// A data file of `count` models named m0, m1, ..., as the program writes them.
+QByteArray modelRecords(int count);
+
 // The file's bytes, or "<unreadable>" when it cannot be read.
 QByteArray contents(const QString& path);
 

@@ -167,6 +167,8 @@ private slots:
 
     void completionOffersOptionsValuesAndModels_data();
     void completionOffersOptionsValuesAndModels();
+    void messagesStartedInUpperOrLowerCaseAtRandom_data();
+    void messagesStartedInUpperOrLowerCaseAtRandom();
     void rendererSpokeRussianUnderEveryLocale_data();
     void rendererSpokeRussianUnderEveryLocale();
     void manualPagesSayWhatTheProgramsDo_data();
@@ -478,6 +480,35 @@ void TestCommandLine::completionOffersOptionsValuesAndModels() {
     QVERIFY2(result.err.isEmpty(), result.err.constData());
 }
 
+void TestCommandLine::messagesStartedInUpperOrLowerCaseAtRandom_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2;
+    QTest::newRow("a value missing") << QStringList{"--size"} << 2;
+    QTest::newRow("a value given to a switch") << QStringList{"--quiet=yes"} << 2;
+    QTest::newRow("an argument that is no option") << QStringList{"picture.png"} << 2;
+    QTest::newRow("nothing to do") << QStringList{"--size", "9x9"} << 2;
+    QTest::newRow("a folder that is not there")
+        << QStringList{"--size", "9x9", "-o", "missing/x.png"} << 1;
+}
+
+// "vyuneta-render: " and then a lower-case word, no full stop at the end, as GNU tools write;
+// a sentence of the window's boxes is told the same way.
+void TestCommandLine::messagesStartedInUpperOrLowerCaseAtRandom() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    for (const char* language : {"LANG=ru_RU.UTF-8", "LANG=C"}) {
+        const Run result = run(QStringLiteral(VYUNETA_RENDER), arguments, dir_->path(), {},
+                               inLocale({QString::fromLatin1(language)}));
+        QCOMPARE(result.exitCode, exitCode);
+        const QString shown = text(result.err);
+        QVERIFY2(shown.startsWith(QStringLiteral("vyuneta-render: ")), qPrintable(shown));
+        const QChar first = shown.at(16);
+        QVERIFY2(!first.isUpper(), qPrintable(shown));
+        QVERIFY2(!shown.trimmed().endsWith(u'.'), qPrintable(shown));
+    }
+}
+
 void TestCommandLine::rendererSpokeRussianUnderEveryLocale_data() {
     QTest::addColumn<QStringList>("locale");
     QTest::addColumn<QStringList>("arguments");
@@ -522,10 +553,9 @@ void TestCommandLine::rendererSpokeRussianUnderEveryLocale() {
     QCOMPARE(result.exitCode, help ? 0 : 2);
     const QString shown = text(help ? result.out : result.err);
     QVERIFY2(shown.startsWith(said), qPrintable(shown));
-    // Russian is Russian throughout.
+    // One language throughout: English has no Russian word left in it.
     static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
-    if (russian)
-        QVERIFY2(shown.contains(cyrillic), qPrintable(shown));
+    QVERIFY2(shown.contains(cyrillic) == russian, qPrintable(shown));
     if (help)
         QVERIFY2(widest(shown) <= 80, qPrintable(shown));
 }
@@ -556,6 +586,10 @@ void TestCommandLine::manualPagesSayWhatTheProgramsDo_data() {
     const QStringList english{".SH FILES",        "Vyunet.dat",      ".SH EXIT STATUS",
                               ".SH SEE ALSO",     ".SH ENVIRONMENT", "VYUNETA_SIMD=off",
                               "SOURCE_DATE_EPOCH"};
+    QTest::newRow("vyuneta-render(1), English")
+        << pages + "/en/vyuneta-render.1"
+        << english + QStringList{".SH NAME\nvyuneta\\-render \\- ", "epitrochoid", "128 + N",
+                                 "\\-\\-models"};
     QTest::newRow("vyuneta(1), English")
         << pages + "/en/vyuneta.1"
         << english + QStringList{".SH NAME\nvyuneta \\- ", "epitrochoid", "HPGL",
@@ -584,9 +618,9 @@ void TestCommandLine::manualPagesFormatWithoutWarnings_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("locale");
     const QString pages = QStringLiteral(VYUNETA_MAN_PAGES);
-    QTest::newRow("vyuneta.1, English, C") << pages + "/en/vyuneta.1"
-                                           << "C";
     for (const char* name : {"vyuneta.1", "vyuneta-render.1"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, English, C").arg(name)))
+            << pages + "/en/" + name << "C";
         QTest::newRow(qPrintable(QStringLiteral("%1, Russian, C.UTF-8").arg(name)))
             << pages + "/ru/" + name << "C.UTF-8";
     }

@@ -553,7 +553,7 @@ void TestRender::programReportsAWriteFailure() {
     QVERIFY(p.waitForFinished());
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError())
-                .contains(QStringLiteral("Не удалось записать файл")));
+                .contains(QStringLiteral("vyuneta-render: не удалось записать файл")));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("somefile")});
 }
 

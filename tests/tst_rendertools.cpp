@@ -11,6 +11,7 @@
 #include "renderer/Gallery.h"
 #include "renderer/HelpText.h"
 #include "renderer/ManPage.h"
+#include "renderer/MessageStyle.h"
 #include "renderer/OptionTable.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderCommandLine.h"
@@ -185,6 +186,8 @@ private slots:
 
     void progressLineShowsAfterASecondAndIsCleared();
     void progressAppearsOnlyOnATerminal();
+    void messageStyle_data();
+    void messageStyle();
     void dumbTerminalGotControlCodes_data();
     void dumbTerminalGotControlCodes();
 
@@ -511,6 +514,31 @@ void TestRenderTools::progressLineShowsAfterASecondAndIsCleared() {
              QStringLiteral("\rvyuneta-render:  25%, осталось 6 с\033[K"
                             "\rvyuneta-render:  50%, осталось 4 с\033[K"
                             "\r\033[K"));
+}
+
+void TestRenderTools::messageStyle_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a sentence of the window") << "Не удалось записать файл «x.png»: нет папки «a»."
+                                              << "не удалось записать файл «x.png»: нет папки «a»";
+    QTest::newRow("English sentence") << "Could not write x."
+                                      << "could not write x";
+    QTest::newRow("already in style") << "--size: нужно значение ШxВ"
+                                      << "--size: нужно значение ШxВ";
+    QTest::newRow("a word in capitals") << "PNG: не удалось"
+                                        << "PNG: не удалось";
+    QTest::newRow("an ellipsis stays") << "сохранение..."
+                                       << "сохранение...";
+    QTest::newRow("one letter") << "A"
+                                << "A";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestRenderTools::messageStyle() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(inMessageStyle(message), shown);
 }
 
 void TestRenderTools::dumbTerminalGotControlCodes_data() {

@@ -5,6 +5,7 @@
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"
 #include "curve/ProgramVersion.h"
+#include "curve/Words.h"
 #include "engine/PlotRecording.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
@@ -15,6 +16,7 @@
 #include "renderer/EndingSignals.h"
 #include "renderer/Gallery.h"
 #include "renderer/HelpText.h"
+#include "renderer/MessageStyle.h"
 #include "renderer/ModelSource.h"
 #include "renderer/Progress.h"
 #include "renderer/RenderCommandLine.h"
@@ -38,6 +40,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -52,7 +55,7 @@ constexpr int failed = 1;
 // A file name in the message that is not UTF-8 shows with replacement characters, and control
 // characters of a model name in it are written out; its own line breaks stay.
 void complain(const QString& message) {
-    QStringList lines = vyuneta::shownFileName(message).split(u'\n');
+    QStringList lines = vyuneta::inMessageStyle(vyuneta::shownFileName(message)).split(u'\n');
     for (QString& line : lines)
         line = vyuneta::withControlsEscaped(line);
     std::fprintf(stderr, "vyuneta-render: %s\n", lines.join(u'\n').toUtf8().constData());
@@ -124,15 +127,31 @@ int listModels(const vyuneta::RenderOptions& options) {
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        complain(QStringLiteral("не удалось вывести названия: %1")
+        complain(vyuneta::Words::tr("не удалось вывести названия: %1")
                      .arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return 0;
 }
 
-const char outOfMemory[] = "vyuneta-render: не хватает памяти, чтобы нарисовать и записать "
-                           "картинку; уменьшите --size\n";
+// The words of the two failures that can come on any thread, where nothing catches them: made
+// once the translation is in place, so that the end itself needs no allocation.
+struct FailureWords {
+    std::string outOfMemory;
+    std::string internalError;
+};
+
+const FailureWords& failureWords() {
+    static const FailureWords words{
+        QStringLiteral("vyuneta-render: %1\n")
+            .arg(vyuneta::Words::tr("не хватает памяти, чтобы нарисовать и записать картинку; "
+                                    "уменьшите --size"))
+            .toStdString(),
+        QStringLiteral("vyuneta-render: %1\n")
+            .arg(vyuneta::Words::tr("внутренняя ошибка"))
+            .toStdString()};
+    return words;
+}
 
 // An allocation that fails on any thread, where nothing catches it, ends the run with the same
 // words instead of an abort.
@@ -145,8 +164,8 @@ const char outOfMemory[] = "vyuneta-render: не хватает памяти, ч
         memory = true;
     } catch (...) {
     }
-    const char* text = memory ? outOfMemory : "vyuneta-render: внутренняя ошибка\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, std::strlen(text));
+    const std::string& text = memory ? failureWords().outOfMemory : failureWords().internalError;
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text.data(), text.size());
     std::_Exit(failed);
 }
 
@@ -159,7 +178,7 @@ int drawGallery(const QStringList& arguments, const vyuneta::RenderOptions& opti
     for (const QString& note : notes)
         complain(note);
     if (!notes.isEmpty() && !options.force)
-        complain(QStringLiteral("прежние обычные файлы галерея заменяет с --force"));
+        complain(vyuneta::Words::tr("прежние обычные файлы галерея заменяет с --force"));
     return gallery ? 0 : ended(gallery.failure());
 }
 
@@ -173,14 +192,15 @@ int drawAnimation(const vyuneta::RenderOptions& options,
 
 // How the drawing lies on the paper, for whoever puts the paper in the plotter.
 void tellPage(const vyuneta::PageFit& page) {
-    complain(QStringLiteral("лист %1x%2 мм, %3; %4 в поля, масштаб 1 пиксель = %5 мм")
-                 .arg(page.widthMm, 0, 'g', 6)
-                 .arg(page.heightMm, 0, 'g', 6)
-                 .arg(page.landscape ? QStringLiteral("альбомный") : QStringLiteral("книжный"))
-                 .arg(page.fit == vyuneta::PaperFit::Drawing
-                          ? QStringLiteral("рисунок вписан по своим краям")
-                          : QStringLiteral("картинка вписана целиком"))
-                 .arg(page.mmPerPixel, 0, 'g', 4));
+    complain(
+        vyuneta::Words::tr("лист %1x%2 мм, %3; %4 в поля, масштаб 1 пиксель = %5 мм")
+            .arg(page.widthMm, 0, 'g', 6)
+            .arg(page.heightMm, 0, 'g', 6)
+            .arg(page.landscape ? vyuneta::Words::tr("альбомный") : vyuneta::Words::tr("книжный"))
+            .arg(page.fit == vyuneta::PaperFit::Drawing
+                     ? vyuneta::Words::tr("рисунок вписан по своим краям")
+                     : vyuneta::Words::tr("картинка вписана целиком"))
+            .arg(page.mmPerPixel, 0, 'g', 4));
 }
 
 // Writes the picture drawn, with the record of its plot for a vector format, where -o says.
@@ -202,7 +222,7 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
             encoded ? vyuneta::SafeFile().writeInto(STDOUT_FILENO, *encoded)
                     : std::optional<QString>(encoded.failure().text);
         if (failure) {
-            complain(QStringLiteral("Не удалось вывести картинку в стандартный вывод: %1.")
+            complain(vyuneta::Words::tr("не удалось вывести картинку в стандартный вывод: %1")
                          .arg(*failure));
             return failed;
         }
@@ -235,7 +255,7 @@ int drawPicture(const vyuneta::RenderOptions& options,
             // picture file has been begun yet.
             static std::atomic<bool> told{false};
             if (!told.exchange(true))
-                complain(QStringLiteral("не удалось вывести точки: %1")
+                complain(vyuneta::Words::tr("не удалось вывести точки: %1")
                              .arg(vyuneta::fileFailureReason(errno)));
             std::_Exit(failed);
         };
@@ -256,14 +276,14 @@ int drawPicture(const vyuneta::RenderOptions& options,
     QImage picture = vyuneta::renderCurve(options, printPoint, marks, vector ? &drawing : nullptr);
     progress.reset();
     if (picture.isNull()) {
-        complain(QStringLiteral("не хватает памяти для картинки %1x%2")
+        complain(vyuneta::Words::tr("не хватает памяти для картинки %1x%2")
                      .arg(options.width)
                      .arg(options.height));
         return failed;
     }
     if (options.printPoints && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        complain(
-            QStringLiteral("не удалось вывести точки: %1").arg(vyuneta::fileFailureReason(errno)));
+        complain(vyuneta::Words::tr("не удалось вывести точки: %1")
+                     .arg(vyuneta::fileFailureReason(errno)));
         return failed;
     }
     return writeOutput(options, picture, drawing.get());
@@ -293,8 +313,9 @@ int run(int argc, char* argv[]) {
     // A picture would only garble the terminal, as compressed data would; SVG is text.
     if (vyuneta::writesToStandardOutput(options) && ::isatty(STDOUT_FILENO) &&
         vyuneta::outputFormat(options) != vyuneta::PictureFormat::Svg) {
-        complain(QStringLiteral("-o -: стандартный вывод — терминал, картинку в него не выводим; "
-                                "перенаправьте вывод в файл или программу (> ФАЙЛ, | программа)"));
+        complain(
+            vyuneta::Words::tr("-o -: стандартный вывод — терминал, картинку в него не выводим; "
+                               "перенаправьте вывод в файл или программу (> ФАЙЛ, | программа)"));
         return badUsage;
     }
     if (!options.galleryDir.isEmpty()) {
@@ -326,7 +347,7 @@ int main(int argc, char* argv[]) {
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs(outOfMemory, stderr);
+        std::fputs(failureWords().outOfMemory.c_str(), stderr);
         return failed;
     }
 }

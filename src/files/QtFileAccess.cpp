@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/QtFileAccess.h"
 
+#include "curve/Words.h"
 #include "files/FileName.h"
 #include "files/FileStamps.h"
 #include "files/SafeFile.h"
@@ -29,23 +30,23 @@ QString readReason(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет прав на чтение файла");
+        return Words::tr("нет прав на чтение файла");
     case EISDIR:
-        return QStringLiteral("это папка, а не файл");
+        return Words::tr("это папка, а не файл");
     case EIO:
-        return QStringLiteral("ошибка чтения: диск не отдал данные");
+        return Words::tr("ошибка чтения: диск не отдал данные");
     default:
-        return QStringLiteral("ошибка чтения (%1)").arg(fileFailureReason(error));
+        return Words::tr("ошибка чтения (%1)").arg(fileFailureReason(error));
     }
 }
 
 // What a name that is not a regular file is, for the user.
 QString specialKind(mode_t mode) {
     if (S_ISFIFO(mode))
-        return QStringLiteral("это канал (FIFO), а не обычный файл");
+        return Words::tr("это канал (FIFO), а не обычный файл");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("это устройство, а не обычный файл");
-    return QStringLiteral("это не обычный файл");
+        return Words::tr("это устройство, а не обычный файл");
+    return Words::tr("это не обычный файл");
 }
 
 class Descriptor {
@@ -79,8 +80,7 @@ FileContents QtFileAccess::read(const QString& path) {
             return contents;
         if (attempt == attempts) {
             contents.status = ReadStatus::Failed;
-            contents.failure =
-                QStringLiteral("файл всё время меняется: его пишет другая программа");
+            contents.failure = Words::tr("файл всё время меняется: его пишет другая программа");
             return contents;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
@@ -119,7 +119,7 @@ FileContents QtFileAccess::readOnce(const QString& path, bool& changed) const {
             bytes.truncate(readLimit_);
             return {ReadStatus::Failed,
                     bytes,
-                    QStringLiteral("файл длиннее %1 байт и прочитан не до конца").arg(readLimit_),
+                    Words::tr("файл длиннее %1 байт и прочитан не до конца").arg(readLimit_),
                     {}};
         }
         const qsizetype before = bytes.size();
@@ -178,8 +178,8 @@ FileLock QtFileAccess::lockForUpdate(const QString& path) {
             return {}; // no locks on this file system: the update goes on without
         if (std::chrono::steady_clock::now() >= deadline) {
             return {{},
-                    QStringLiteral("файл моделей дольше %1 с занят другим окном программы, "
-                                   "которое его записывает")
+                    Words::tr("файл моделей дольше %1 с занят другим окном программы, "
+                              "которое его записывает")
                         .arg(std::chrono::duration_cast<std::chrono::seconds>(lockWait_).count())};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SafeFile.h"
 
+#include "curve/Words.h"
 #include "files/FileName.h"
 #include "files/FileStamps.h"
 #include "files/TemporaryFile.h"
@@ -114,10 +115,10 @@ Destination destinationOf(const QByteArray& path) {
         return d;
     }
     if (S_ISBLK(status.st_mode))
-        return refused(QStringLiteral("это дисковое устройство, а не файл; его нельзя заменить"));
+        return refused(Words::tr("это дисковое устройство, а не файл; его нельзя заменить"));
     if (!S_ISREG(status.st_mode))
-        return refused(QStringLiteral("это не обычный файл (сокет или другой особый файл); его "
-                                      "нельзя заменить"));
+        return refused(Words::tr("это не обычный файл (сокет или другой особый файл); его "
+                                 "нельзя заменить"));
     char* real = ::realpath(path.constData(), nullptr);
     if (!real)
         return refused(fileFailureReason(errno, shownFolder(folderOf(path))));
@@ -155,7 +156,7 @@ std::optional<QString> writeStream(SystemCalls& calls, const Destination& d, QBy
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
         ::close(fd);
-        return QStringLiteral("файл сменился во время записи; попробуйте ещё раз");
+        return Words::tr("файл сменился во время записи; попробуйте ещё раз");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (const int error = writeAll(calls, fd, bytes)) {
@@ -191,9 +192,9 @@ std::optional<QString> replace(SystemCalls& calls, const Destination& d, const F
         return fileFailureReason(error, shownFolder(folder));
     if (const int error = temporary.commit(d.path, !onlyNew, stillSo)) {
         if (error == TemporaryFile::changedMeanwhile)
-            return QStringLiteral("файл изменила другая программа");
+            return Words::tr("файл изменила другая программа");
         if (onlyNew && error == EEXIST)
-            return QStringLiteral("файл с таким именем уже есть");
+            return Words::tr("файл с таким именем уже есть");
         return fileFailureReason(error, shownFolder(folder));
     }
     // The new name on the disk as well; a folder that cannot be flushed changes nothing now.
@@ -215,10 +216,10 @@ std::optional<QString> keptBack(const Destination& d, SafeFile::Keep keep) {
         return fileFailureReason(EROFS);
     // Root may write anything, so the rights themselves say whether the file is read-only.
     if ((d.status.st_mode & 0222) == 0 || !writable)
-        return QStringLiteral("файл доступен только для чтения, и он не заменён");
+        return Words::tr("файл доступен только для чтения, и он не заменён");
     if (d.status.st_nlink > 1) {
-        return QStringLiteral("у файла есть другие имена (жёсткие ссылки: %1); новый файл на его "
-                              "месте разделил бы их, поэтому он не заменён")
+        return Words::tr("у файла есть другие имена (жёсткие ссылки: %1); новый файл на его "
+                         "месте разделил бы их, поэтому он не заменён")
             .arg(d.status.st_nlink);
     }
     return std::nullopt;
@@ -245,7 +246,7 @@ int copyAll(SystemCalls& calls, int from, int to) {
 
 std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes, Keep keep) const {
     if (path.isEmpty())
-        return QStringLiteral("не указано имя файла");
+        return Words::tr("не указано имя файла");
     const Destination d = destinationOf(fileNameBytes(path));
     switch (d.kind) {
     case Destination::Kind::Refused:
@@ -258,13 +259,13 @@ std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes
             return kept;
         return replace(calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); });
     }
-    return QStringLiteral("ошибка файловой системы");
+    return Words::tr("ошибка файловой системы");
 }
 
 Replacement SafeFile::replaceUnchanged(const QString& path, QByteArrayView bytes, Keep keep,
                                        const FileStamp& expected) const {
     if (path.isEmpty())
-        return {false, QStringLiteral("не указано имя файла")};
+        return {false, Words::tr("не указано имя файла")};
     const Destination d = destinationOf(fileNameBytes(path));
     if (d.kind != Destination::Kind::Regular && d.kind != Destination::Kind::Missing)
         return {false, write(path, bytes, keep)};
@@ -284,7 +285,7 @@ Replacement SafeFile::replaceUnchanged(const QString& path, QByteArrayView bytes
 
 std::optional<QString> SafeFile::create(const QString& path, QByteArrayView bytes) const {
     if (path.isEmpty())
-        return QStringLiteral("не указано имя файла");
+        return Words::tr("не указано имя файла");
     Destination d;
     d.kind = Destination::Kind::Missing;
     d.path = fileNameBytes(path);
@@ -294,7 +295,7 @@ std::optional<QString> SafeFile::create(const QString& path, QByteArrayView byte
 
 SafeFile::NewFile SafeFile::writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const {
     if (path.isEmpty())
-        return {false, QStringLiteral("не указано имя файла")};
+        return {false, Words::tr("не указано имя файла")};
     Destination d;
     d.path = fileNameBytes(path);
     if (::lstat(d.path.constData(), &d.status) == 0) {
@@ -324,15 +325,15 @@ std::optional<QString> SafeFile::copy(const QString& from, const QString& to) co
     struct stat status {};
     if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(in);
-        return QStringLiteral("это не обычный файл");
+        return Words::tr("это не обычный файл");
     }
     std::optional<QString> failure;
     const Destination d = destinationOf(fileNameBytes(to));
     if (d.kind == Destination::Kind::Regular || d.kind == Destination::Kind::Missing)
         failure = replace(calls_, d, [&](int fd) { return copyAll(calls_, in, fd); });
     else
-        failure = d.kind == Destination::Kind::Refused ? d.refusal
-                                                       : QStringLiteral("это не обычный файл");
+        failure =
+            d.kind == Destination::Kind::Refused ? d.refusal : Words::tr("это не обычный файл");
     ::close(in);
     return failure;
 }
@@ -347,45 +348,45 @@ QString fileFailureReason(int error, const QString& folder) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("не хватает места на диске");
+        return Words::tr("не хватает места на диске");
     case EFBIG:
-        return QStringLiteral("файл слишком велик для этого диска");
+        return Words::tr("файл слишком велик для этого диска");
     case EACCES:
     case EPERM:
-        return folder.isEmpty() ? QStringLiteral("нет права записи")
-                                : QStringLiteral("нет права записи в папку «%1»").arg(folder);
+        return folder.isEmpty() ? Words::tr("нет права записи")
+                                : Words::tr("нет права записи в папку «%1»").arg(folder);
     case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
+        return Words::tr("диск доступен только для чтения");
     case ENOENT:
-        return folder.isEmpty() ? QStringLiteral("нет такой папки")
-                                : QStringLiteral("нет папки «%1»").arg(folder);
+        return folder.isEmpty() ? Words::tr("нет такой папки")
+                                : Words::tr("нет папки «%1»").arg(folder);
     case ENOTDIR:
-        return folder.isEmpty() ? QStringLiteral("часть пути не папка, а файл")
-                                : QStringLiteral("«%1» не папка, а файл").arg(folder);
+        return folder.isEmpty() ? Words::tr("часть пути не папка, а файл")
+                                : Words::tr("«%1» не папка, а файл").arg(folder);
     case EISDIR:
-        return QStringLiteral("это папка, а не файл");
+        return Words::tr("это папка, а не файл");
     case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя файла");
+        return Words::tr("слишком длинное имя файла");
     case ELOOP:
-        return QStringLiteral("символические ссылки пути ведут по кругу");
+        return Words::tr("символические ссылки пути ведут по кругу");
     case EIO:
-        return QStringLiteral("ошибка ввода-вывода: диск не принял данные");
+        return Words::tr("ошибка ввода-вывода: диск не принял данные");
     case ENXIO:
-        return QStringLiteral("канал никто не читает (или устройства нет)");
+        return Words::tr("канал никто не читает (или устройства нет)");
     case EPIPE:
-        return QStringLiteral("программа, читавшая канал, закрыла его");
+        return Words::tr("программа, читавшая канал, закрыла его");
     case EBUSY:
     case ETXTBSY:
-        return QStringLiteral("файл занят другой программой");
+        return Words::tr("файл занят другой программой");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
+        return Words::tr("открыто слишком много файлов");
     case ENOMEM:
-        return QStringLiteral("не хватает памяти");
+        return Words::tr("не хватает памяти");
     case EXDEV:
-        return QStringLiteral("новый файл оказался на другом диске и не встал на место прежнего");
+        return Words::tr("новый файл оказался на другом диске и не встал на место прежнего");
     default:
-        return QStringLiteral("ошибка файловой системы (%1)")
+        return Words::tr("ошибка файловой системы (%1)")
             .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/AnimatedGifWriter.h"
 
+#include "curve/Words.h"
 #include "pictures/GifEncoding.h"
 #include "pictures/IndexedPicture.h"
 
@@ -66,7 +67,7 @@ int AnimatedGifWriter::delayCentiseconds(int milliseconds) {
 
 std::optional<QString> AnimatedGifWriter::start() {
     if (size_.width() > gifMaxSide || size_.height() > gifMaxSide)
-        return QStringLiteral("картинка GIF может быть не больше %1 точек в ширину и в высоту")
+        return Words::tr("картинка GIF может быть не больше %1 точек в ширину и в высоту")
             .arg(gifMaxSide);
     int error = 0;
     gif_.reset(EGifOpen(&device_, gifDeviceWrite, &error));
@@ -88,7 +89,7 @@ std::optional<QString> AnimatedGifWriter::start() {
 
 std::optional<QString> AnimatedGifWriter::addFrame(const QImage& frame) {
     if (frame.size() != size_)
-        return QStringLiteral("кадры анимации должны быть одного размера");
+        return Words::tr("кадры анимации должны быть одного размера");
     const QImage rgb =
         frame.format() == QImage::Format_RGB32 || frame.format() == QImage::Format_ARGB32
             ? frame
@@ -98,7 +99,7 @@ std::optional<QString> AnimatedGifWriter::addFrame(const QImage& frame) {
             return failure;
         previous_ = rgb.convertToFormat(QImage::Format_RGB32).copy();
         if (previous_.isNull())
-            return QStringLiteral("не хватает памяти");
+            return Words::tr("не хватает памяти");
         return putFrame(previous_, {0, 0}, false);
     }
 
@@ -111,7 +112,7 @@ std::optional<QString> AnimatedGifWriter::addFrame(const QImage& frame) {
     }
     QImage part(rect.size(), QImage::Format_ARGB32);
     if (part.isNull())
-        return QStringLiteral("не хватает памяти");
+        return Words::tr("не хватает памяти");
     for (int y = 0; y < rect.height(); ++y) {
         const auto* now = reinterpret_cast<const QRgb*>(rgb.constScanLine(rect.y() + y)) + rect.x();
         auto* before = reinterpret_cast<QRgb*>(previous_.scanLine(rect.y() + y)) + rect.x();
@@ -129,12 +130,12 @@ std::optional<QString> AnimatedGifWriter::putFrame(const QImage& pixels, QPoint 
         transparency ? std::optional<int>(unchangedIndex) : std::nullopt;
     const std::optional<IndexedPicture> picture = indexPicture(pixels, transparent);
     if (!picture)
-        return QStringLiteral("не хватает памяти");
+        return Words::tr("не хватает памяти");
     const int entries =
         std::max(static_cast<int>(picture->palette.size()), transparent ? *transparent + 1 : 0);
     const GifColourMap map = gifColourMap(picture->palette, gifMapSize(entries));
     if (!map)
-        return QStringLiteral("не хватает памяти");
+        return Words::tr("не хватает памяти");
 
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT; // the next frame is drawn over this one
@@ -158,7 +159,7 @@ std::optional<QString> AnimatedGifWriter::putFrame(const QImage& pixels, QPoint 
 
 std::optional<QString> AnimatedGifWriter::finish() {
     if (!gif_)
-        return QStringLiteral("в анимации нет ни одного кадра");
+        return Words::tr("в анимации нет ни одного кадра");
     int error = 0;
     // Closing writes the trailer; the handle is freed whatever the outcome.
     if (EGifCloseFile(gif_.release(), &error) == GIF_ERROR)

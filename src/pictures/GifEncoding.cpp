@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/GifEncoding.h"
 
+#include "curve/Words.h"
+
 #include <QIODevice>
 
 namespace vyuneta {
@@ -32,11 +34,11 @@ GifColourMap gifColourMap(const std::vector<QRgb>& colours, int size) {
 
 QString gifReason(int error) {
     if (error == E_GIF_ERR_WRITE_FAILED)
-        return QStringLiteral("ошибка записи");
+        return Words::tr("ошибка записи");
     if (error == E_GIF_ERR_NOT_ENOUGH_MEM)
-        return QStringLiteral("не хватает памяти");
+        return Words::tr("не хватает памяти");
     const char* text = GifErrorString(error);
-    return QStringLiteral("ошибка GIF: %1").arg(QString::fromLatin1(text ? text : "?"));
+    return Words::tr("ошибка GIF: %1").arg(QString::fromLatin1(text ? text : "?"));
 }
 
 } // namespace vyuneta

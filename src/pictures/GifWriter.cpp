@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/GifWriter.h"
 
+#include "curve/Words.h"
 #include "pictures/GifEncoding.h"
 #include "pictures/IndexedPicture.h"
 
@@ -35,21 +36,21 @@ std::vector<int> rowOrder(int height, bool interlaced) {
 
 std::optional<QString> writeGif(const QImage& image, QIODevice& device, const GifOptions& options) {
     if (image.width() > gifMaxSide || image.height() > gifMaxSide)
-        return QStringLiteral("картинка GIF может быть не больше %1 точек в ширину и в высоту")
+        return Words::tr("картинка GIF может быть не больше %1 точек в ширину и в высоту")
             .arg(gifMaxSide);
     if (options.transparentIndex &&
         (*options.transparentIndex < 0 || *options.transparentIndex > 255))
-        return QStringLiteral("прозрачный цвет GIF должен иметь номер от 0 до 255");
+        return Words::tr("прозрачный цвет GIF должен иметь номер от 0 до 255");
 
     const std::optional<IndexedPicture> picture = indexPicture(image, options.transparentIndex);
     if (!picture)
-        return QStringLiteral("не хватает памяти");
+        return Words::tr("не хватает памяти");
 
     const int entries = std::max(static_cast<int>(picture->palette.size()),
                                  options.transparentIndex ? *options.transparentIndex + 1 : 0);
     const GifColourMap map = gifColourMap(picture->palette, gifMapSize(entries));
     if (!map)
-        return QStringLiteral("не хватает памяти");
+        return Words::tr("не хватает памяти");
 
     int error = 0;
     GifHandle gif(EGifOpen(&device, gifDeviceWrite, &error));

@@ -2,6 +2,7 @@
 #include "pictures/PictureWriter.h"
 
 #include "curve/PictureSettings.h"
+#include "curve/Words.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/HpglWriter.h"
@@ -46,8 +47,8 @@ std::optional<QString> writeWithQt(const QImage& image, QIODevice& device, Pictu
         return std::nullopt;
     const QString upper = QString::fromLatin1(name.toUpper());
     if (writer.error() == QImageWriter::UnsupportedFormatError)
-        return QStringLiteral("формат %1 не поддерживается").arg(upper);
-    return QStringLiteral("не удалось закодировать картинку в формате %1").arg(upper);
+        return Words::tr("формат %1 не поддерживается").arg(upper);
+    return Words::tr("не удалось закодировать картинку в формате %1").arg(upper);
 }
 
 } // namespace
@@ -77,9 +78,9 @@ Outcome<QByteArray> encodePicture(const QImage& image, PictureFormat format, con
         return Failure{FailureKind::Failed, {}, reason};
     };
     if (image.isNull())
-        return failed(QStringLiteral("картинка пуста"));
+        return failed(Words::tr("картинка пуста"));
     if (isVectorFormat(format) && !drawing)
-        return failed(QStringLiteral("нет записи рисунка для векторного формата"));
+        return failed(Words::tr("нет записи рисунка для векторного формата"));
     QByteArray bytes;
     std::optional<QString> failure;
     try {
@@ -117,7 +118,7 @@ Outcome<QByteArray> encodePicture(const QImage& image, PictureFormat format, con
             break;
         }
     } catch (const std::bad_alloc&) {
-        failure = QStringLiteral("не хватает памяти");
+        failure = Words::tr("не хватает памяти");
     }
     if (failure)
         return failed(*failure);
@@ -136,7 +137,7 @@ Outcome<> writePicture(const QImage& image, const QString& path, const GifOption
 }
 
 QString pictureWriteError(const QString& path, const QString& reason) {
-    return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason);
+    return Words::tr("Не удалось записать файл «%1»: %2.").arg(nativePath(path), reason);
 }
 
 Outcome<> writePictureFile(const QString& path, const QByteArray& bytes) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PngWriter.h"
 
+#include "curve/Words.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QImage>
@@ -101,7 +103,7 @@ bool encode(const QImage& rgb, QIODevice& device, int strategy, int level) {
 std::optional<QString> writePng(const QImage& image, QIODevice& device) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     if (rgb.isNull())
-        return QStringLiteral("не хватает памяти, чтобы закодировать картинку в формате PNG");
+        return Words::tr("не хватает памяти, чтобы закодировать картинку в формате PNG");
     QBuffer coded;
     coded.open(QIODevice::WriteOnly);
     bool ok = encode(rgb, coded, Z_RLE, Z_DEFAULT_COMPRESSION);
@@ -113,7 +115,7 @@ std::optional<QString> writePng(const QImage& image, QIODevice& device) {
         ok = encode(rgb, coded, Z_DEFAULT_STRATEGY, Z_DEFAULT_COMPRESSION);
     }
     if (!ok)
-        return QStringLiteral("не удалось закодировать картинку в формате PNG");
+        return Words::tr("не удалось закодировать картинку в формате PNG");
     const QByteArray& bytes = coded.data();
     if (device.write(bytes) != bytes.size())
         return device.errorString();

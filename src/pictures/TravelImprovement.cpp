@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <system_error>
+#include <thread>
 
 namespace vyuneta {
 
@@ -150,8 +152,31 @@ std::vector<std::uint32_t> nearItems(const std::vector<PlacedStroke>& order) {
     }
     std::vector<std::uint32_t> near(2 * n * neighbours, noStroke);
     const EntryGrid grid(ends);
-    for (const StrokeEntry& e : ends)
-        grid.nearestFew(e.at, e.stroke, neighbours, &near[(2 * e.stroke + e.offset) * neighbours]);
+    // Each end's search reads the grid only and writes its own entries: a long drawing shares
+    // them out among threads, the same lists whatever their number.
+    const auto search = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < ends.size(); i += step) {
+            const StrokeEntry& e = ends[i];
+            grid.nearestFew(e.at, e.stroke, neighbours,
+                            &near[(2 * e.stroke + e.offset) * neighbours]);
+        }
+    };
+    constexpr std::size_t endsPerThread = 16384;
+    const std::size_t threads = std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 8, ends.size() / endsPerThread + 1});
+    std::vector<std::thread> helpers;
+    std::size_t t = 1;
+    try {
+        for (; t < threads; ++t)
+            helpers.emplace_back(search, t, threads);
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one does the rest.
+    }
+    search(0, threads);
+    for (; t < threads; ++t)
+        search(t, threads);
+    for (std::thread& helper : helpers)
+        helper.join();
     // An item with one end looks from it for both.
     for (std::uint32_t i = 0; i < n; ++i)
         if (order[i].in == order[i].out)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Words.h"
 #include "engine/VectorShape.h"
 #include "pictures/PaperLayout.h"
 #include "pictures/StrokePlan.h"
@@ -65,12 +66,12 @@ inline PlanPoint homeOf(const PageFit& page) {
 
 // Why a vector picture was not written when its drawing could not be had whole.
 inline QString incompleteDrawing() {
-    return QStringLiteral("не удалось прочитать запись рисунка из временного файла");
+    return Words::tr("не удалось прочитать запись рисунка из временного файла");
 }
 
 // Why a vector picture was not written when its bytes did not reach the device.
 inline QString writeFailure(const QIODevice& device) {
-    return QStringLiteral("ошибка записи: %1").arg(device.errorString());
+    return Words::tr("ошибка записи: %1").arg(device.errorString());
 }
 
 // What went wrong in a picture whose text has all gone to out, if anything.

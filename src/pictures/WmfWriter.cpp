@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/WmfWriter.h"
 
+#include "curve/Words.h"
+
 #include <QIODevice>
 #include <QImage>
 
@@ -27,7 +29,7 @@ template <class T> using Owned = std::unique_ptr<T, Free>;
 using Record = Owned<char>;
 
 QString outOfMemory() {
-    return QStringLiteral("не хватает памяти");
+    return Words::tr("не хватает памяти");
 }
 
 // The stream libuemf writes to, handing the bytes straight to the device.
@@ -142,8 +144,7 @@ Owned<char> dibPixels(const QImage& image) {
 
 std::optional<QString> writeWmf(const QImage& image, QIODevice& device) {
     if (image.width() > maxSide || image.height() > maxSide)
-        return QStringLiteral("метафайл может быть не больше %1 точек в ширину и в высоту")
-            .arg(maxSide);
+        return Words::tr("метафайл может быть не больше %1 точек в ширину и в высоту").arg(maxSide);
     const int width = image.width();
     const int height = image.height();
     const int pixelsPerMetre =

@@ -2,6 +2,7 @@
 #include "renderer/Animation.h"
 
 #include "curve/PlotRoutine.h"
+#include "curve/Words.h"
 #include "pictures/AnimatedGifWriter.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
@@ -59,7 +60,7 @@ Outcome<> writeAnimation(const RenderOptions& options, Progress* progress) {
     };
     const QImage picture = renderCurve(options, {}, marks);
     if (picture.isNull())
-        return failed(QStringLiteral("не хватает памяти для картинки %1x%2")
+        return failed(Words::tr("не хватает памяти для картинки %1x%2")
                           .arg(options.width)
                           .arg(options.height));
     if (!frameFailure)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/Gallery.h"
 
+#include "curve/Words.h"
 #include "engine/ImageSurface.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
@@ -127,7 +128,7 @@ public:
                 break;
             if (n > maxSuffix)
                 return pictureWriteError(folder_ + first,
-                                         QStringLiteral("все имена до «%1-%2.%3» заняты")
+                                         Words::tr("все имена до «%1-%2.%3» заняты")
                                              .arg(stem)
                                              .arg(maxSuffix)
                                              .arg(suffix));
@@ -137,7 +138,7 @@ public:
         }
         taken_.insert(foldedName(name));
         if (name != first)
-            notes.append(QStringLiteral("«%1» уже есть в папке и не заменён: %2 в «%3»")
+            notes.append(Words::tr("«%1» уже есть в папке и не заменён: %2 в «%3»")
                              .arg(first, written, name));
         return std::nullopt;
     }
@@ -268,7 +269,7 @@ Outcome<> writeGallery(const QStringList& arguments, const RenderOptions& option
         each.append(*parsed);
     }
     if (const std::optional<QString> failure = makeFolders(options.galleryDir))
-        return failed(QStringLiteral("не удалось создать папку «%1»: %2")
+        return failed(Words::tr("не удалось создать папку «%1»: %2")
                           .arg(QDir::toNativeSeparators(options.galleryDir), *failure));
     QStringList names;
     for (const ModelRow& model : list.models)
@@ -282,13 +283,12 @@ Outcome<> writeGallery(const QStringList& arguments, const RenderOptions& option
         const RenderOptions& one = each[row];
         QImage picture = renderCurve(one);
         if (picture.isNull())
-            return failed(QStringLiteral("не хватает памяти для картинки %1x%2")
-                              .arg(one.width)
-                              .arg(one.height));
+            return failed(
+                Words::tr("не хватает памяти для картинки %1x%2").arg(one.width).arg(one.height));
         attachPictureSettings(picture, pictureFormatFor(planned[row]), pictureSettingsOf(one));
         if (const std::optional<QString> failure =
                 files.write(planned[row], picture, one.gif,
-                            QStringLiteral("картинка модели «%1» записана").arg(names[row]), notes))
+                            Words::tr("картинка модели «%1» записана").arg(names[row]), notes))
             return failed(*failure);
         thumbnails.append(galleryThumbnail(picture, ImageSurface::toQRgb(one.background)));
         if (progress)
@@ -296,7 +296,7 @@ Outcome<> writeGallery(const QStringList& arguments, const RenderOptions& option
     }
     const QImage sheet = contactSheet(thumbnails, names, galleryFont());
     if (const std::optional<QString> failure =
-            files.write(sheetName, sheet, {}, QStringLiteral("лист записан"), notes))
+            files.write(sheetName, sheet, {}, Words::tr("лист записан"), notes))
         return failed(*failure);
     return Done{};
 }

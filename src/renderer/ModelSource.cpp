@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/ModelSource.h"
 
+#include "curve/Words.h"
 #include "files/FileName.h"
 #include "files/QtFileAccess.h"
 #include "models/ModelFileFormat.h"
@@ -32,7 +33,7 @@ FileContents standardInput() {
         }
         if (bytes.size() > limit)
             return FileContents{
-                ReadStatus::Failed, bytes.left(limit), QStringLiteral("он больше 128 МиБ"), {}};
+                ReadStatus::Failed, bytes.left(limit), Words::tr("он больше 128 МиБ"), {}};
         if (std::ferror(stdin))
             return FileContents{ReadStatus::Failed, bytes, input.errorString(), {}};
         return FileContents{ReadStatus::Read, bytes, {}, {}};
@@ -49,21 +50,21 @@ QString cutShortMessage(const QString& shown, const ModelRecords& records) {
     case RecordsEnd::NoRecords:
         return {};
     case RecordsEnd::BrokenRecord:
-        why = QStringLiteral("запись %1 обрывается или не читается; взяты модели до неё (%2)")
+        why = Words::tr("запись %1 обрывается или не читается; взяты модели до неё (%2)")
                   .arg(read + 1)
                   .arg(read);
         break;
     case RecordsEnd::Undecodable:
-        why = QStringLiteral("в записи %1 текст не в кодировке Windows-1251; взяты модели до неё "
-                             "(%2)")
+        why = Words::tr("в записи %1 текст не в кодировке Windows-1251; взяты модели до неё "
+                        "(%2)")
                   .arg(read + 1)
                   .arg(read);
         break;
     case RecordsEnd::TooManyRecords:
-        why = QStringLiteral("в нём больше %1 моделей; взяты первые %1").arg(read);
+        why = Words::tr("в нём больше %1 моделей; взяты первые %1").arg(read);
         break;
     }
-    return QStringLiteral("файл моделей «%1» прочитан не до конца: %2").arg(shown, why);
+    return Words::tr("файл моделей «%1» прочитан не до конца: %2").arg(shown, why);
 }
 
 } // namespace
@@ -77,13 +78,12 @@ Outcome<ModelList> readModelList(const QString& path) {
     case ReadStatus::Read:
         break;
     case ReadStatus::Missing:
-        return Failure{FailureKind::Refused, path,
-                       QStringLiteral("нет файла моделей «%1»").arg(shown)};
+        return Failure{FailureKind::Refused, path, Words::tr("нет файла моделей «%1»").arg(shown)};
     case ReadStatus::Failed:
     case ReadStatus::Special:
         return Failure{
             FailureKind::Refused, path,
-            QStringLiteral("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure)};
+            Words::tr("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure)};
     }
     const ModelRecords records = readModelRecords(file.bytes, ModelTable::rowCount);
     return ModelList{records.rows, cutShortMessage(shown, records)};
@@ -91,11 +91,11 @@ Outcome<ModelList> readModelList(const QString& path) {
 
 QString unknownModelMessage(const QString& name, const QString& path,
                             const QList<ModelRow>& models) {
-    QString message = QStringLiteral("--model: в файле «%1» нет модели «%2»")
+    QString message = Words::tr("--model: в файле «%1» нет модели «%2»")
                           .arg(QDir::toNativeSeparators(shownFileName(path)), name);
     if (models.isEmpty())
-        return message + QStringLiteral("; в нём нет ни одной модели");
-    message += QStringLiteral("; есть модели:");
+        return message + Words::tr("; в нём нет ни одной модели");
+    message += Words::tr("; есть модели:");
     for (const ModelRow& model : models)
         message += QStringLiteral("\n  ") + model.modelName;
     return message;

@@ -3,6 +3,7 @@
 
 #include "curve/NumberText.h"
 #include "curve/SettingRanges.h"
+#include "curve/Words.h"
 #include "pictures/HpglWriter.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/PictureWriter.h"
@@ -49,12 +50,12 @@ QString plotterFiles() {
         for (const char* extension : entry.extensions)
             extensions.append(u'.' + QString::fromLatin1(extension));
     }
-    extensions.first().prepend(QStringLiteral("-o ФАЙЛ"));
+    extensions.first().prepend(Words::tr("-o ФАЙЛ"));
     return QStringLiteral("%1 (%2)").arg(listed(names), extensions.join(QStringLiteral(", ")));
 }
 
 QString layoutMessage(const char* option) {
-    return QStringLiteral("%1: перья и лист бывают только у картинки %2")
+    return Words::tr("%1: перья и лист бывают только у картинки %2")
         .arg(QString::fromLatin1(option), plotterFiles());
 }
 
@@ -73,14 +74,14 @@ const Combination combinations[] = {
                 (o.animationFrames > 0 || !o.galleryDir.isEmpty() || o.listModels);
      },
      [](const RenderOptions&) {
-         return QStringLiteral("--then: лист из нескольких кривых бывает только картинкой -o "
-                               "ФАЙЛ, не анимацией, галереей или списком моделей");
+         return Words::tr("--then: лист из нескольких кривых бывает только картинкой -o "
+                          "ФАЙЛ, не анимацией, галереей или списком моделей");
      }},
     {"--gif-transparent-index",
      [](const RenderOptions& o) { return o.gif.transparentIndex && !o.transparentBackground; },
      [](const RenderOptions&) {
-         return QStringLiteral("--gif-transparent-index: прозрачными бывают только точки фона, "
-                               "нужен и --transparent");
+         return Words::tr("--gif-transparent-index: прозрачными бывают только точки фона, "
+                          "нужен и --transparent");
      }},
     {"--animate",
      [](const RenderOptions& o) {
@@ -88,13 +89,13 @@ const Combination combinations[] = {
                 (o.outputPath.isEmpty() || pictureFormatFor(o.outputPath) != PictureFormat::Gif);
      },
      [](const RenderOptions&) {
-         return QStringLiteral("--animate: анимация пишется в файл .gif, укажите -o ФАЙЛ.gif");
+         return Words::tr("--animate: анимация пишется в файл .gif, укажите -o ФАЙЛ.gif");
      }},
     {"--animate",
      [](const RenderOptions& o) { return o.animationFrames > 0 && o.transparentBackground; },
      [](const RenderOptions&) {
-         return QStringLiteral("--animate: в анимации прозрачны только неизменные точки "
-                               "кадров, --transparent с ней не сочетается");
+         return Words::tr("--animate: в анимации прозрачны только неизменные точки "
+                          "кадров, --transparent с ней не сочетается");
      }},
     // Each of these writes something else than the one picture of -o, so the options that
     // shape that picture would be lost on it.
@@ -104,31 +105,31 @@ const Combination combinations[] = {
                 (!o.outputPath.isEmpty() || !o.galleryDir.isEmpty() || o.printPoints);
      },
      [](const RenderOptions&) {
-         return QStringLiteral("--list-models только выводит названия моделей; -o, --gallery и "
-                               "--print-points с ним не сочетаются");
+         return Words::tr("--list-models только выводит названия моделей; -o, --gallery и "
+                          "--print-points с ним не сочетаются");
      }},
     {"--print-points",
      [](const RenderOptions& o) {
          return (o.animationFrames > 0 || !o.galleryDir.isEmpty()) && o.printPoints;
      },
      [](const RenderOptions&) {
-         return QStringLiteral("--print-points выводит точки одной картинки, а не анимации или "
-                               "галереи");
+         return Words::tr("--print-points выводит точки одной картинки, а не анимации или "
+                          "галереи");
      }},
     {"--force", [](const RenderOptions& o) { return o.force && o.galleryDir.isEmpty(); },
      [](const RenderOptions&) {
-         return QStringLiteral("--force разрешает заменять файлы только галерее (--gallery); -o "
-                               "заменяет свой файл и без него");
+         return Words::tr("--force разрешает заменять файлы только галерее (--gallery); -o "
+                          "заменяет свой файл и без него");
      }},
     {"--gallery",
      [](const RenderOptions& o) { return !o.galleryDir.isEmpty() && !o.outputPath.isEmpty(); },
      [](const RenderOptions&) {
-         return QStringLiteral("--gallery: галерея пишется в папку, -o с ней не нужен");
+         return Words::tr("--gallery: галерея пишется в папку, -o с ней не нужен");
      }},
     {"-o", [](const RenderOptions& o) { return o.printPoints && writesToStandardOutput(o); },
      [](const RenderOptions&) {
-         return QStringLiteral("-o -: в стандартный вывод уже идут точки --print-points; "
-                               "картинку запишите в файл");
+         return Words::tr("-o -: в стандартный вывод уже идут точки --print-points; "
+                          "картинку запишите в файл");
      }},
     {"--pens", [](const RenderOptions& o) { return o.vector.pens > 0 && layoutWithoutVector(o); },
      [](const RenderOptions&) { return layoutMessage("--pens"); }},
@@ -150,21 +151,21 @@ const Combination combinations[] = {
                 o.vector.pens != static_cast<int>(o.vector.penColours.size());
      },
      [](const RenderOptions& o) {
-         return QStringLiteral("--pen-colours: цветов перьев %1, а --pens %2; укажите что-то одно")
+         return Words::tr("--pen-colours: цветов перьев %1, а --pens %2; укажите что-то одно")
              .arg(o.vector.penColours.size())
              .arg(o.vector.pens);
      }},
     {"--fit", [](const RenderOptions& o) { return o.fitGiven && !o.vector.paper; },
      [](const RenderOptions&) {
-         return QStringLiteral("--fit: вписывают только в лист, укажите и --paper");
+         return Words::tr("--fit: вписывают только в лист, укажите и --paper");
      }},
     {"--orientation", [](const RenderOptions& o) { return o.orientationGiven && !o.vector.paper; },
      [](const RenderOptions&) {
-         return QStringLiteral("--orientation: так лежит только лист, укажите и --paper");
+         return Words::tr("--orientation: так лежит только лист, укажите и --paper");
      }},
     {"--margin", [](const RenderOptions& o) { return o.marginGiven && !o.vector.paper; },
      [](const RenderOptions&) {
-         return QStringLiteral("--margin: поля бывают только у листа, укажите и --paper");
+         return Words::tr("--margin: поля бывают только у листа, укажите и --paper");
      }},
     {"--margin",
      [](const RenderOptions& o) {
@@ -172,7 +173,7 @@ const Combination combinations[] = {
                                       std::min(o.vector.paper->widthMm, o.vector.paper->heightMm);
      },
      [](const RenderOptions& o) {
-         return QStringLiteral("--margin: поля в %1 мм не оставляют места на листе %2x%3 мм")
+         return Words::tr("--margin: поля в %1 мм не оставляют места на листе %2x%3 мм")
              .arg(o.vector.marginMm)
              .arg(o.vector.paper->widthMm)
              .arg(o.vector.paper->heightMm);
@@ -184,9 +185,9 @@ const Combination combinations[] = {
                 std::max(o.vector.paper->widthMm, o.vector.paper->heightMm) > hpglLargestPaperMm;
      },
      [](const RenderOptions& o) {
-         return QStringLiteral("--paper: лист %1x%2 мм не помещается в координаты HPGL: они не "
-                               "больше %3 (40 на миллиметр), так что сторона листа не больше "
-                               "%4 мм")
+         return Words::tr("--paper: лист %1x%2 мм не помещается в координаты HPGL: они не "
+                          "больше %3 (40 на миллиметр), так что сторона листа не больше "
+                          "%4 мм")
              .arg(QString::number(o.vector.paper->widthMm, 'g', 12),
                   QString::number(o.vector.paper->heightMm, 'g', 12))
              .arg(hpglLargestCoordinate)
@@ -198,8 +199,8 @@ const Combination combinations[] = {
                 o.galleryDir.isEmpty() && o.outputPath.isEmpty();
      },
      [](const RenderOptions&) {
-         return QStringLiteral("Нечего делать: укажите -o ФАЙЛ, --print-points, --gallery ПАПКА "
-                               "или --list-models");
+         return Words::tr("нечего делать: укажите -o ФАЙЛ, --print-points, --gallery ПАПКА "
+                          "или --list-models");
      }},
 };
 
@@ -216,16 +217,15 @@ Outcome<> checkNumbers(const CurveSettings& curve, const NumberOrigins& origins)
             continue;
         const QString own = QString::fromLatin1(setting.option);
         const QString option = origins.option[i].isEmpty() ? own : origins.option[i];
-        const QString problem = tooMany ? QStringLiteral("больше %1").arg(qint64(maxStepCount))
-                                        : QStringLiteral("не конечное число");
+        const QString problem = tooMany ? Words::tr("больше %1").arg(qint64(maxStepCount))
+                                        : Words::tr("не конечное число");
         if (origins.source[i].isEmpty())
-            return refusal(
-                option, QStringLiteral("%1: %2 %3 %4")
-                            .arg(option, QString::fromUtf8(setting.what), quoted(text), problem));
-        return refusal(option,
-                       QStringLiteral("%1: в %2 %3 %4 %5; задайте его параметром %6 после %1")
-                           .arg(option, origins.source[i], QString::fromUtf8(setting.what),
-                                quoted(text), problem, own));
+            return refusal(option,
+                           QStringLiteral("%1: %2 %3 %4")
+                               .arg(option, Words::tr(setting.what), quoted(text), problem));
+        return refusal(option, Words::tr("%1: в %2 %3 %4 %5; задайте его параметром %6 после %1")
+                                   .arg(option, origins.source[i], Words::tr(setting.what),
+                                        quoted(text), problem, own));
     }
     return Done{};
 }

@@ -4,6 +4,7 @@
 #include "curve/Failure.h"
 #include "curve/PlotSettings.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -16,15 +17,16 @@ struct RenderOptions;
 struct NumberSetting {
     QString CurveSettings::*text;
     const char* option;
-    const char* what; // what the number is, in the messages
+    const char* what; // what the number is, in the messages (Words::tr() translates it)
 };
 
 inline const std::array<NumberSetting, 5> numberSettings{{
-    {&CurveSettings::paramStep, "--step", "шаг"},
-    {&CurveSettings::scaleNumerator, "--scale", "масштаб"},
-    {&CurveSettings::scaleDenominator, "--scale", "масштаб"},
-    {&CurveSettings::circleRadius, "--circle-radius", "радиус окружностей"},
-    {&CurveSettings::stepCount, "--steps", "число шагов"},
+    {&CurveSettings::paramStep, "--step", QT_TRANSLATE_NOOP("Words", "шаг")},
+    {&CurveSettings::scaleNumerator, "--scale", QT_TRANSLATE_NOOP("Words", "масштаб")},
+    {&CurveSettings::scaleDenominator, "--scale", QT_TRANSLATE_NOOP("Words", "масштаб")},
+    {&CurveSettings::circleRadius, "--circle-radius",
+     QT_TRANSLATE_NOOP("Words", "радиус окружностей")},
+    {&CurveSettings::stepCount, "--steps", QT_TRANSLATE_NOOP("Words", "число шагов")},
 }};
 
 // Where each of those texts last came from: the option that set it, and what it read them

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/OptionParser.h"
 
+#include "curve/Words.h"
 #include "renderer/OptionSuggestion.h"
 #include "renderer/OptionWords.h"
 
@@ -13,13 +14,14 @@ namespace {
 // Why an option's name is not among the options.
 Failure unknownOption(const QString& argument, const QString& name) {
     if (!argument.startsWith(u'-'))
-        return refusal(argument, QStringLiteral("Лишний аргумент %1: картинку записывает -o ФАЙЛ")
-                                     .arg(quoted(argument)));
-    if (const std::optional<QString> nearest = nearestOption(name, optionNames()))
         return refusal(
-            name, QStringLiteral("%1: нет такого параметра; может быть, %2?").arg(name, *nearest));
-    return refusal(name, QStringLiteral("%1: нет такого параметра; список параметров: "
-                                        "vyuneta-render --help")
+            argument,
+            Words::tr("лишний аргумент %1: картинку записывает -o ФАЙЛ").arg(quoted(argument)));
+    if (const std::optional<QString> nearest = nearestOption(name, optionNames()))
+        return refusal(name,
+                       Words::tr("%1: нет такого параметра; может быть, %2?").arg(name, *nearest));
+    return refusal(name, Words::tr("%1: нет такого параметра; список параметров: "
+                                   "vyuneta-render --help")
                              .arg(name));
 }
 
@@ -36,8 +38,8 @@ Outcome<std::vector<ReadOption>> readOptionWords(const QStringList& arguments) {
             continue;
         }
         if (optionsEnded)
-            return refusal(argument, QStringLiteral("Лишний аргумент %1 после «--»: картинку "
-                                                    "записывает -o ФАЙЛ")
+            return refusal(argument, Words::tr("лишний аргумент %1 после «--»: картинку "
+                                               "записывает -o ФАЙЛ")
                                          .arg(quoted(argument)));
         QString name = argument;
         std::optional<QString> value;
@@ -51,12 +53,11 @@ Outcome<std::vector<ReadOption>> readOptionWords(const QStringList& arguments) {
             return unknownOption(argument, name);
         if (entry->valueName.isEmpty()) {
             if (value)
-                return refusal(name, QStringLiteral("Параметр %1 не принимает значения").arg(name));
+                return refusal(name, Words::tr("%1: параметр не принимает значения").arg(name));
         } else if (!value) {
             if (i + 1 >= arguments.size())
-                return refusal(
-                    name,
-                    QStringLiteral("Параметру %1 нужно значение %2").arg(name, entry->valueName));
+                return refusal(name,
+                               Words::tr("%1: нужно значение %2").arg(name, entry->valueName));
             value = arguments[++i];
         }
         result.push_back({entry, name, value.value_or(QString()), {}});

@@ -2,6 +2,7 @@
 #include "renderer/OptionSources.h"
 
 #include "curve/SettingRanges.h"
+#include "curve/Words.h"
 #include "models/ModelSettings.h"
 #include "renderer/ModelSource.h"
 #include "renderer/OptionChecks.h"
@@ -28,7 +29,7 @@ void applyPictureSettings(RenderOptions& o, const PictureSettings& s) {
 }
 
 QString modelOrigin(const QString& name) {
-    return QStringLiteral("модели %1").arg(quoted(name));
+    return Words::tr("модели %1").arg(quoted(name));
 }
 
 // Each returns what it read the settings from, as the messages name it ("модели «Имя»"), or
@@ -67,8 +68,8 @@ Outcome<QString> loadGalleryModel(RenderOptions& o, const QString& option,
 Outcome<QString> loadPicture(RenderOptions& o, const QString& option, const QString& path) {
     // The picture sets the whole sheet, which would drop the curves before it unseen.
     if (!o.earlierCurves.empty())
-        return refusal(option, QStringLiteral("%1: картинка задаёт весь лист со всеми его "
-                                              "кривыми; поставьте %1 перед --then")
+        return refusal(option, Words::tr("%1: картинка задаёт весь лист со всеми его "
+                                         "кривыми; поставьте %1 перед --then")
                                    .arg(option));
     const Outcome<PictureSource> source = readPictureSource(path);
     if (!source)
@@ -76,7 +77,7 @@ Outcome<QString> loadPicture(RenderOptions& o, const QString& option, const QStr
     applyPictureSettings(o, source->settings);
     o.width = std::min(source->size.width(), maxRenderSide);
     o.height = std::min(source->size.height(), maxRenderSide);
-    return QStringLiteral("картинке %1").arg(quoted(QDir::toNativeSeparators(path)));
+    return Words::tr("картинке %1").arg(quoted(QDir::toNativeSeparators(path)));
 }
 
 Outcome<QString> loadSource(RenderOptions& o, const ReadOption& option,

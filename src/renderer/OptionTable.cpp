@@ -2,6 +2,7 @@
 #include "renderer/OptionTable.h"
 
 #include "curve/SettingRanges.h"
+#include "curve/Words.h"
 #include "pictures/PenColours.h"
 #include "pictures/PictureFormats.h"
 #include "renderer/OptionWords.h"
@@ -39,8 +40,8 @@ QString outputHelp() {
     QStringList extensions;
     for (const QString& extension : pictureExtensions())
         extensions.append(u'.' + extension);
-    return QStringLiteral("записать картинку: %1, иначе BMP; «-» — в стандартный вывод (PNG, если "
-                          "--format не называет другой)")
+    return Words::tr("записать картинку: %1, иначе BMP; «-» — в стандартный вывод (PNG, если "
+                     "--format не называет другой)")
         .arg(extensions.join(QStringLiteral(", ")));
 }
 
@@ -50,13 +51,13 @@ template <class F> auto flag(F set) {
 }
 
 Outcome<Assignment> readSize(const QString& option, const QString& text) {
-    const auto wh = parts(option, text, u'x', 2, QStringLiteral("ШИРИНАxВЫСОТА, например 632x429"));
+    const auto wh = parts(option, text, u'x', 2, Words::tr("ШИРИНАxВЫСОТА, например 632x429"));
     if (!wh)
         return wh.failure();
-    const auto w = wholeNumber(option, (*wh)[0], 1, maxRenderSide, QStringLiteral("ширина"));
+    const auto w = wholeNumber(option, (*wh)[0], 1, maxRenderSide, Words::tr("ширина"));
     if (!w)
         return w.failure();
-    const auto h = wholeNumber(option, (*wh)[1], 1, maxRenderSide, QStringLiteral("высота"));
+    const auto h = wholeNumber(option, (*wh)[1], 1, maxRenderSide, Words::tr("высота"));
     if (!h)
         return h.failure();
     return Assignment([w = *w, h = *h](RenderOptions& o) {
@@ -66,8 +67,7 @@ Outcome<Assignment> readSize(const QString& option, const QString& text) {
 }
 
 Outcome<Assignment> readRadii(const QString& option, const QString& text) {
-    const auto abc =
-        parts(option, text, u',', 3, QStringLiteral("три целых числа A,B,C через запятую"));
+    const auto abc = parts(option, text, u',', 3, Words::tr("три целых числа A,B,C через запятую"));
     if (!abc)
         return abc.failure();
     const auto a = wholeNumber(option, (*abc)[0], fixedRadiusRange, QStringLiteral("A"));
@@ -96,7 +96,7 @@ Outcome<Assignment> readPlotNumber(const QString& option, const QString& text,
 }
 
 Outcome<Assignment> readScale(const QString& option, const QString& text) {
-    const auto nd = parts(option, text, u':', 2, QStringLiteral("два числа N:D, например 3:2"));
+    const auto nd = parts(option, text, u':', 2, Words::tr("два числа N:D, например 3:2"));
     if (!nd)
         return nd.failure();
     const auto n = plotNumber(option, (*nd)[0]);
@@ -114,18 +114,18 @@ Outcome<Assignment> readScale(const QString& option, const QString& text) {
 Outcome<Assignment> readStyle(const QString& option, const QString& text) {
     const auto it = styles().find(text);
     if (it == styles().end())
-        return refusal(option, QStringLiteral("%1: ожидается lines, points или circles, а не %2")
+        return refusal(option, Words::tr("%1: ожидается lines, points или circles, а не %2")
                                    .arg(option, quoted(text)));
     return Assignment([style = it->second](RenderOptions& o) { o.curve.drawStyle = style; });
 }
 
 Outcome<Assignment> readVariations(const QString& option, const QString& text) {
     const auto rgb =
-        parts(option, text, u',', 3, QStringLiteral("три положения полос R,G,B через запятую"));
+        parts(option, text, u',', 3, Words::tr("три положения полос R,G,B через запятую"));
     if (!rgb)
         return rgb.failure();
-    const QString names[] = {QStringLiteral("красная полоса"), QStringLiteral("зелёная полоса"),
-                             QStringLiteral("синяя полоса")};
+    const QString names[] = {Words::tr("красная полоса"), Words::tr("зелёная полоса"),
+                             Words::tr("синяя полоса")};
     std::array<int, 3> bars{};
     for (int i = 0; i < 3; ++i) {
         const auto bar = wholeNumber(option, (*rgb)[i], colourBarRange, names[i]);
@@ -143,7 +143,7 @@ Outcome<Assignment> readVariations(const QString& option, const QString& text) {
 template <class Member> auto readWhole(Member member, int low, int high, const char* what) {
     return [member, low, high, what](const QString& option,
                                      const QString& text) -> Outcome<Assignment> {
-        const auto value = wholeNumber(option, text, low, high, QString::fromUtf8(what));
+        const auto value = wholeNumber(option, text, low, high, Words::tr(what));
         if (!value)
             return value.failure();
         return Assignment([member, value = *value](RenderOptions& o) { member(o) = value; });
@@ -161,14 +161,14 @@ Outcome<Assignment> readColour(const QString& option, const QString& text,
 Outcome<Assignment> readFileName(const QString& option, const QString& text,
                                  QString& (*member)(RenderOptions&)) {
     if (text.isEmpty())
-        return refusal(option, QStringLiteral("%1: нужно имя файла").arg(option));
+        return refusal(option, Words::tr("%1: нужно имя файла").arg(option));
     return Assignment([member, text](RenderOptions& o) { member(o) = text; });
 }
 
 Outcome<Assignment> readFormat(const QString& option, const QString& text) {
     const std::optional<PictureFormat> format = pictureFormatNamed(text);
     if (!format)
-        return refusal(option, QStringLiteral("%1: ожидается %2, а не %3")
+        return refusal(option, Words::tr("%1: ожидается %2, а не %3")
                                    .arg(option, listed(pictureFormatWords()), quoted(text)));
     return Assignment([format](RenderOptions& o) { o.format = format; });
 }
@@ -176,7 +176,7 @@ Outcome<Assignment> readFormat(const QString& option, const QString& text) {
 Outcome<Assignment> readGalleryFormat(const QString& option, const QString& text) {
     const QString lower = text.toLower();
     if (!galleryExtensions().contains(lower))
-        return refusal(option, QStringLiteral("%1: ожидается %2, а не %3")
+        return refusal(option, Words::tr("%1: ожидается %2, а не %3")
                                    .arg(option, listed(galleryExtensions()), quoted(text)));
     return Assignment([lower](RenderOptions& o) { o.gallerySuffix = lower; });
 }
@@ -184,8 +184,8 @@ Outcome<Assignment> readGalleryFormat(const QString& option, const QString& text
 Outcome<Assignment> readPaper(const QString& option, const QString& text) {
     const std::optional<Paper> paper = paperNamed(text);
     if (!paper)
-        return refusal(option, QStringLiteral("%1: ожидается A4, A3, Letter или ШxВmm, например "
-                                              "400x300mm, а не %2")
+        return refusal(option, Words::tr("%1: ожидается A4, A3, Letter или ШxВmm, например "
+                                         "400x300mm, а не %2")
                                    .arg(option, quoted(text)));
     return Assignment([paper](RenderOptions& o) { o.vector.paper = paper; });
 }
@@ -223,9 +223,8 @@ Outcome<Value> namedValue(const QString& option, const QString& text,
     QStringList words;
     for (const auto& name : names)
         words.append(name.first);
-    return refusal(
-        option,
-        QStringLiteral("%1: ожидается %2, а не %3").arg(option, listed(words), quoted(text)));
+    return refusal(option,
+                   Words::tr("%1: ожидается %2, а не %3").arg(option, listed(words), quoted(text)));
 }
 
 // A choice among named values of the paper's layout, and that it was made.
@@ -246,7 +245,7 @@ auto readNamed(const std::map<QString, Value>& (*names)(), Value VectorOptions::
 Outcome<Assignment> readPenColours(const QString& option, const QString& text) {
     const QStringList words = text.split(u',');
     if (words.size() > maxPens)
-        return refusal(option, QStringLiteral("%1: перьев не больше %2, а цветов %3")
+        return refusal(option, Words::tr("%1: перьев не больше %2, а цветов %3")
                                    .arg(option)
                                    .arg(maxPens)
                                    .arg(words.size()));
@@ -262,7 +261,7 @@ Outcome<Assignment> readPenColours(const QString& option, const QString& text) {
 
 Outcome<Assignment> readGallery(const QString& option, const QString& dir) {
     if (dir.isEmpty())
-        return refusal(option, QStringLiteral("%1: нужно имя папки").arg(option));
+        return refusal(option, Words::tr("%1: нужно имя папки").arg(option));
     return Assignment([dir](RenderOptions& o) { o.galleryDir = dir; });
 }
 
@@ -284,13 +283,13 @@ const std::map<QString, QString>& shortNames() {
 const std::vector<OptionEntry>& optionEntries() {
     using namespace std::placeholders;
     static const std::vector<OptionEntry> entries{
-        {QStringLiteral("--size"), QStringLiteral("ШxВ"),
-         QStringLiteral("размер картинки в пикселях, ширина и высота от 1 до %1; больший "
-                        "размер не принимается (632x429)")
+        {QStringLiteral("--size"), Words::tr("ШxВ"),
+         Words::tr("размер картинки в пикселях, ширина и высота от 1 до %1; больший "
+                   "размер не принимается (632x429)")
              .arg(maxRenderSide),
          readSize},
         {QStringLiteral("--radii"), QStringLiteral("A,B,C"),
-         QStringLiteral("радиусы: A от %1 до %2, B и C от %3 до %4 (1,0,0)")
+         Words::tr("радиусы: A от %1 до %2, B и C от %3 до %4 (1,0,0)")
              .arg(fixedRadiusRange.minimum)
              .arg(fixedRadiusRange.maximum)
              .arg(rollingRadiusRange.minimum)
@@ -298,49 +297,45 @@ const std::vector<OptionEntry>& optionEntries() {
          readRadii},
         {QStringLiteral("--inside"),
          {},
-         QStringLiteral("круг радиуса B катится внутри неподвижного круга радиуса A, а не "
-                        "снаружи (гипотрохоида)"),
+         Words::tr("круг радиуса B катится внутри неподвижного круга радиуса A, а не "
+                   "снаружи (гипотрохоида)"),
          flag([](RenderOptions& o) { o.curve.rolling = Rolling::Inside; })},
-        {QStringLiteral("--step"), QStringLiteral("S"), QStringLiteral("шаг параметра (0.5)"),
+        {QStringLiteral("--step"), QStringLiteral("S"), Words::tr("шаг параметра (0.5)"),
          std::bind(readPlotNumber, _1, _2, &CurveSettings::paramStep)},
-        {QStringLiteral("--scale"), QStringLiteral("N:D"), QStringLiteral("масштаб (1:1)"),
-         readScale},
+        {QStringLiteral("--scale"), QStringLiteral("N:D"), Words::tr("масштаб (1:1)"), readScale},
         {QStringLiteral("--steps"), QStringLiteral("K"),
-         QStringLiteral("число шагов, как в окне: после начальной точки K+1 шагов; K не больше "
-                        "%1, то есть 2^53 (200)")
+         Words::tr("число шагов, как в окне: после начальной точки K+1 шагов; K не больше "
+                   "%1, то есть 2^53 (200)")
              .arg(qint64(maxStepCount)),
          std::bind(readPlotNumber, _1, _2, &CurveSettings::stepCount)},
-        {QStringLiteral("--style"), QStringLiteral("СТИЛЬ"),
-         QStringLiteral("lines, points или circles: линии, точки или окружности (lines)"),
-         readStyle},
+        {QStringLiteral("--style"), Words::tr("СТИЛЬ"),
+         Words::tr("lines, points или circles: линии, точки или окружности (lines)"), readStyle},
         {QStringLiteral("--circle-radius"), QStringLiteral("R"),
-         QStringLiteral("радиус окружностей в стиле circles (1)"),
+         Words::tr("радиус окружностей в стиле circles (1)"),
          std::bind(readPlotNumber, _1, _2, &CurveSettings::circleRadius)},
         {QStringLiteral("--pen"), QStringLiteral("W"),
-         QStringLiteral("толщина линии, от %1 до %2 (1)")
+         Words::tr("толщина линии, от %1 до %2 (1)")
              .arg(penWidthRange.minimum)
              .arg(penWidthRange.maximum),
          readWhole([](RenderOptions& o) -> int& { return o.penWidth; }, penWidthRange.minimum,
-                   penWidthRange.maximum, "толщина")},
-        {QStringLiteral("--colour"), QStringLiteral("RRGGBB"),
-         QStringLiteral("цвет кривой (000000)"),
+                   penWidthRange.maximum, QT_TRANSLATE_NOOP("Words", "толщина"))},
+        {QStringLiteral("--colour"), QStringLiteral("RRGGBB"), Words::tr("цвет кривой (000000)"),
          std::bind(readColour, _1, _2,
                    [](RenderOptions& o) -> Colour& { return o.curve.curveColour; })},
-        {QStringLiteral("--background"), QStringLiteral("RRGGBB"),
-         QStringLiteral("цвет фона (ffffff)"),
+        {QStringLiteral("--background"), QStringLiteral("RRGGBB"), Words::tr("цвет фона (ffffff)"),
          std::bind(readColour, _1, _2, [](RenderOptions& o) -> Colour& { return o.background; })},
         {QStringLiteral("--transparent"),
          {},
-         QStringLiteral("точки цвета фона прозрачны (PNG, GIF)"),
+         Words::tr("точки цвета фона прозрачны (PNG, GIF)"),
          flag([](RenderOptions& o) {
              o.transparentBackground = true;
              if (!o.gif.transparentIndex)
                  o.gif.transparentIndex = 255;
          })},
         {QStringLiteral("--gif-transparent-index"), QStringLiteral("N"),
-         QStringLiteral("номер прозрачного цвета в палитре GIF, от 0 до 255 (255)"),
+         Words::tr("номер прозрачного цвета в палитре GIF, от 0 до 255 (255)"),
          [](const QString& option, const QString& text) -> Outcome<Assignment> {
-             const auto index = wholeNumber(option, text, 0, 255, QStringLiteral("номер"));
+             const auto index = wholeNumber(option, text, 0, 255, Words::tr("номер"));
              if (!index)
                  return index.failure();
              return Assignment(
@@ -348,31 +343,31 @@ const std::vector<OptionEntry>& optionEntries() {
          }},
         {QStringLiteral("--gif-interlace"),
          {},
-         QStringLiteral("GIF с чередованием строк"),
+         Words::tr("GIF с чередованием строк"),
          flag([](RenderOptions& o) { o.gif.interlaced = true; })},
         {QStringLiteral("--variations"), QStringLiteral("R,G,B"),
-         QStringLiteral("переливы цвета; положения красной, зелёной и синей полос, от %1 до %2")
+         Words::tr("переливы цвета; положения красной, зелёной и синей полос, от %1 до %2")
              .arg(colourBarRange.minimum)
              .arg(colourBarRange.maximum),
          readVariations},
         {QStringLiteral("--print-points"),
          {},
-         QStringLiteral("вывести начальную точку и точку каждого шага, по строке «x y»"),
+         Words::tr("вывести начальную точку и точку каждого шага, по строке «x y»"),
          flag([](RenderOptions& o) { o.printPoints = true; })},
-        {QStringLiteral("--models"), QStringLiteral("ФАЙЛ"),
-         QStringLiteral("файл моделей; он только читается (Vyunet.dat в текущей папке)"),
+        {QStringLiteral("--models"), Words::tr("ФАЙЛ"),
+         Words::tr("файл моделей; он только читается (Vyunet.dat в текущей папке)"),
          std::bind(readFileName, _1, _2,
                    [](RenderOptions& o) -> QString& { return o.modelsPath; })},
-        {QStringLiteral("--model"), QStringLiteral("ИМЯ"),
-         QStringLiteral("нарисовать модель из файла моделей, как окно при её выборе в списке; "
-                        "параметры после --model меняют её настройки"),
+        {QStringLiteral("--model"), Words::tr("ИМЯ"),
+         Words::tr("нарисовать модель из файла моделей, как окно при её выборе в списке; "
+                   "параметры после --model меняют её настройки"),
          readSourceName, SettingsSource::Model},
         {QStringLiteral("--then"),
          {},
-         QStringLiteral("начать следующую кривую того же листа: она рисуется поверх прежних, "
-                        "как в окне с «Рисовать поверх», и берёт параметры кривой (радиусы, "
-                        "--inside, шаг, масштаб, стиль, перо, цвет, --model) заново; размер, фон "
-                        "и вывод у листа общие"),
+         Words::tr("начать следующую кривую того же листа: она рисуется поверх прежних, "
+                   "как в окне с «Рисовать поверх», и берёт параметры кривой (радиусы, "
+                   "--inside, шаг, масштаб, стиль, перо, цвет, --model) заново; размер, фон "
+                   "и вывод у листа общие"),
          flag([](RenderOptions& o) {
              o.earlierCurves.push_back({o.curve, o.penWidth});
              o.curve = CurveSettings{};
@@ -380,86 +375,85 @@ const std::vector<OptionEntry>& optionEntries() {
          })},
         {QStringLiteral("--list-models"),
          {},
-         QStringLiteral("вывести названия моделей, по одному в строке"),
+         Words::tr("вывести названия моделей, по одному в строке"),
          flag([](RenderOptions& o) { o.listModels = true; })},
-        {QStringLiteral("--gallery"), QStringLiteral("ПАПКА"),
-         QStringLiteral("нарисовать каждую модель в свой файл в папке и лист index.png "
-                        "с уменьшенными картинками и названиями"),
+        {QStringLiteral("--gallery"), Words::tr("ПАПКА"),
+         Words::tr("нарисовать каждую модель в свой файл в папке и лист index.png "
+                   "с уменьшенными картинками и названиями"),
          readGallery, SettingsSource::Gallery},
-        {QStringLiteral("--gallery-format"), QStringLiteral("ТИП"),
-         QStringLiteral("формат картинок галереи: %1 (png)").arg(listed(galleryExtensions())),
+        {QStringLiteral("--gallery-format"), Words::tr("ТИП"),
+         Words::tr("формат картинок галереи: %1 (png)").arg(listed(galleryExtensions())),
          readGalleryFormat},
         {QStringLiteral("--force"),
          {},
-         QStringLiteral("галерея заменяет прежние обычные файлы с именами своих картинок; "
-                        "по ссылкам она не пишет никогда"),
+         Words::tr("галерея заменяет прежние обычные файлы с именами своих картинок; "
+                   "по ссылкам она не пишет никогда"),
          flag([](RenderOptions& o) { o.force = true; })},
-        {QStringLiteral("--from"), QStringLiteral("КАРТИНКА.png"),
-         QStringLiteral("взять размер и настройки из картинки PNG, записанной программой; "
-                        "параметры после --from меняют их"),
+        {QStringLiteral("--from"), Words::tr("КАРТИНКА.png"),
+         Words::tr("взять размер и настройки из картинки PNG, записанной программой; "
+                   "параметры после --from меняют их"),
          readSourceName, SettingsSource::Picture},
         {QStringLiteral("--animate"), QStringLiteral("N"),
-         QStringLiteral("записать в .gif анимацию из N кадров, от 1 до %1: кадр k показывает "
-                        "рисунок после k/N шагов")
+         Words::tr("записать в .gif анимацию из N кадров, от 1 до %1: кадр k показывает "
+                   "рисунок после k/N шагов")
              .arg(maxFrames),
          readWhole([](RenderOptions& o) -> int& { return o.animationFrames; }, 1, maxFrames,
-                   "число кадров")},
-        {QStringLiteral("--frame-delay"), QStringLiteral("МС"),
-         QStringLiteral("время показа кадра анимации в миллисекундах, от %1 до %2 (40)")
+                   QT_TRANSLATE_NOOP("Words", "число кадров"))},
+        {QStringLiteral("--frame-delay"), Words::tr("МС"),
+         Words::tr("время показа кадра анимации в миллисекундах, от %1 до %2 (40)")
              .arg(shortestFrame)
              .arg(longestFrame),
          readWhole([](RenderOptions& o) -> int& { return o.frameDelay; }, shortestFrame,
-                   longestFrame, "время")},
+                   longestFrame, QT_TRANSLATE_NOOP("Words", "время"))},
         {QStringLiteral("--quiet"),
          {},
-         QStringLiteral("не показывать ход долгого рисования в терминале"),
+         Words::tr("не показывать ход долгого рисования в терминале"),
          flag([](RenderOptions& o) { o.quiet = true; })},
-        {QStringLiteral("-o"), QStringLiteral("ФАЙЛ"), outputHelp(),
+        {QStringLiteral("-o"), Words::tr("ФАЙЛ"), outputHelp(),
          std::bind(readFileName, _1, _2,
                    [](RenderOptions& o) -> QString& { return o.outputPath; })},
-        {QStringLiteral("--format"), QStringLiteral("ФОРМАТ"),
-         QStringLiteral("%1, что бы ни стояло в имени файла").arg(listed(pictureFormatWords())),
+        {QStringLiteral("--format"), Words::tr("ФОРМАТ"),
+         Words::tr("%1, что бы ни стояло в имени файла").arg(listed(pictureFormatWords())),
          readFormat},
         {QStringLiteral("--pens"), QStringLiteral("N"),
-         QStringLiteral(
-             "для плоттера: свести цвета к N перьям, от 1 до %1, каждое перо — свой слой "
-             "SVG и свой номер SP в HPGL (%2; в HPGL без --pens — одно перо). Перья — цвета "
-             "самого рисунка, заметные на фоне: контраст с фоном не меньше %3:1, как его "
-             "считают правила доступности веба (WCAG) по относительной яркости; где такого "
-             "цвета нет, перо — самый контрастный цвет. Каждый цвет рисует ближайшее перо")
+         Words::tr("для плоттера: свести цвета к N перьям, от 1 до %1, каждое перо — свой слой "
+                   "SVG и свой номер SP в HPGL (%2; в HPGL без --pens — одно перо). Перья — цвета "
+                   "самого рисунка, заметные на фоне: контраст с фоном не меньше %3:1, как его "
+                   "считают правила доступности веба (WCAG) по относительной яркости; где такого "
+                   "цвета нет, перо — самый контрастный цвет. Каждый цвет рисует ближайшее перо")
              .arg(maxPens)
              .arg(plotterFormats())
              .arg(visibleContrast),
          readWhole([](RenderOptions& o) -> int& { return o.vector.pens; }, 1, maxPens,
-                   "число перьев")},
-        {QStringLiteral("--paper"), QStringLiteral("ЛИСТ"),
-         QStringLiteral("лист A4, A3, Letter или ШxВmm: рисунок вписан в него с полями, по центру "
-                        "(%1; без него — 96 точек на дюйм)")
+                   QT_TRANSLATE_NOOP("Words", "число перьев"))},
+        {QStringLiteral("--paper"), Words::tr("ЛИСТ"),
+         Words::tr("лист A4, A3, Letter или ШxВmm: рисунок вписан в него с полями, по центру "
+                   "(%1; без него — 96 точек на дюйм)")
              .arg(plotterFormats()),
          readPaper},
-        {QStringLiteral("--margin"), QStringLiteral("ММ"),
-         QStringLiteral("поля листа --paper в миллиметрах (10)"), readMargin},
-        {QStringLiteral("--pen-colours"), QStringLiteral("RRGGBB,…"),
-         QStringLiteral("цвета перьев плоттера по их номерам, от 1 до %1 через запятую: каждый "
-                        "цвет рисунка рисует ближайшее из них (%2)")
+        {QStringLiteral("--margin"), Words::tr("ММ"),
+         Words::tr("поля листа --paper в миллиметрах (10)"), readMargin},
+        {QStringLiteral("--pen-colours"), Words::tr("RRGGBB,…"),
+         Words::tr("цвета перьев плоттера по их номерам, от 1 до %1 через запятую: каждый "
+                   "цвет рисунка рисует ближайшее из них (%2)")
              .arg(maxPens)
              .arg(plotterFormats()),
          readPenColours},
-        {QStringLiteral("--fit"), QStringLiteral("ЧТО"),
-         QStringLiteral("что вписать в поля листа --paper: drawing — сам рисунок, его края "
-                        "по крайним линиям, canvas — всю картинку с пустым местом (drawing)"),
+        {QStringLiteral("--fit"), Words::tr("ЧТО"),
+         Words::tr("что вписать в поля листа --paper: drawing — сам рисунок, его края "
+                   "по крайним линиям, canvas — всю картинку с пустым местом (drawing)"),
          readNamed(fits, &VectorOptions::fit, &RenderOptions::fitGiven)},
-        {QStringLiteral("--orientation"), QStringLiteral("КАК"),
-         QStringLiteral("как лежит лист --paper: portrait — книжный, landscape — альбомный, "
-                        "auto — как то, что в него вписано (auto); записано в файле"),
+        {QStringLiteral("--orientation"), Words::tr("КАК"),
+         Words::tr("как лежит лист --paper: portrait — книжный, landscape — альбомный, "
+                   "auto — как то, что в него вписано (auto); записано в файле"),
          readNamed(orientations, &VectorOptions::orientation, &RenderOptions::orientationGiven)},
         {QStringLiteral("--help"),
          {},
-         QStringLiteral("показать этот список"),
+         Words::tr("показать этот список"),
          flag([](RenderOptions& o) { o.help = true; })},
         {QStringLiteral("--version"),
          {},
-         QStringLiteral("показать название и версию программы"),
+         Words::tr("показать название и версию программы"),
          flag([](RenderOptions& o) { o.version = true; })},
     };
     return entries;

@@ -15,7 +15,7 @@
 
 namespace vyuneta {
 
-// «text», as the messages quote what the user wrote.
+// «text», as the messages quote what the user wrote, in the marks of the reader's language.
 QString quoted(const QString& text);
 
 // "a, b или c".

@@ -2,6 +2,7 @@
 #include "renderer/PictureSource.h"
 
 #include "curve/SettingRanges.h"
+#include "curve/Words.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 
@@ -27,12 +28,12 @@ constexpr int largestPictureMegabytes =
 QString openFailure(int error) {
     switch (error) {
     case ENOENT:
-        return QStringLiteral("нет такого файла");
+        return Words::tr("нет такого файла");
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет прав на чтение файла");
+        return Words::tr("нет прав на чтение файла");
     case EISDIR:
-        return QStringLiteral("это папка, а не файл");
+        return Words::tr("это папка, а не файл");
     default:
         return fileFailureReason(error);
     }
@@ -41,13 +42,13 @@ QString openFailure(int error) {
 QString readerFailure(const QImageReader& reader) {
     switch (reader.error()) {
     case QImageReader::DeviceError:
-        return QStringLiteral("ошибка чтения: диск не отдал данные");
+        return Words::tr("ошибка чтения: диск не отдал данные");
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("это не картинка PNG");
+        return Words::tr("это не картинка PNG");
     case QImageReader::InvalidDataError:
-        return QStringLiteral("данные картинки повреждены или не дописаны");
+        return Words::tr("данные картинки повреждены или не дописаны");
     default:
-        return QStringLiteral("данные картинки не читаются");
+        return Words::tr("данные картинки не читаются");
     }
 }
 
@@ -116,7 +117,7 @@ Outcome<PictureSource> readPictureSource(const QString& path) {
     if (S_ISDIR(status.st_mode))
         return failed(openFailure(EISDIR));
     if (!S_ISREG(status.st_mode))
-        return failed(QStringLiteral("это не обычный файл (канал или устройство)"));
+        return failed(Words::tr("это не обычный файл (канал или устройство)"));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return failed(openFailure(errno));
@@ -124,20 +125,20 @@ Outcome<PictureSource> readPictureSource(const QString& path) {
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failed(QStringLiteral("файл сменился во время чтения; попробуйте ещё раз"));
+        return failed(Words::tr("файл сменился во время чтения; попробуйте ещё раз"));
     }
 
     const QuietReader quiet;
     QImageReader reader(&file, "png");
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid())
-        return failed(QStringLiteral("это не картинка PNG"));
+        return failed(Words::tr("это не картинка PNG"));
     const QString text = reader.text(QString::fromLatin1(pictureSettingsKey));
     if (text.isEmpty())
-        return refused(QStringLiteral("в картинке «%1» нет настроек рисунка").arg(shown));
+        return refused(Words::tr("в картинке «%1» нет настроек рисунка").arg(shown));
     const Outcome<PictureSettings> read = pictureSettingsFromText(text);
     if (!read)
-        return refused(QStringLiteral("в настройках картинки «%1» не читается строка «%2»")
+        return refused(Words::tr("в настройках картинки «%1» не читается строка «%2»")
                            .arg(shown, read.failure().subject));
     // A picture of 16 bits to the channel takes twice the memory as it is read: one that would
     // pass the bound is named for what it is rather than taken for a damaged file.
@@ -146,9 +147,9 @@ Outcome<PictureSource> readPictureSource(const QString& path) {
                       format == QImage::Format_RGBA64_Premultiplied;
     constexpr qint64 readableBytes = qint64{largestPictureMegabytes + 1} << 20;
     if (deep && qint64{size.width()} * size.height() * 8 > readableBytes) {
-        return refused(QStringLiteral("картинка «%1» %2x%3 — PNG с 16 битами на канал; такие "
-                                      "--from читает до %4 мегапикселей, а 8-битные, какие пишет "
-                                      "программа, до %5x%5")
+        return refused(Words::tr("картинка «%1» %2x%3 — PNG с 16 битами на канал; такие "
+                                 "--from читает до %4 мегапикселей, а 8-битные, какие пишет "
+                                 "программа, до %5x%5")
                            .arg(shown)
                            .arg(size.width())
                            .arg(size.height())
@@ -162,7 +163,7 @@ Outcome<PictureSource> readPictureSource(const QString& path) {
     }
     if (picture.isNull())
         return refused(
-            QStringLiteral("картинка «%1» не читается: %2").arg(shown, readerFailure(reader)));
+            Words::tr("картинка «%1» не читается: %2").arg(shown, readerFailure(reader)));
     return PictureSource{*read, size};
 }
 

@@ -2,6 +2,7 @@
 #include "renderer/Progress.h"
 
 #include "curve/Clock.h"
+#include "curve/Words.h"
 
 #include <QString>
 
@@ -16,10 +17,10 @@ namespace {
 QString timeText(double seconds) {
     const long whole = std::lround(std::ceil(seconds));
     if (whole < 60)
-        return QStringLiteral("%1 с").arg(whole);
+        return Words::tr("%1 с").arg(whole);
     if (whole < 3600)
-        return QStringLiteral("%1 мин %2 с").arg(whole / 60).arg(whole % 60);
-    return QStringLiteral("%1 ч %2 мин").arg(whole / 3600).arg(whole / 60 % 60);
+        return Words::tr("%1 мин %2 с").arg(whole / 60).arg(whole % 60);
+    return Words::tr("%1 ч %2 мин").arg(whole / 3600).arg(whole / 60 % 60);
 }
 
 } // namespace
@@ -52,7 +53,7 @@ void Progress::update(double done) {
         !(done > 0))
         return;
     const double left = elapsed * (1 - done) / done;
-    const QString text = QStringLiteral("vyuneta-render: %1%, осталось %2")
+    const QString text = Words::tr("vyuneta-render: %1%, осталось %2")
                              .arg(static_cast<int>(std::floor(done * 100)), 3)
                              .arg(timeText(left));
     const QString line = lines ? text + u'\n' : u'\r' + text + QStringLiteral("\033[K");

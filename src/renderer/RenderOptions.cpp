@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renderer/RenderOptions.h"
 
+#include "curve/Words.h"
 #include "renderer/OptionWords.h"
 
 #include <QFileInfo>
@@ -31,9 +32,9 @@ std::optional<QString> outputFormatNote(const RenderOptions& options) {
     if (suffix.compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     if (suffix.isEmpty())
-        return QStringLiteral("у имени %1 нет расширения: записан BMP")
+        return Words::tr("у имени %1 нет расширения: записан BMP")
             .arg(quoted(QFileInfo(options.outputPath).fileName()));
-    return QStringLiteral("расширение %1 не знакомо: записан BMP").arg(quoted(u'.' + suffix));
+    return Words::tr("расширение %1 не знакомо: записан BMP").arg(quoted(u'.' + suffix));
 }
 
 } // namespace vyuneta

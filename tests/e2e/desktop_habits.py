@@ -61,25 +61,29 @@ class Habits:
     def popup_shows_a_drawing_per_entry(self):
         s = self.s
 
-        def shot(rect):
-            time.sleep(0.8)  # the pictures are drawn beside the event loop: a moment
-            return rect, s.screen("model-list-popup")
+        def inked(rect):
+            """Dark pixels in the picture's part of each entry, above its name line, once every
+            entry has some: the pictures are drawn beside the event loop."""
+            left, top, width, height = rect
+            entry = height / len(MODELS)
+            picture = s.screen("model-list-popup")
+            counts = []
+            for i in range(len(MODELS)):
+                area = picture.crop(left + 2, int(top + i * entry) + 2, width - 4,
+                                    int(entry * 0.7))
+                counts.append(sum(1 for j in range(0, len(area.rgb), 3)
+                                  if sum(area.rgb[j:j + 3]) < 300))
+            return counts if min(counts) >= 20 else None
 
-        (left, top, width, height), picture = self.look_at_the_list(shot)
-        entry = height / len(MODELS)
-        inked = []
-        for i in range(len(MODELS)):
-            # The picture's part of the entry, above its name line.
-            y0 = int(top + i * entry) + 2
-            area = picture.crop(left + 2, y0, width - 4, int(entry * 0.7))
-            dark = sum(1 for j in range(0, len(area.rgb), 3) if sum(area.rgb[j:j + 3]) < 300)
-            inked.append(dark)
+        def look(rect):
+            return rect, s.poll("a drawing in every entry of the model list",
+                                lambda: inked(rect))
+
+        (left, top, width, height), counts = self.look_at_the_list(look)
         s.note(f"popup {width}x{height} at +{left}+{top}; dark pixels in each entry's picture: "
-               f"{inked}")
-        if min(inked) < 20:
-            raise rw.Failure(f"an entry of the model list shows no drawing: {inked}")
-        rw_width = self.run.control_rect("Text8")[2]
-        if width < rw_width:
+               f"{counts}")
+        box_width = self.run.control_rect("Text8")[2]
+        if width < box_width:
             raise rw.Failure(f"the popup is {width} pixels wide, narrower than the list's box")
 
     # -- Ctrl+S, the chooser's memory and Ctrl+C ---------------------------------------------
@@ -111,15 +115,18 @@ class Habits:
             raise rw.Failure("the second chooser did not open in the first one's folder")
         s.note("the second chooser opened in pictures/ on PNG: \"again\" became pictures/again.png")
 
-        self.key("ctrl+c")
-
         def clipboard(target):
             result = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"],
                                     env=s.env, capture_output=True, timeout=rw.STEP_TIMEOUT)
             return result.stdout if result.returncode == 0 else None
 
-        targets = s.poll("the clipboard offers the picture",
-                         lambda: clipboard("TARGETS")).decode().split()
+        def copied():
+            # Ctrl+C does nothing while a picture is still being written: pressed again then.
+            self.key("ctrl+c")
+            time.sleep(0.2)
+            return clipboard("TARGETS")
+
+        targets = s.poll("the clipboard offers the picture", copied).decode().split()
         for needed in ("image/png", "image/svg+xml"):
             if needed not in targets:
                 raise rw.Failure(f"the clipboard has no {needed}: {targets}")

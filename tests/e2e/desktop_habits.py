@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Works the desktop habits of the real vyuneta program under openbox, as a person would.
 
-In Xvfb under openbox, with a model file of five models: the model list's popup shows a drawing
+In Xvfb under openbox (or matchbox, --window-manager), with a model file of five models: the model list's popup shows a drawing
 above each name; Ctrl+S opens the picture chooser, a PNG is saved into a folder of its own, and
 the next Ctrl+S opens in that folder on that type (a bare name lands there as PNG); Ctrl+C puts
 the picture on the clipboard, whose image/png (read with xclip) has exactly the saved PNG's
@@ -255,13 +255,16 @@ def main():
                         help="folder for the screenshots and logs of a failed run")
     parser.add_argument("--keep-screenshots", action="store_true",
                         help="keep every screenshot in the artifacts folder, also when passing")
+    parser.add_argument("--window-manager", choices=("openbox", "matchbox"), default="openbox",
+                        help="the window manager to run under")
     options = parser.parse_args()
-    missing = [tool for tool in ("openbox", "xclip", "convert") if not shutil.which(tool)]
+    manager = "openbox" if options.window_manager == "openbox" else "matchbox-window-manager"
+    missing = [tool for tool in (manager, "xclip", "convert") if not shutil.which(tool)]
     if missing:
         print(f"SKIPPED: the desktop habits' test needs {' '.join(missing)}", flush=True)
         return rw.SKIP
     return rw.run_in_x(options, "the desktop habits' test", "vyuneta-habits-", MODELS, all_steps,
-                       window_manager="openbox")
+                       window_manager=options.window_manager)
 
 
 if __name__ == "__main__":

@@ -140,6 +140,29 @@ void reverseDots(EngineWorker& w, PartJob& job, std::int64_t b, std::int64_t n) 
     }
 }
 
+// One colour: the shapes of the count steps listed in w.unseen that the shared table does not
+// hold, each drawn as the part's strategy draws it.
+void drawUnseen(EngineWorker& w, PartJob& job, std::size_t count) {
+    const bool alone = job.plan.strategy == PartStrategy::Alone;
+    const UnionPixel shared{w.settledPixels(), job.canvas.pixels, job.canvas.stride, job.pixel};
+    const PlainPixel plain{job.canvas.pixels, job.canvas.stride, job.pixel};
+    std::size_t entered = 0;
+    job.shapes->enter();
+    for (std::size_t e = 0; e < count; ++e) {
+        const std::int64_t i = w.unseen[e];
+        if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
+            job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
+        if (!skip(w, job, i, 0, entered)) {
+            if (alone)
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plain);
+            else
+                drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
+        }
+        noteSeen(w, i);
+    }
+    job.shapes->leave(entered);
+}
+
 // Steps first..end - 1 of the part (numbered from 0) in order: in the one colour, or in varying
 // colours each over the steps before.
 void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t end,
@@ -180,21 +203,7 @@ void forwardTask(EngineWorker& w, PartJob& job, std::int64_t first, std::int64_t
             continue;
         }
         const std::size_t count = unseenSteps(w, job, n);
-        std::size_t entered = 0;
-        job.shapes->enter();
-        for (std::size_t e = 0; e < count; ++e) {
-            const std::int64_t i = w.unseen[e];
-            if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
-                job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
-            if (!skip(w, job, i, 0, entered)) {
-                if (alone)
-                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plain);
-                else
-                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
-            }
-            noteSeen(w, i);
-        }
-        job.shapes->leave(entered);
+        drawUnseen(w, job, count);
         if (heartbeat)
             (*heartbeat)();
         if (job.stopRequested())
@@ -209,9 +218,6 @@ void phaseTask(EngineWorker& w, PartJob& job, std::int64_t task,
                const std::function<void()>* heartbeat) {
     const std::int64_t m = job.plan.phaseSteps;
     const auto [offset, width, firstRow, endRow] = phaseColumn(job.plan, job.count, task);
-    const bool alone = job.plan.strategy == PartStrategy::Alone;
-    const UnionPixel shared{w.settledPixels(), job.canvas.pixels, job.canvas.stride, job.pixel};
-    const PlainPixel plain{job.canvas.pixels, job.canvas.stride, job.pixel};
     // Each block from its own exact t: within a spacing of t's doubles the jump of a row is
     // one multiplication.
     double t =
@@ -227,21 +233,7 @@ void phaseTask(EngineWorker& w, PartJob& job, std::int64_t task,
             startAtPen(w, job);
         // The row above had n steps at least: only the last row is shorter.
         const std::size_t count = unseenSteps(w, job, n, above ? w.keysAbove.data() : nullptr);
-        std::size_t entered = 0;
-        job.shapes->enter();
-        for (std::size_t e = 0; e < count; ++e) {
-            const std::int64_t i = w.unseen[e];
-            if (e + lookAhead < count && w.keys[w.unseen[e + lookAhead]] != 0)
-                job.shapes->prefetch(w.keys[w.unseen[e + lookAhead]]);
-            if (!skip(w, job, i, 0, entered)) {
-                if (alone)
-                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], plain);
-                else
-                    drawShape(job, w.x[i - 1], w.y[i - 1], w.x[i], w.y[i], shared);
-            }
-            noteSeen(w, i);
-        }
-        job.shapes->leave(entered);
+        drawUnseen(w, job, count);
         w.keys.swap(w.keysAbove);
         above = true;
         if (row + 1 < endRow)

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <thread>
+
 using namespace vyuneta;
 
 namespace {
@@ -39,6 +41,7 @@ class TestModelPreviews : public QObject {
 private slots:
     void pictureShowsTheWholeCurveInItsSquare_data();
     void pictureShowsTheWholeCurveInItsSquare();
+    void pictureIsTheSameWhateverWasDrawnBefore();
     void keyIsTheSettingsThatDrawThePicture();
     void entriesGetTheirPicturesOncePerSettings();
     void entriesKeepTheListsWidth();
@@ -71,6 +74,18 @@ void TestModelPreviews::pictureShowsTheWholeCurveInItsSquare() {
                             .arg(box.y())
                             .arg(box.width())
                             .arg(box.height())));
+}
+
+void TestModelPreviews::pictureIsTheSameWhateverWasDrawnBefore() {
+    const ModelRow a = model("a", "100", "30", "80"), b = model("b", "100", "30", "79");
+    const QImage first = drawModelPreview(a);
+    // A curve of nearly every same segment, and a larger picture, in between.
+    drawModelPreview(b);
+    drawModelPreview(a, 96);
+    QCOMPARE(drawModelPreview(a), first);
+    QImage elsewhere;
+    std::thread([&] { elsewhere = drawModelPreview(a); }).join();
+    QCOMPARE(elsewhere, first);
 }
 
 void TestModelPreviews::keyIsTheSettingsThatDrawThePicture() {

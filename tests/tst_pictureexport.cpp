@@ -41,6 +41,12 @@ QByteArray formatOf(const QString& path) {
     return QImageReader::imageFormat(path);
 }
 
+// A file in the way of a picture to be saved.
+bool writeOlderPicture(const QString& path) {
+    QFile old(path);
+    return old.open(QIODevice::WriteOnly) && old.write("an older picture") > 0;
+}
+
 int dotsPerMetre(int dpi) {
     return qRound(dpi / 0.0254);
 }
@@ -264,10 +270,7 @@ void TestPictureExport::existingFileReplacedOnlyAfterYes() {
     QFETCH(bool, yes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("an older picture");
-    old.close();
+    QVERIFY(writeOlderPicture(path));
     dialogs_.saveFiles.push_back(dir.filePath(typed));
     dialogs_.saveFilters.push_back(2); // the bitmap entry
     dialogs_.yesNo.push_back(yes);
@@ -301,10 +304,7 @@ void TestPictureExport::failedWriteSaysWhyAndLeavesNothing() {
 void TestPictureExport::answeringNoToReplaceClosedTheChooser() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.bmp"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("an older picture");
-    old.close();
+    QVERIFY(writeOlderPicture(path));
     dialogs_.saveFiles = {dir.filePath(QStringLiteral("old")),
                           dir.filePath(QStringLiteral("new.bmp"))};
     dialogs_.saveFilters = {2, 2}; // the bitmap entry
@@ -325,8 +325,10 @@ void TestPictureExport::nextChooserOpensOnTheFolderAndTypeChosenLast_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("filter");
     QTest::addColumn<int>("nextFilter");
-    QTest::newRow("PNG chosen") << "a" << 4 << 4;
-    QTest::newRow("GIF chosen, name with another extension") << "a.png" << 1 << 1;
+    QTest::newRow("PNG chosen, no extension typed") << "a" << 4 << 4;
+    QTest::newRow("GIF left chosen, a PNG named: PNG") << "a.png" << 1 << 4;
+    QTest::newRow("an extension in any case") << "a.SVG" << 0 << 5;
+    QTest::newRow("an extension not in the list: the type chosen") << "a.tiff" << 6 << 6;
     QTest::newRow("first entry chosen") << "a.jpg" << 0 << 0;
 }
 

@@ -3,8 +3,11 @@
 #include "DisplayWatch.h"
 #include "curve/Clock.h"
 #include "files/QtFileAccess.h"
+#include "platform/QtClipboard.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtInstalledManual.h"
 #include "platform/QtPrinter.h"
+#include "platform/QtUserSettings.h"
 #include "platform/TerminationSignals.h"
 #include "ui/MainWindow.h"
 
@@ -57,7 +60,11 @@ int main(int argc, char* argv[]) {
     vyuneta::QtDialogs dialogs;
     vyuneta::QtPrinter printer;
     vyuneta::QtFileAccess files;
-    vyuneta::MainWindow window(vyuneta::Services{dialogs, clock, printer, files});
+    vyuneta::QtClipboard clipboard;
+    vyuneta::QtUserSettings settings;
+    vyuneta::QtInstalledManual manual;
+    vyuneta::MainWindow window(
+        vyuneta::Services{dialogs, clock, printer, files, &clipboard, &settings, &manual});
     dialogs.setParent(&window);
     window.setPlotStopFlag(&vyuneta::TerminationSignals::requested());
     window.showMaximized();

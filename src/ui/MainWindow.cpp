@@ -9,10 +9,14 @@
 #include "ui/AccessibleNames.h"
 #include "ui/Canvas.h"
 #include "ui/ColourSwatch.h"
+#include "ui/EditHistory.h"
+#include "ui/HelpWindow.h"
 #include "ui/ModelCommands.h"
+#include "ui/ModelPreviews.h"
 #include "ui/ModelsAtExit.h"
 #include "ui/PictureExport.h"
 #include "ui/PlotActivity.h"
+#include "ui/ShortcutTips.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -68,6 +72,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     resize(restoredClientSize());
     connectReactions();
     models_->loadModelFile(); // the window's load reaction
+    history_->start();
     // Should the display go away, the program ends without a close: the models are written then.
     modelsAtExit_ =
         std::make_unique<ModelsAtExit>([this] { request(WindowState::Request::DisplayLost); });
@@ -150,6 +155,107 @@ void MainWindow::connectReactions() {
     connect(pictureExport_, &PictureExport::savingEnded, this, &MainWindow::saveEnded);
     connect(activity_, &PlotActivity::ended, this, &MainWindow::plotEnded);
     connect(c_.Command1, &QPushButton::clicked, this, [this] { showAboutDialog(this); });
+    connectDesktopHabits();
+}
+
+namespace {
+
+// The same keys on every desktop, whatever its own scheme says.
+QList<QKeySequence> undoKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+}
+QList<QKeySequence> redoKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
+// Lets the undo and redo keys of a text box reach the window's history, which undoes the box's
+// typing first, instead of the box's own.
+class UndoKeysToWindow final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (undoKeys().contains(pressed) || redoKeys().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void MainWindow::connectDesktopHabits() {
+    const auto shortcut = [this](QKeySequence keys, auto reaction) {
+        auto* key = new QShortcut(keys, this);
+        connect(key, &QShortcut::activated, this, reaction);
+        return key;
+    };
+    shortcutTips_ = new ShortcutTips(this);
+    const QKeySequence save(Qt::CTRL | Qt::Key_S), print(Qt::CTRL | Qt::Key_P),
+        draw(Qt::CTRL | Qt::Key_Return);
+    shortcut(save, [this] { c_.Command5->click(); });
+    shortcut(print, [this] { c_.Command6->click(); });
+    shortcut(draw, [this] { c_.Command4->click(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { c_.Command4->click(); });
+    shortcutTips_->show(c_.Command5, save);
+    shortcutTips_->show(c_.Command6, print);
+    shortcutTips_->show(c_.Command4, draw);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_F1), [this] {
+        if (services_.manual)
+            showManual(*services_.manual, this);
+        else
+            showAboutDialog(this);
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+        if (services_.clipboard)
+            pictureExport_->copyPicture(*services_.clipboard);
+    });
+    pictureExport_->setMemory(services_.settings);
+
+    history_ = std::make_unique<EditHistory>(EditHooks{
+        [this] { return captureControls(c_); },
+        [this](const ControlState& state) {
+            restoreControls(state, c_);
+            // The background follows Picture2 only where a reaction set it from there.
+            look_.backColor = c_.Picture2->colour();
+            passLook();
+        },
+        [this] { ris(); }, [this](int i, const ModelRow& m) { models_->insertModel(i, m); },
+        [this](int i) { models_->removeModel(i); }});
+    for (const QKeySequence& keys : undoKeys())
+        shortcut(keys, [this] { history_->undo(); });
+    for (const QKeySequence& keys : redoKeys())
+        shortcut(keys, [this] { history_->redo(); });
+    auto* undoKeys = new UndoKeysToWindow(this);
+    for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
+        box->installEventFilter(undoKeys);
+    for (QScrollBar* bar :
+         {c_.Slider1, c_.Slider2, c_.Slider3, c_.HScroll1[0], c_.HScroll1[1], c_.HScroll1[2]}) {
+        connect(bar, &QScrollBar::sliderPressed, this, [this] { history_->beginDrag(); });
+        connect(bar, &QScrollBar::sliderReleased, this, [this] { history_->endDrag(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] { history_->noteChange(); });
+    }
+    connect(c_.styleGroup, &QButtonGroup::idToggled, this, [this] { history_->noteChange(); });
+    connect(c_.colourModeGroup, &QButtonGroup::idToggled, this, [this] { history_->noteChange(); });
+    connect(c_.Check1, &QCheckBox::toggled, this, [this] { history_->noteChange(); });
+    for (QAction* option : {c_.insideAction, c_.overAction})
+        connect(option, &QAction::toggled, this, [this] { history_->noteChange(); });
+    models_->setChangeListener([this](const ModelCommands::Change& change) {
+        if (change.saved)
+            history_->modelSaved(change.index, change.model);
+        else
+            history_->modelDeleted(change.index, change.model, change.pickedBefore);
+    });
+
+    c_.Combo1->setItemDelegate(new ModelListDelegate(c_.Combo1->itemDelegate(), c_.Combo1));
+    previews_ = new ModelPreviews(
+        c_.Combo1, [this](int i) { return models_->table().row(i); }, this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -246,6 +352,8 @@ void MainWindow::ris() {
 }
 
 void MainWindow::startPlot() {
+    // What the user changed since the last step, read by this plot, is a step undone by a plot.
+    history_->notePlot();
     if (canvas_->surface().Image().size() != size())
         canvas_->resizeSurface(size());
     passLook();

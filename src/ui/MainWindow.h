@@ -17,7 +17,10 @@
 namespace vyuneta {
 
 class Canvas;
+class EditHistory;
 class ImageSurface;
+class ModelPreviews;
+class ShortcutTips;
 class ModelCommands;
 class ModelsAtExit;
 class ModelTable;
@@ -56,6 +59,11 @@ public:
     // The client size the window has when it is not maximised.
     QSize restoredClientSize() const;
 
+    // Ctrl+Z and Ctrl+Shift+Z: the user's changes, as long as the window lives.
+    EditHistory& history() { return *history_; }
+    // The pictures in the model list.
+    const ModelPreviews& modelPreviews() const { return *previews_; }
+
 signals:
     // After every plot, once it has ended.
     void plotted();
@@ -67,6 +75,8 @@ protected:
 
 private:
     void connectReactions();
+    // The keys of the desktop's habits, the undo history and the model list's pictures.
+    void connectDesktopHabits();
     void layoutSideColumns();
     // Carries out what the state says the request does now.
     WindowState::Answer request(WindowState::Request request);
@@ -100,6 +110,9 @@ private:
     std::unique_ptr<ModelsAtExit> modelsAtExit_;
     PlotActivity* activity_ = nullptr;
     PictureExport* pictureExport_ = nullptr;
+    std::unique_ptr<EditHistory> history_;
+    ModelPreviews* previews_ = nullptr;
+    ShortcutTips* shortcutTips_ = nullptr;
     WindowState state_;
     bool redrawAfterSave_ = false;
     // What the running plot was started with, the sheet's curves it draws first, and what drew

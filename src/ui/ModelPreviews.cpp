@@ -43,7 +43,9 @@ QImage drawModelPreview(const ModelRow& model, int side) {
     const double steps = numberFromText(settings.stepCount);
     if (!(steps <= previewStepBound))
         settings.stepCount = QString::number(previewStepBound);
-    ImageSurface surface;
+    // One surface a thread, kept: a new one's engine takes longer to set up than the picture
+    // takes to draw.
+    thread_local ImageSurface surface;
     surface.setThreadCount(1);
     surface.resize(side, side);
     const SteadyClock clock;
@@ -81,7 +83,7 @@ void ModelPreviews::entriesAdded(int first, int last) {
         waiting_.append(model);
     }
     // The entries of one load, or of one reaction, go in one batch.
-    if (!waiting_.isEmpty() && !startQueued_ && !watcher_.isRunning()) {
+    if (!waiting_.isEmpty() && !startQueued_ && batch_.isEmpty()) {
         startQueued_ = true;
         QMetaObject::invokeMethod(this, &ModelPreviews::startDrawing, Qt::QueuedConnection);
     }
@@ -89,7 +91,7 @@ void ModelPreviews::entriesAdded(int first, int last) {
 
 void ModelPreviews::startDrawing() {
     startQueued_ = false;
-    if (waiting_.isEmpty() || watcher_.isRunning())
+    if (waiting_.isEmpty() || !batch_.isEmpty())
         return;
     batch_ = std::exchange(waiting_, {});
     watcher_.setFuture(QtConcurrent::mapped(
@@ -120,11 +122,13 @@ ModelListDelegate::ModelListDelegate(QAbstractItemDelegate* names, QObject* pare
 
 void ModelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-    // The picture's part takes the selection's colour as the name's does.
+    // The picture's part takes the ground of the name's, the selection's colour included.
     QStyleOptionViewItem pictureOption = option;
     pictureOption.rect.setHeight(previewSide + 2 * previewMargin);
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(pictureOption.rect, option.palette.brush(QPalette::Highlight));
+    painter->fillRect(pictureOption.rect,
+                      option.palette.brush((option.state & QStyle::State_Selected)
+                                               ? QPalette::Highlight
+                                               : QPalette::Window));
     QStyleOptionViewItem nameOption = option;
     nameOption.rect.setTop(pictureOption.rect.bottom() + 1);
     names_->paint(painter, nameOption, index);

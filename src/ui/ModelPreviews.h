@@ -23,7 +23,8 @@ inline constexpr int previewSide = 48;
 inline constexpr int previewStepBound = 20000;
 
 // A small picture of the model's curve: black on white, the whole curve fitted into the square,
-// up to previewStepBound steps of it, drawn by the plot engine on the calling thread alone.
+// up to previewStepBound steps of it, drawn by the plot engine on the calling thread alone, on a
+// surface that the thread keeps for its next pictures.
 QImage drawModelPreview(const ModelRow& model, int side = previewSide);
 
 // What a model's picture depends on: its radii, step and number of steps, not its name or scale.
@@ -41,8 +42,8 @@ public:
     ModelPreviews(QComboBox* list, std::function<ModelRow(int)> modelAt, QObject* parent = nullptr);
     ~ModelPreviews() override;
 
-    // Whether pictures are being drawn.
-    bool drawing() const { return watcher_.isRunning() || !waiting_.isEmpty(); }
+    // Whether pictures asked for are not yet in their entries.
+    bool drawing() const { return startQueued_ || !batch_.isEmpty() || !waiting_.isEmpty(); }
 
 signals:
     // Every picture asked for so far is in its entries.

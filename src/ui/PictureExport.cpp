@@ -119,6 +119,15 @@ SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,
 void rememberChoice(const QString& path, int filter, const QStringList& filters,
                     UserSettings& memory) {
     memory.setValue(folderKey, QFileInfo(path).absolutePath());
+    // The type of the file written, where the list has it: a name typed with its extension
+    // picks the type, whichever entry was left selected.
+    const QString written = QStringLiteral("*.") + QFileInfo(path).suffix().toLower();
+    for (const QString& entry : filters) {
+        if (patternOf(entry) == written) {
+            memory.setValue(typeKey, written);
+            return;
+        }
+    }
     if (filter >= 0 && filter < filters.size())
         memory.setValue(typeKey, patternOf(filters.at(filter)));
 }

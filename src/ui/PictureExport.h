@@ -42,7 +42,8 @@ QString pictureFileTypes();
 // settings keep them; the stored ones where they keep none, or a type no longer offered.
 SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,
                                             const UserSettings& memory);
-// Keeps the folder of the path written and the file type chosen for the next chooser.
+// Keeps the folder of the path written and its file type for the next chooser: the type of its
+// extension where the list has one, else the type chosen in the list.
 void rememberChoice(const QString& path, int filter, const QStringList& filters,
                     UserSettings& memory);
 

@@ -1467,11 +1467,11 @@ def expected_models():
     return model_file_bytes(rows)
 
 
-def run_in_x(options, what, workdir_prefix, models, body):
+def run_in_x(options, what, workdir_prefix, models, body, window_manager="matchbox"):
     """Runs body(session, data) against a fresh X server and window manager, with "Vyunet.dat"
     holding the rows models in the session's folder (data is its path), and returns the exit
     status: 0 passed, 1 failed (screenshots and logs kept in options.artifacts), SKIP where the
-    X server tools are missing. A signal or the run's time limit ends it through the clean-up."""
+    X server tools are missing (window_manager's too). A signal or the run's time limit ends it through the clean-up."""
     missing = sorted({package for tool, package in TOOLS.items() if not shutil.which(tool)})
     if missing:
         print(f"SKIPPED: {what} needs an X server and its tools; not installed: "
@@ -1493,7 +1493,8 @@ def run_in_x(options, what, workdir_prefix, models, body):
     keep_all = getattr(options, "keep_screenshots", False)
     shutil.rmtree(options.artifacts, ignore_errors=True)
     workdir = tempfile.mkdtemp(prefix=workdir_prefix)
-    session = Session(os.path.abspath(options.program), workdir, options.artifacts, keep_all)
+    session = Session(os.path.abspath(options.program), workdir, options.artifacts, keep_all,
+                      window_manager)
     data = os.path.join(workdir, "Vyunet.dat")
     started = time.monotonic()
     failure = None

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/ImageSurface.h"
+#include "support/DesktopFakes.h"
+#include "support/Fakes.h"
+#include "support/TestFiles.h"
+#include "support/WindowFixture.h"
+#include "ui/AboutDialog.h"
+#include "ui/EditHistory.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ModelPreviews.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolTip>
+
+#include <functional>
+#include <memory>
+
+using namespace vyuneta;
+
+namespace {
+
+const QString dataFile = QStringLiteral("Vyunet.dat");
+
+QStringList entries(const QComboBox* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names;
+}
+
+} // namespace
+
+class TestDesktopHabits : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void keysPressTheirButtons_data();
+    void keysPressTheirButtons();
+    void buttonTooltipsShowTheirKeys_data();
+    void buttonTooltipsShowTheirKeys();
+    void ctrlQClosesAndWritesTheModels();
+    void f1ShowsTheManualOrTheAboutBox_data();
+    void f1ShowsTheManualOrTheAboutBox();
+    void ctrlCCopiesTheCanvasPixels();
+    void secondChooserOpensInTheFirstOnesFolder();
+    void ctrlZAfterARadiusDragDrawsThePictureBefore();
+    void ctrlZInATextBoxUndoesTheWindowsChange();
+    void ctrlZAfterADeleteKeepsTheModelInTheFile();
+    void modelListShowsAPictureForEachEntry();
+
+private:
+    void start();
+    void press(QKeySequence keys, QWidget* target = nullptr);
+    void drag(QScrollBar* bar, int value);
+
+    test::FakeClock clock_;
+    test::FakeDialogs dialogs_;
+    test::FakePrinter printer_;
+    test::FakeFiles files_;
+    test::FakeClipboard clipboard_;
+    test::FakeUserSettings settings_;
+    test::FakeManual manual_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<QSignalSpy> plots_;
+};
+
+void TestDesktopHabits::init() {
+    dialogs_ = {};
+    printer_ = {};
+    clipboard_ = {};
+    settings_ = {};
+    manual_ = {};
+    files_ = test::FakeFiles::holding(dataFile, test::fixture("three-records.dat"));
+}
+
+void TestDesktopHabits::start() {
+    window_ = std::make_unique<MainWindow>(
+        Services{dialogs_, clock_, printer_, files_, &clipboard_, &settings_, &manual_});
+    QVERIFY(test::showAndPlot(*window_));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_COMPARE(window_->size(), window_->restoredClientSize());
+    plots_ = std::make_unique<QSignalSpy>(window_.get(), &MainWindow::plotted);
+}
+
+void TestDesktopHabits::cleanup() {
+    plots_.reset();
+    window_.reset();
+}
+
+void TestDesktopHabits::press(QKeySequence keys, QWidget* target) {
+    const QKeyCombination key = keys[0];
+    QTest::keyClick(target ? target : QApplication::focusWidget(), key.key(),
+                    key.keyboardModifiers());
+}
+
+void TestDesktopHabits::drag(QScrollBar* bar, int value) {
+    bar->setSliderDown(true);
+    bar->setSliderPosition(value);
+    bar->setSliderDown(false);
+}
+
+void TestDesktopHabits::keysPressTheirButtons_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("choosers");
+    QTest::addColumn<int>("prints");
+    QTest::addColumn<int>("plots");
+    QTest::newRow("Ctrl+S saves the picture") << QKeySequence("Ctrl+S") << 1 << 0 << 0;
+    QTest::newRow("Ctrl+P prints") << QKeySequence("Ctrl+P") << 0 << 1 << 0;
+    QTest::newRow("Ctrl+Enter draws") << QKeySequence(Qt::CTRL | Qt::Key_Return) << 0 << 0 << 1;
+    QTest::newRow("Ctrl+Enter of the keypad draws")
+        << QKeySequence(Qt::CTRL | Qt::Key_Enter) << 0 << 0 << 1;
+}
+
+void TestDesktopHabits::keysPressTheirButtons() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, choosers);
+    QFETCH(int, prints);
+    QFETCH(int, plots);
+    start();
+    // On the About button, where Enter alone would open the About box.
+    window_->controls().Command1->setFocus();
+    QVERIFY(test::exportEnds(*window_, [&] { press(keys); }));
+    QTRY_COMPARE(plots_->count(), plots);
+    QCOMPARE(static_cast<int>(dialogs_.saveChoosers.size()), choosers);
+    QCOMPARE(static_cast<int>(printer_.printed.size()), prints);
+}
+
+void TestDesktopHabits::buttonTooltipsShowTheirKeys_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("save the picture")
+        << "Command5"
+        << "Сохранить изображение текущей вьюнеты в графический файл (Ctrl+S)";
+    QTest::newRow("print") << "Command6"
+                           << "Распечатать вьюнету (Ctrl+P)";
+    QTest::newRow("draw") << "Command4"
+                          << "Нарисовать вьюнету (Ctrl+Return)";
+}
+
+void TestDesktopHabits::buttonTooltipsShowTheirKeys() {
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    start();
+    auto* control = window_->findChild<QPushButton*>(button);
+    QVERIFY(control);
+    const QString stored = control->toolTip();
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(control, &event);
+    QTRY_COMPARE(QToolTip::text(), shown);
+    QCOMPARE(control->toolTip(), stored);
+    QToolTip::hideText();
+}
+
+void TestDesktopHabits::ctrlQClosesAndWritesTheModels() {
+    start();
+    dialogs_.texts.push_back(QStringLiteral("Новая"));
+    window_->controls().Command2->click();
+    press(QKeySequence("Ctrl+Q"));
+    QTRY_VERIFY(!window_->isVisible());
+    // "Новая" in Windows-1251, with the settings of the controls at start.
+    QVERIFY(files_.files.value(dataFile).endsWith(
+        "\"" + QByteArray::fromHex("cdeee2e0ff") +
+        "\",\"1\",\"0\",\"0\",\"0.5\",\"1\",\"1\",\"200\",\"\"\r\n"));
+}
+
+void TestDesktopHabits::f1ShowsTheManualOrTheAboutBox_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("manual installed: the help window") << true;
+    QTest::newRow("none installed: the About box") << false;
+}
+
+void TestDesktopHabits::f1ShowsTheManualOrTheAboutBox() {
+    QFETCH(bool, installed);
+    if (installed)
+        manual_.installed = QStringLiteral(".TH VYUNETA 1\n.SH КЛАВИШИ\nF1 \\- справка\n");
+    start();
+    QString about;
+    if (!installed) {
+        // The About box is modal: it is looked at and closed from inside its own loop.
+        QTimer::singleShot(0, this, [&about] {
+            if (auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget())) {
+                about = box->windowTitle();
+                box->accept();
+            }
+        });
+    }
+    press(QKeySequence(Qt::Key_F1), window_.get());
+    auto* help = window_->findChild<HelpWindow*>();
+    if (installed) {
+        QVERIFY(help && help->isVisible());
+        QVERIFY(help->text()->toPlainText().contains(QStringLiteral("F1 - справка")));
+        press(QKeySequence(Qt::Key_F1), window_.get()); // again: the same window
+        QCOMPARE(window_->findChildren<HelpWindow*>().size(), 1);
+    } else {
+        QVERIFY(!help);
+        QVERIFY(!about.isNull());
+    }
+}
+
+void TestDesktopHabits::ctrlCCopiesTheCanvasPixels() {
+    start();
+    press(QKeySequence("Ctrl+C"), window_.get());
+    QCOMPARE(clipboard_.puts.size(), std::size_t{1});
+    const QImage copied =
+        QImage::fromData(clipboard_.held.value(QStringLiteral("image/png")), "PNG");
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), window_->surface().Image());
+    QVERIFY(clipboard_.held.contains(QStringLiteral("image/svg+xml")));
+    QCOMPARE(plots_->count(), 0);
+}
+
+void TestDesktopHabits::secondChooserOpensInTheFirstOnesFolder() {
+    start();
+    QTemporaryDir dir;
+    dialogs_.saveFiles.push_back(dir.filePath(QStringLiteral("a.png")));
+    QVERIFY(test::exportEnds(*window_, [&] { press(QKeySequence("Ctrl+S"), window_.get()); }));
+    QVERIFY(test::exportEnds(*window_, [&] { press(QKeySequence("Ctrl+S"), window_.get()); }));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("a.png"))));
+    QCOMPARE(dialogs_.saveChoosers.size(), std::size_t{2});
+    QCOMPARE(dialogs_.saveChoosers[0].folder, QString());
+    QCOMPARE(dialogs_.saveChoosers[1].folder, QFileInfo(dir.path()).absoluteFilePath());
+}
+
+void TestDesktopHabits::ctrlZAfterARadiusDragDrawsThePictureBefore() {
+    start();
+    const QImage before = window_->surface().Image();
+    const auto plotted = [this](const char* keys) {
+        return test::plotsEnd(*window_, [&] { press(QKeySequence(keys), window_.get()); });
+    };
+    QVERIFY(test::plotsEnd(*window_, [&] { drag(window_->controls().Slider1, 100); }));
+    const QImage after = window_->surface().Image();
+    QVERIFY(after != before);
+    QVERIFY(plotted("Ctrl+Z"));
+    QCOMPARE(window_->controls().Slider1->value(), 1);
+    QCOMPARE(window_->surface().Image(), before);
+    QVERIFY(plotted("Ctrl+Shift+Z"));
+    QCOMPARE(window_->controls().Slider1->value(), 100);
+    QCOMPARE(window_->surface().Image(), after);
+    QVERIFY(plotted("Ctrl+Z"));
+    QVERIFY(plotted("Ctrl+Y"));
+    QCOMPARE(window_->surface().Image(), after);
+    QCOMPARE(plots_->count(), 5); // the drag, then two undos and two redos
+}
+
+void TestDesktopHabits::ctrlZInATextBoxUndoesTheWindowsChange() {
+    start();
+    QLineEdit* steps = window_->controls().Text8;
+    QVERIFY(test::plotsEnd(*window_, [&] { drag(window_->controls().Slider2, 40); }));
+    steps->setFocus();
+    steps->selectAll();
+    QTest::keyClicks(steps, QStringLiteral("7"));
+    // The box's typing first, then the drag, with the box keeping the focus.
+    press(QKeySequence("Ctrl+Z"), steps);
+    QCOMPARE(steps->text(), QStringLiteral("200"));
+    QCOMPARE(window_->controls().Slider2->value(), 40);
+    press(QKeySequence("Ctrl+Z"), steps);
+    QCOMPARE(window_->controls().Slider2->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), steps);
+}
+
+void TestDesktopHabits::ctrlZAfterADeleteKeepsTheModelInTheFile() {
+    start();
+    const QByteArray file = files_.files.value(dataFile);
+    QComboBox* list = window_->controls().Combo1;
+    const QStringList names = entries(list);
+    list->setCurrentIndex(1);
+    QVERIFY(test::plotsEnd(*window_, [&] { emit list->activated(1); }));
+    dialogs_.yesNo.push_back(true);
+    window_->controls().Command3->click();
+    QCOMPARE(list->count(), 2);
+    const int plots = plots_->count();
+    press(QKeySequence("Ctrl+Z"), window_.get());
+    QCOMPARE(entries(list), names);
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(plots_->count(), plots); // the delete drew nothing, nor does its undo
+    window_->close();
+    QCOMPARE(files_.files.value(dataFile), file);
+}
+
+void TestDesktopHabits::modelListShowsAPictureForEachEntry() {
+    start();
+    QComboBox* list = window_->controls().Combo1;
+    const QRect geometry = list->geometry();
+    QTRY_VERIFY(!window_->modelPreviews().drawing());
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY2(!list->itemData(i, ModelPreviews::role).value<QImage>().isNull(),
+                 qPrintable(list->itemText(i)));
+    QCOMPARE(list->geometry(), geometry);
+    QVERIFY(list->itemIcon(0).isNull());
+}
+
+QTEST_MAIN(TestDesktopHabits)
+#include "tst_desktophabits.moc"

@@ -142,9 +142,8 @@ void TestPrinter::printsIntoAPdfAtTheCornerOfThePrintableArea() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("вьюнета.pdf"));
     QtPrinter printer(pdf);
-    const std::optional<QString> failure =
-        printer.print(framedBlocks(pixels.width(), pixels.height()));
-    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    const Outcome<> printed = printer.print(framedBlocks(pixels.width(), pixels.height()));
+    QVERIFY2(printed, qPrintable(printed.failure().text));
 
     const QImage page = renderPdf(pdf, dir.path());
     QVERIFY(!page.isNull());
@@ -180,11 +179,12 @@ void TestPrinter::pdfThatCannotBeWrittenSaysWhy() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("missing/x.pdf"));
     QtPrinter printer(pdf);
-    const std::optional<QString> failure = printer.print(framedBlocks(20, 20));
-    QVERIFY(failure);
-    QVERIFY2(failure->startsWith(QStringLiteral("Не удалось распечатать вьюнету: ")) &&
-                 failure->contains(QDir::toNativeSeparators(pdf)),
-             qPrintable(*failure));
+    const Outcome<> printed = printer.print(framedBlocks(20, 20));
+    QVERIFY(!printed);
+    const QString failure = printed.failure().text;
+    QVERIFY2(failure.startsWith(QStringLiteral("Не удалось распечатать вьюнету: ")) &&
+                 failure.contains(QDir::toNativeSeparators(pdf)),
+             qPrintable(failure));
     QVERIFY(!QFileInfo::exists(pdf));
 }
 
@@ -192,10 +192,11 @@ void TestPrinter::noDefaultPrinterSaysWhy() {
     // The printer list is read once per process: a fresh one is asked, with CUPS pointed at a
     // server that does not exist.
     if (qEnvironmentVariableIsSet("VYUNETA_NO_PRINTER")) {
-        const std::optional<QString> failure = QtPrinter().print(framedBlocks(20, 20));
-        QVERIFY(failure);
-        QCOMPARE(*failure, QStringLiteral("Не удалось распечатать вьюнету: в системе нет "
-                                          "принтера по умолчанию."));
+        const Outcome<> printed = QtPrinter().print(framedBlocks(20, 20));
+        QVERIFY(!printed);
+        const QString failure = printed.failure().text;
+        QCOMPARE(failure, QStringLiteral("Не удалось распечатать вьюнету: в системе нет "
+                                         "принтера по умолчанию."));
         return;
     }
     QTemporaryDir dir;
@@ -285,12 +286,13 @@ void TestPrinter::jobTheQueueRefusesSaysWhy() {
         QSKIP("cupsreject may not change the queue here");
     const auto accept =
         qScopeGuard([&queue] { QProcess::execute(QStringLiteral("cupsaccept"), {queue}); });
-    const std::optional<QString> failure = QtPrinter().print(framedBlocks(20, 20));
-    QVERIFY(failure);
-    QVERIFY2(failure->startsWith(QStringLiteral("Не удалось распечатать вьюнету: принтер «%1» "
-                                                "не принял задание (")
-                                     .arg(queue)),
-             qPrintable(*failure));
+    const Outcome<> printed = QtPrinter().print(framedBlocks(20, 20));
+    QVERIFY(!printed);
+    const QString failure = printed.failure().text;
+    QVERIFY2(failure.startsWith(QStringLiteral("Не удалось распечатать вьюнету: принтер «%1» "
+                                               "не принял задание (")
+                                    .arg(queue)),
+             qPrintable(failure));
 }
 
 QTEST_MAIN(TestPrinter)

@@ -28,18 +28,21 @@ QSizeF resolutionOf(const QImage& picture) {
     return QSizeF(dpi(picture.dotsPerMeterX()), dpi(picture.dotsPerMeterY()));
 }
 
-QString failed(const QString& reason) {
-    return QStringLiteral("Не удалось распечатать вьюнету: %1.").arg(reason);
+Failure failed(const QString& reason) {
+    return {
+        FailureKind::Failed, {}, QStringLiteral("Не удалось распечатать вьюнету: %1.").arg(reason)};
 }
 
-QString cannotWrite(const QString& path) {
-    return failed(
-        QStringLiteral("не удалось записать файл «%1»").arg(QDir::toNativeSeparators(path)));
+Failure cannotWrite(const QString& path) {
+    Failure failure =
+        failed(QStringLiteral("не удалось записать файл «%1»").arg(QDir::toNativeSeparators(path)));
+    failure.subject = path;
+    return failure;
 }
 
 // One page holding the picture, as a PDF file in the given page layout.
-std::optional<QString> writePage(const QImage& picture, const QString& path,
-                                 const std::optional<QPageLayout>& layout) {
+Outcome<> writePage(const QImage& picture, const QString& path,
+                    const std::optional<QPageLayout>& layout) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -58,7 +61,7 @@ std::optional<QString> writePage(const QImage& picture, const QString& path,
     painter.drawImage(target, picture);
     if (!painter.end())
         return cannotWrite(path);
-    return std::nullopt;
+    return Done{};
 }
 
 } // namespace
@@ -74,7 +77,7 @@ QRectF printedRect(const QSize& pixels, const QSizeF& pictureDpi, const QSizeF& 
     return QRectF(QPointF(0, 0), natural * scale);
 }
 
-std::optional<QString> QtPrinter::print(const QImage& picture) {
+Outcome<> QtPrinter::print(const QImage& picture) {
     if (picture.isNull())
         return failed(QStringLiteral("картинка пуста"));
     if (!pdfPath_.isEmpty())
@@ -92,8 +95,8 @@ std::optional<QString> QtPrinter::print(const QImage& picture) {
             QStringLiteral("не удалось создать временный файл: %1").arg(page.errorString()));
     page.close();
     const QPageLayout layout = QPrinter(info, QPrinter::HighResolution).pageLayout();
-    if (const std::optional<QString> failure = writePage(picture, page.fileName(), layout))
-        return failure;
+    if (Outcome<> written = writePage(picture, page.fileName(), layout); !written)
+        return written;
 
     const int job = cupsPrintFile(info.printerName().toUtf8().constData(),
                                   QFile::encodeName(page.fileName()).constData(),
@@ -105,7 +108,7 @@ std::optional<QString> QtPrinter::print(const QImage& picture) {
         return failed(
             QStringLiteral("принтер «%1» не принял задание (%2)").arg(info.printerName(), reason));
     }
-    return std::nullopt;
+    return Done{};
 }
 
 } // namespace vyuneta

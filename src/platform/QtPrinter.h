@@ -27,7 +27,7 @@ public:
     // A PDF file in place of a printer.
     explicit QtPrinter(QString pdfPath) : pdfPath_(std::move(pdfPath)) {}
 
-    std::optional<QString> print(const QImage& picture) override;
+    Outcome<> print(const QImage& picture) override;
 
 private:
     QString pdfPath_;

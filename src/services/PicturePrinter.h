@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "curve/Failure.h"
 
 class QImage;
 
@@ -14,8 +12,8 @@ class PicturePrinter {
 public:
     virtual ~PicturePrinter() = default;
 
-    // Nothing on success, else a message for the user saying why it could not print.
-    virtual std::optional<QString> print(const QImage& picture) = 0;
+    // A failure's text tells the user why it could not print.
+    virtual Outcome<> print(const QImage& picture) = 0;
 };
 
 } // namespace vyuneta

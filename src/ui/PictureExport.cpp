@@ -295,7 +295,8 @@ void PictureExport::run(const std::shared_ptr<Job>& job) {
             return outcome;
         }
         if (job->print) {
-            outcome.failure = printer.print(job->image);
+            if (const Outcome<> printed = printer.print(job->image); !printed)
+                outcome.failure = printed.failure().text;
             return outcome;
         }
         std::optional<StoppableRecording> drawing;

@@ -75,9 +75,11 @@ private:
 
 class FakePrinter final : public PicturePrinter {
 public:
-    std::optional<QString> print(const QImage& picture) override {
+    Outcome<> print(const QImage& picture) override {
         printed.push_back(picture);
-        return failure;
+        if (failure)
+            return Failure{FailureKind::Failed, {}, *failure};
+        return Done{};
     }
     std::vector<QImage> printed;
     std::optional<QString> failure;

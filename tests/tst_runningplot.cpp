@@ -454,16 +454,11 @@ void TestRunningPlot::stopEndlessPlotAfterAWhile() {
     c.Slider1->setValue(120);
     c.Slider2->setValue(37);
     c.Slider3->setValue(200);
-    std::atomic<bool> stopPlot{false};
-    window_->setPlotStopFlag(&stopPlot);
+    clock_ = test::FakeClock(1e-4); // batches that seem quick grow long
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
-    std::jthread stopper([&stopPlot] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        stopPlot = true;
-    });
     window_->controls().Command4->click();
+    QTimer::singleShot(500, this, [this] { escape(); });
     QVERIFY(plots.wait(5000));
-    window_->setPlotStopFlag(nullptr);
 }
 
 QTEST_MAIN(TestRunningPlot)

@@ -182,7 +182,6 @@ void TestTerminationSignals::signalEndsARunningPlotAndTheWindow() {
     test::FakeFiles files = test::FakeFiles::holding(dataFile, fixture("three-records.dat"));
     TerminationSignals endSignals;
     MainWindow window(Services{dialogs, clock, printer, files});
-    window.setPlotStopFlag(&TerminationSignals::requested());
     QVERIFY(test::showAndPlot(window));
     // A model saved, then the file taken away: the close must write it again.
     dialogs.texts.push_back(QStringLiteral("новая"));
@@ -300,7 +299,6 @@ void TestTerminationSignals::signalDuringAWriteStuckInAPipeWritesTheModels() {
     test::WindowFixture fixture;
     TerminationSignals endSignals;
     MainWindow& window = fixture.open();
-    window.setPlotStopFlag(&TerminationSignals::requested());
     QVERIFY(test::showAndPlot(window));
     fixture.dialogs.texts.push_back(QStringLiteral("до сигнала"));
     window.controls().Command2->click();

@@ -66,7 +66,6 @@ int main(int argc, char* argv[]) {
     vyuneta::MainWindow window(
         vyuneta::Services{dialogs, clock, printer, files, &clipboard, &settings, &manual});
     dialogs.setParent(&window);
-    window.setPlotStopFlag(&vyuneta::TerminationSignals::requested());
     window.showMaximized();
     // A stop request answered while a message at start was open, before the event loop ran,
     // ends the program now, as the close button would.

@@ -28,7 +28,7 @@ constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
 // picture between two batches, never within one.
 constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 16;
 constexpr double batchChange = 4;
-constexpr double batchSeconds = 0.025;
+constexpr double batchSeconds = 0.01;
 constexpr std::int64_t mostBatchSteps = std::int64_t{1} << 40;
 
 // The steps of the next batch after one of the given steps took the given seconds.

@@ -15,7 +15,7 @@ namespace vyuneta {
 // log-out, kill), SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal closed). Open dialogs
 // are closed first, as if cancelled, then every window, so the window's close writes the models.
 // The signal handler only sets a flag and writes a byte into a socket pair; the rest runs in the
-// event loop. A running plot holds the event loop, so it watches the flag and ends early.
+// event loop, where the window ends a running plot first.
 // One object at a time.
 class TerminationSignals final : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
-    // Set by the first of the signals, for a plot to end on.
+    // Set by the first of the signals.
     static const std::atomic<bool>& requested();
 
 private:

@@ -85,10 +85,6 @@ MainWindow::~MainWindow() {
     activity_->finish();
 }
 
-void MainWindow::setPlotStopFlag(const std::atomic<bool>* stop) {
-    activity_->setExternalStop(stop);
-}
-
 int MainWindow::exitStatus() const {
     return models_->modelsUnsaved() ? 1 : 0;
 }

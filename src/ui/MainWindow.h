@@ -49,8 +49,6 @@ public:
     // the engine's threads while the window goes on answering. A plot running then ends first,
     // as does one on a new size, a close or a save; Escape stops it.
     void ris();
-    // Plots end early once the flag is set, as by Escape (the flag of a termination signal).
-    void setPlotStopFlag(const std::atomic<bool>* stop);
 
     // The program's exit status once the window has closed: 1 where models of the run did not
     // reach the model file (they are then in a rescue file, see ModelCommands).

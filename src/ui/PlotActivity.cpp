@@ -30,7 +30,7 @@ void PlotActivity::start(const std::vector<SheetCurve>& under, const CurveSettin
     ++plotNumber_;
     running_ = true;
     stop_.store(false, std::memory_order_relaxed);
-    lastFrame_ = 0;
+    lastFrame_ = firstFrame - frameInterval;
     frameOnItsWay_.store(false);
     title_ = window_->windowTitle();
     lastTitle_ = 0;
@@ -73,8 +73,6 @@ void PlotActivity::finish() {
 }
 
 void PlotActivity::pause(const PlotProgress& progress) {
-    if (externalStop_ && externalStop_->load(std::memory_order_relaxed))
-        stop();
     if (progress.elapsed - lastFrame_ < frameInterval || frameOnItsWay_.exchange(true))
         return;
     lastFrame_ = progress.elapsed;

@@ -47,14 +47,13 @@ public:
     // and stepsDrawn() say: fewer than all where a stop came among the curves underneath.
     std::size_t curvesBegun() const { return curvesBegun_; }
 
-    // A flag that stops the plot once set, as Escape does (the flag of a termination signal).
-    void setExternalStop(const std::atomic<bool>* stop) { externalStop_ = stop; }
-
     // The window's title while a plot has run for busyDelay.
     static QString progressTitle(const QString& title, const PlotProgress& progress);
 
-    // How often the canvas shows the plot so far.
-    static constexpr double frameInterval = 0.04;
+    // How often the canvas shows the plot so far, from the first frame on: more than 30 times a
+    // second, each frame costing the plot a copy of the picture.
+    static constexpr double firstFrame = 0.01;
+    static constexpr double frameInterval = 0.025;
     // How often the title follows it.
     static constexpr double titleInterval = 0.25;
 
@@ -77,7 +76,6 @@ private:
     std::size_t curvesBegun_ = 0; // written by the plot's thread, read once it has ended
     bool running_ = false;
     std::atomic<bool> stop_{false};
-    const std::atomic<bool>* externalStop_ = nullptr;
     // Plot thread: when the last frame was taken; whether the window has yet to show it.
     double lastFrame_ = 0;
     std::atomic<bool> frameOnItsWay_{false};

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Works the desktop habits of the real vyuneta program under openbox, as a person would.
 
-In Xvfb under openbox, with a model file of five models: the model list's popup shows a drawing
+In Xvfb under openbox (or matchbox, --window-manager), with a model file of five models: the model list's popup shows a drawing
 above each name; Ctrl+S opens the picture chooser, a PNG is saved into a folder of its own, and
 the next Ctrl+S opens in that folder on that type (a bare name lands there as PNG); Ctrl+C puts
 the picture on the clipboard, whose image/png (read with xclip) has exactly the saved PNG's
@@ -61,25 +61,29 @@ class Habits:
     def popup_shows_a_drawing_per_entry(self):
         s = self.s
 
-        def shot(rect):
-            time.sleep(0.8)  # the pictures are drawn beside the event loop: a moment
-            return rect, s.screen("model-list-popup")
+        def inked(rect):
+            """Dark pixels in the picture's part of each entry, above its name line, once every
+            entry has some: the pictures are drawn beside the event loop."""
+            left, top, width, height = rect
+            entry = height / len(MODELS)
+            picture = s.screen("model-list-popup")
+            counts = []
+            for i in range(len(MODELS)):
+                area = picture.crop(left + 2, int(top + i * entry) + 2, width - 4,
+                                    int(entry * 0.7))
+                counts.append(sum(1 for j in range(0, len(area.rgb), 3)
+                                  if sum(area.rgb[j:j + 3]) < 300))
+            return counts if min(counts) >= 20 else None
 
-        (left, top, width, height), picture = self.look_at_the_list(shot)
-        entry = height / len(MODELS)
-        inked = []
-        for i in range(len(MODELS)):
-            # The picture's part of the entry, above its name line.
-            y0 = int(top + i * entry) + 2
-            area = picture.crop(left + 2, y0, width - 4, int(entry * 0.7))
-            dark = sum(1 for j in range(0, len(area.rgb), 3) if sum(area.rgb[j:j + 3]) < 300)
-            inked.append(dark)
+        def look(rect):
+            return rect, s.poll("a drawing in every entry of the model list",
+                                lambda: inked(rect))
+
+        (left, top, width, height), counts = self.look_at_the_list(look)
         s.note(f"popup {width}x{height} at +{left}+{top}; dark pixels in each entry's picture: "
-               f"{inked}")
-        if min(inked) < 20:
-            raise rw.Failure(f"an entry of the model list shows no drawing: {inked}")
-        rw_width = self.run.control_rect("Text8")[2]
-        if width < rw_width:
+               f"{counts}")
+        box_width = self.run.control_rect("Text8")[2]
+        if width < box_width:
             raise rw.Failure(f"the popup is {width} pixels wide, narrower than the list's box")
 
     # -- Ctrl+S, the chooser's memory and Ctrl+C ---------------------------------------------
@@ -111,15 +115,18 @@ class Habits:
             raise rw.Failure("the second chooser did not open in the first one's folder")
         s.note("the second chooser opened in pictures/ on PNG: \"again\" became pictures/again.png")
 
-        self.key("ctrl+c")
-
         def clipboard(target):
             result = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"],
                                     env=s.env, capture_output=True, timeout=rw.STEP_TIMEOUT)
             return result.stdout if result.returncode == 0 else None
 
-        targets = s.poll("the clipboard offers the picture",
-                         lambda: clipboard("TARGETS")).decode().split()
+        def copied():
+            # Ctrl+C does nothing while a picture is still being written: pressed again then.
+            self.key("ctrl+c")
+            time.sleep(0.2)
+            return clipboard("TARGETS")
+
+        targets = s.poll("the clipboard offers the picture", copied).decode().split()
         for needed in ("image/png", "image/svg+xml"):
             if needed not in targets:
                 raise rw.Failure(f"the clipboard has no {needed}: {targets}")
@@ -248,13 +255,16 @@ def main():
                         help="folder for the screenshots and logs of a failed run")
     parser.add_argument("--keep-screenshots", action="store_true",
                         help="keep every screenshot in the artifacts folder, also when passing")
+    parser.add_argument("--window-manager", choices=("openbox", "matchbox"), default="openbox",
+                        help="the window manager to run under")
     options = parser.parse_args()
-    missing = [tool for tool in ("openbox", "xclip", "convert") if not shutil.which(tool)]
+    manager = "openbox" if options.window_manager == "openbox" else "matchbox-window-manager"
+    missing = [tool for tool in (manager, "xclip", "convert") if not shutil.which(tool)]
     if missing:
         print(f"SKIPPED: the desktop habits' test needs {' '.join(missing)}", flush=True)
         return rw.SKIP
     return rw.run_in_x(options, "the desktop habits' test", "vyuneta-habits-", MODELS, all_steps,
-                       window_manager="openbox")
+                       window_manager=options.window_manager)
 
 
 if __name__ == "__main__":

@@ -410,17 +410,24 @@ void TestVectorPicture::vectorRenderingShowsTheBitmap_data() {
     QTest::addColumn<DrawStyle>("style");
     QTest::addColumn<ColourMode>("mode");
     QTest::addColumn<int>("pen");
+    QTest::addColumn<bool>("sheet"); // an inside curve drawn first, under the curve
     for (const char* format : {"svg", "pdf"}) {
         const auto row = [format](const char* name) -> QTestData& {
             return QTest::addRow("%s: %s", format, name) << QString::fromLatin1(format);
         };
-        row("lines") << DrawStyle::Lines << ColourMode::OneColour << 1;
-        row("lines, varying colours") << DrawStyle::Lines << ColourMode::Variations << 1;
-        row("lines, pen 4") << DrawStyle::Lines << ColourMode::OneColour << 4;
-        row("points") << DrawStyle::Points << ColourMode::OneColour << 1;
-        row("points, varying colours, pen 3") << DrawStyle::Points << ColourMode::Variations << 3;
-        row("circles") << DrawStyle::Circles << ColourMode::OneColour << 1;
-        row("circles, varying colours, pen 2") << DrawStyle::Circles << ColourMode::Variations << 2;
+        row("lines") << DrawStyle::Lines << ColourMode::OneColour << 1 << false;
+        row("lines, varying colours") << DrawStyle::Lines << ColourMode::Variations << 1 << false;
+        row("lines, pen 4") << DrawStyle::Lines << ColourMode::OneColour << 4 << false;
+        row("points") << DrawStyle::Points << ColourMode::OneColour << 1 << false;
+        row("points, varying colours, pen 3")
+            << DrawStyle::Points << ColourMode::Variations << 3 << false;
+        row("circles") << DrawStyle::Circles << ColourMode::OneColour << 1 << false;
+        row("circles, varying colours, pen 2")
+            << DrawStyle::Circles << ColourMode::Variations << 2 << false;
+        row("a sheet: lines over an inside curve")
+            << DrawStyle::Lines << ColourMode::OneColour << 1 << true;
+        row("a sheet: varying circles, pen 2, over an inside curve")
+            << DrawStyle::Circles << ColourMode::Variations << 2 << true;
     }
 }
 
@@ -431,6 +438,7 @@ void TestVectorPicture::vectorRenderingShowsTheBitmap() {
     QFETCH(DrawStyle, style);
     QFETCH(ColourMode, mode);
     QFETCH(int, pen);
+    QFETCH(bool, sheet);
     const QString converter = QStandardPaths::findExecutable(
         format == u"svg" ? QStringLiteral("rsvg-convert") : QStringLiteral("pdftoppm"));
     if (converter.isEmpty())
@@ -443,9 +451,16 @@ void TestVectorPicture::vectorRenderingShowsTheBitmap() {
     options.penWidth = pen;
     options.background = Colour::fromRgb(255, 250, 235);
     options.curve = curve(style, mode);
+    if (sheet) {
+        CurveSettings under = curve(DrawStyle::Lines, ColourMode::OneColour);
+        under.rolling = Rolling::Inside;
+        under.curveColour = Colour::fromRgb(200, 20, 20);
+        options.earlierCurves.push_back({under, 3});
+    }
     std::unique_ptr<PlotRecording> drawing;
     const QImage bitmap = renderCurve(options, {}, {}, &drawing);
     QVERIFY(drawing);
+    QCOMPARE(drawing->curveCount(), sheet ? 2 : 1);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("curve.") + format.toUpper());

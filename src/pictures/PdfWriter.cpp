@@ -127,6 +127,9 @@ public:
         }
     }
     void endGroup() override { out_ << "Q\n"; }
+    // A sheet's curve: marked content of its own, which readers that know no such tag ignore.
+    void beginCurve(int number) override { out_ << "/Curve" << number << " BMC\n"; }
+    void endCurve() override { out_ << "EMC\n"; }
 
     void beginPath(Kind kind, Colour c) override {
         for (const int channel : {c.red(), c.green(), c.blue()})

@@ -723,8 +723,8 @@ void TestRenderFiles::signalOnceThePictureIsInPlaceChangesNothing() {
         removeTemporariesOnEndingSignals();
         finalPictureFollows();
         SignalAt calls(atRename);
-        const auto failure = SafeFile(calls).write(QFile::decodeName(picture), "the picture");
-        ::_exit(failure ? 3 : 0);
+        const auto written = SafeFile(calls).write(QFile::decodeName(picture), "the picture");
+        ::_exit(written ? 0 : 3);
     }
     int ended = 0;
     QCOMPARE(::waitpid(child, &ended, 0), child);

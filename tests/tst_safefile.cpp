@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/FileFailureText.h"
 #include "files/SafeFile.h"
 #include "files/TemporaryFile.h"
 #include "support/FileNodes.h"
@@ -21,6 +22,13 @@ using namespace vyuneta;
 using namespace vyuneta::test;
 
 namespace {
+
+// Nothing on success, else the failure in the user's words, as the file service tells it.
+std::optional<QString> told(const Outcome<>& outcome) {
+    if (outcome)
+        return std::nullopt;
+    return fileFailureText(outcome.failure());
+}
 
 enum class FailAt { None, Byte, Flush, Close, Rename };
 
@@ -141,7 +149,7 @@ void TestSafeFile::failureLeavesTheOldFileByteForByte() {
     const QString path = dir.filePath(QStringLiteral("picture.png"));
     put(path, "the old picture");
     FailingCalls calls(where, error, byte);
-    const auto failure = SafeFile(calls).write(path, newBytes());
+    const auto failure = told(SafeFile(calls).write(path, newBytes()));
     QVERIFY(failure);
     QVERIFY2(failure->contains(reason), qPrintable(*failure));
     QCOMPARE(contents(path), QByteArray("the old picture"));
@@ -151,10 +159,11 @@ void TestSafeFile::failureLeavesTheOldFileByteForByte() {
 void TestSafeFile::failureLeavesNoNewFile() {
     QTemporaryDir dir;
     FailingCalls calls(FailAt::Byte, ENOSPC, 1000);
-    QVERIFY(SafeFile(calls).write(dir.filePath(QStringLiteral("new.bmp")), newBytes()));
+    QVERIFY(told(SafeFile(calls).write(dir.filePath(QStringLiteral("new.bmp")), newBytes())));
     QCOMPARE(entries(dir.path()), QStringList{});
     // Without a failure every byte arrives.
-    QCOMPARE(SafeFile().write(dir.filePath(QStringLiteral("new.bmp")), newBytes()), std::nullopt);
+    QCOMPARE(told(SafeFile().write(dir.filePath(QStringLiteral("new.bmp")), newBytes())),
+             std::nullopt);
     QCOMPARE(contents(dir.filePath(QStringLiteral("new.bmp"))), newBytes());
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("new.bmp")});
 }
@@ -164,7 +173,7 @@ void TestSafeFile::replacementKeepsTheRights() {
     const QString path = dir.filePath(QStringLiteral("shared.gif"));
     put(path, "old");
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
-    QCOMPARE(SafeFile().write(path, "new"), std::nullopt);
+    QCOMPARE(told(SafeFile().write(path, "new")), std::nullopt);
     struct stat status {};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
     QCOMPARE(status.st_mode & 07777, 0640u);
@@ -189,7 +198,7 @@ void TestSafeFile::linksAreFollowedAndKept() {
     // A link to a link, relative, as a user would make it.
     QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("inner.png"))));
     QVERIFY(QFile::link(QStringLiteral("inner.png"), link));
-    QCOMPARE(SafeFile().write(link, "new picture"), std::nullopt);
+    QCOMPARE(told(SafeFile().write(link, "new picture")), std::nullopt);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(),
              QFileInfo(dir.filePath(QStringLiteral("inner.png"))).absoluteFilePath());
@@ -202,7 +211,7 @@ void TestSafeFile::linksAreFollowedAndKept() {
 void TestSafeFile::folderIsRefused() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
-    const auto failure = SafeFile().write(dir.filePath(QStringLiteral("folder.png")), "x");
+    const auto failure = told(SafeFile().write(dir.filePath(QStringLiteral("folder.png")), "x"));
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("это папка, а не файл")), qPrintable(*failure));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder.png"))).isDir());
@@ -213,7 +222,7 @@ void TestSafeFile::pipeIsWrittenIntoNotReplaced() {
     const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
     QVERIFY(makeFifo(pipe));
     FifoReader reader(pipe);
-    QCOMPARE(SafeFile().write(pipe, newBytes()), std::nullopt);
+    QCOMPARE(told(SafeFile().write(pipe, newBytes())), std::nullopt);
     QCOMPARE(reader.bytes(), newBytes());
     QVERIFY(isFifo(pipe));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("pipe.png")});
@@ -223,7 +232,7 @@ void TestSafeFile::pipeWithoutReaderIsRefusedAtOnce() {
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
     QVERIFY(makeFifo(pipe));
-    const auto failure = SafeFile().write(pipe, "x"); // would block for ever in open()
+    const auto failure = told(SafeFile().write(pipe, "x")); // would block for ever in open()
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("канал никто не читает")), qPrintable(*failure));
     QVERIFY(isFifo(pipe));
@@ -234,7 +243,7 @@ void TestSafeFile::deviceIsWrittenIntoNotReplaced() {
     const QString null = dir.filePath(QStringLiteral("null"));
     if (!makeCharDevice(null, 1, 3))
         QSKIP("making a device node of the test's own needs root");
-    QCOMPARE(SafeFile().write(null, newBytes()), std::nullopt);
+    QCOMPARE(told(SafeFile().write(null, newBytes())), std::nullopt);
     QVERIFY(isCharDevice(null));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("null")});
 }
@@ -244,7 +253,7 @@ void TestSafeFile::fullDeviceSaysTheDiskIsFull() {
     const QString full = dir.filePath(QStringLiteral("full"));
     if (!makeCharDevice(full, 1, 7))
         QSKIP("making a device node of the test's own needs root");
-    const auto failure = SafeFile().write(full, "x");
+    const auto failure = told(SafeFile().write(full, "x"));
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("не хватает места на диске")), qPrintable(*failure));
     QVERIFY(isCharDevice(full));
@@ -259,7 +268,7 @@ void TestSafeFile::descriptorGetsEveryByte() {
         for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
             got.append(buffer, n);
     });
-    QCOMPARE(SafeFile().writeInto(ends[1], newBytes()), std::nullopt);
+    QCOMPARE(told(SafeFile().writeInto(ends[1], newBytes())), std::nullopt);
     ::close(ends[1]);
     reader.join();
     ::close(ends[0]);
@@ -281,8 +290,8 @@ void TestSafeFile::everyLegalNameIsWritten() {
     QVERIFY(QFile::encodeName(name).size() <= 255);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QCOMPARE(SafeFile().write(path, "first"), std::nullopt);
-    QCOMPARE(SafeFile().write(path, newBytes()), std::nullopt);
+    QCOMPARE(told(SafeFile().write(path, "first")), std::nullopt);
+    QCOMPARE(told(SafeFile().write(path, newBytes())), std::nullopt);
     QCOMPARE(contents(path), newBytes());
     QCOMPARE(entries(dir.path()), QStringList{name});
 }
@@ -320,7 +329,7 @@ void TestSafeFile::newFileHasNoNameWhileItsBytesGoIn() {
     const QString path = dir.filePath(QStringLiteral("picture.png"));
     put(path, "the old picture");
     WatchingCalls calls(dir.path());
-    QCOMPARE(SafeFile(calls).write(path, newBytes()), std::nullopt);
+    QCOMPARE(told(SafeFile(calls).write(path, newBytes())), std::nullopt);
     QCOMPARE(calls.seen, QStringList{QStringLiteral("picture.png")});
     QCOMPARE(contents(path), newBytes());
 }
@@ -399,22 +408,23 @@ void TestSafeFile::readOnlyAndLinkedFilesAreKeptWhenAsked() {
     else
         QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) ==
                 0);
-    const auto failure = SafeFile().write(path, "new models", SafeFile::Keep::ReadOnlyAndLinked);
+    const auto failure =
+        told(SafeFile().write(path, "new models", SafeFile::Keep::ReadOnlyAndLinked));
     QVERIFY(failure);
     QVERIFY2(failure->contains(reason), qPrintable(*failure));
     QCOMPARE(contents(path), QByteArray("old models"));
     if (kind == u"linked")
         QCOMPARE(contents(other), QByteArray("old models"));
     // Pictures are replaced as before.
-    QCOMPARE(SafeFile().write(path, "new models"), std::nullopt);
+    QCOMPARE(told(SafeFile().write(path, "new models")), std::nullopt);
     QCOMPARE(contents(path), QByteArray("new models"));
 }
 
 void TestSafeFile::createNeverReplaces() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rescued.dat"));
-    QCOMPARE(SafeFile().create(path, "first"), std::nullopt);
-    const auto failure = SafeFile().create(path, "second");
+    QCOMPARE(told(SafeFile().create(path, "first")), std::nullopt);
+    const auto failure = told(SafeFile().create(path, "second"));
     QVERIFY(failure);
     QCOMPARE(contents(path), QByteArray("first"));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("rescued.dat")});
@@ -427,9 +437,9 @@ void TestSafeFile::copyKeepsEveryByteAndTheOldCopyOnFailure() {
     put(from, newBytes());
     put(to, "an older copy");
     FailingCalls full(FailAt::Byte, ENOSPC, 100000);
-    QVERIFY(SafeFile(full).copy(from, to));
+    QVERIFY(told(SafeFile(full).copy(from, to)));
     QCOMPARE(contents(to), QByteArray("an older copy"));
-    QCOMPARE(SafeFile().copy(from, to), std::nullopt);
+    QCOMPARE(told(SafeFile().copy(from, to)), std::nullopt);
     QCOMPARE(contents(to), newBytes());
     QCOMPARE(entries(dir.path()),
              (QStringList{QStringLiteral("Vyunet.dat"), to.section(u'/', -1)}));

@@ -7,6 +7,7 @@
 #include "curve/ProgramVersion.h"
 #include "curve/Words.h"
 #include "engine/PlotRecording.h"
+#include "files/FileFailureText.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
@@ -218,9 +219,13 @@ int writeOutput(const vyuneta::RenderOptions& options, QImage& picture,
     if (vyuneta::writesToStandardOutput(options)) {
         const vyuneta::Outcome<QByteArray> encoded = vyuneta::encodePicture(
             picture, vyuneta::outputFormat(options), options.gif, drawing, info, options.vector);
-        const std::optional<QString> failure =
-            encoded ? vyuneta::SafeFile().writeInto(STDOUT_FILENO, *encoded)
-                    : std::optional<QString>(encoded.failure().text);
+        std::optional<QString> failure;
+        if (!encoded)
+            failure = encoded.failure().text;
+        else if (const vyuneta::Outcome<> written =
+                     vyuneta::SafeFile().writeInto(STDOUT_FILENO, *encoded);
+                 !written)
+            failure = vyuneta::fileFailureText(written.failure());
         if (failure) {
             complain(vyuneta::Words::tr("не удалось вывести картинку в стандартный вывод: %1")
                          .arg(*failure));

@@ -16,11 +16,14 @@ enum class FailureKind {
 };
 
 // Why an operation failed: its kind, what it happened to (an option, a path) and what the user
-// reads of it.
+// reads of it. A lower layer that leaves the sentence to its caller says instead what happened:
+// the system's errno (or a code of its own) and, where the sentence needs one, a number.
 struct Failure {
     FailureKind kind = FailureKind::Failed;
     QString subject;
     QString text;
+    int error = 0;
+    qint64 count = 0;
 };
 
 // Nothing, for an operation that only succeeds or fails.

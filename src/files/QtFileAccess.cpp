@@ -2,6 +2,7 @@
 #include "files/QtFileAccess.h"
 
 #include "curve/Words.h"
+#include "files/FileFailureText.h"
 #include "files/FileName.h"
 #include "files/FileStamps.h"
 #include "files/SafeFile.h"
@@ -146,14 +147,28 @@ FileContents QtFileAccess::readOnce(const QString& path, bool& changed) const {
     }
 }
 
+namespace {
+
+// The file service speaks the user's words still: nothing on success, else the reason.
+std::optional<QString> told(const Outcome<>& outcome) {
+    if (outcome)
+        return std::nullopt;
+    return fileFailureText(outcome.failure());
+}
+
+} // namespace
+
 std::optional<QString> QtFileAccess::write(const QString& path, const QByteArray& bytes) {
-    return SafeFile(calls_).write(path, bytes, SafeFile::Keep::ReadOnlyAndLinked);
+    return told(SafeFile(calls_).write(path, bytes, SafeFile::Keep::ReadOnlyAndLinked));
 }
 
 Replacement QtFileAccess::writeUnchanged(const QString& path, const QByteArray& bytes,
                                          const FileStamp& expected) {
-    return SafeFile(calls_).replaceUnchanged(path, bytes, SafeFile::Keep::ReadOnlyAndLinked,
-                                             expected);
+    const Outcome<SafeFile::Placed> placed =
+        SafeFile(calls_).replaceUnchanged(path, bytes, SafeFile::Keep::ReadOnlyAndLinked, expected);
+    if (!placed)
+        return {false, fileFailureText(placed.failure())};
+    return {*placed == SafeFile::Placed::Kept, std::nullopt};
 }
 
 FileLock QtFileAccess::lockForUpdate(const QString& path) {
@@ -187,11 +202,11 @@ FileLock QtFileAccess::lockForUpdate(const QString& path) {
 }
 
 std::optional<QString> QtFileAccess::create(const QString& path, const QByteArray& bytes) {
-    return SafeFile(calls_).create(path, bytes);
+    return told(SafeFile(calls_).create(path, bytes));
 }
 
 std::optional<QString> QtFileAccess::copy(const QString& from, const QString& to) {
-    return SafeFile(calls_).copy(from, to);
+    return told(SafeFile(calls_).copy(from, to));
 }
 
 std::optional<QString> QtFileAccess::move(const QString& from, const QString& to) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SafeFile.h"
 
-#include "curve/Words.h"
+#include "files/FileFailureText.h"
 #include "files/FileName.h"
 #include "files/FileStamps.h"
 #include "files/TemporaryFile.h"
@@ -65,12 +65,12 @@ struct Destination {
     Kind kind = Kind::Refused;
     QByteArray path; // Regular: the real file; Missing: the file to create; Stream: as given
     struct stat status {};
-    QString refusal;
+    Failure refusal;
 };
 
-Destination refused(QString reason) {
+Destination refused(Failure why) {
     Destination d;
-    d.refusal = std::move(reason);
+    d.refusal = std::move(why);
     return d;
 }
 
@@ -80,33 +80,33 @@ Destination endOfLinks(QByteArray path) {
         struct stat status {};
         if (::lstat(path.constData(), &status) != 0) {
             if (errno != ENOENT)
-                return refused(fileFailureReason(errno, shownFolder(folderOf(path))));
+                return refused(fileFailure(errno, shownFolder(folderOf(path))));
             Destination d;
             d.kind = Destination::Kind::Missing;
             d.path = path;
             return d;
         }
         if (!S_ISLNK(status.st_mode))
-            return refused(fileFailureReason(ENOENT, shownFolder(folderOf(path))));
+            return refused(fileFailure(ENOENT, shownFolder(folderOf(path))));
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
         if (length < 0)
-            return refused(fileFailureReason(errno));
+            return refused(fileFailure(errno));
         target.truncate(length);
         path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
     }
-    return refused(fileFailureReason(ELOOP));
+    return refused(fileFailure(ELOOP));
 }
 
 Destination destinationOf(const QByteArray& path) {
     struct stat status {};
     if (::stat(path.constData(), &status) != 0) {
         if (errno != ENOENT)
-            return refused(fileFailureReason(errno, shownFolder(folderOf(path))));
+            return refused(fileFailure(errno, shownFolder(folderOf(path))));
         return endOfLinks(path);
     }
     if (S_ISDIR(status.st_mode))
-        return refused(fileFailureReason(EISDIR));
+        return refused(fileFailure(EISDIR, {}, FailureKind::Refused));
     if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
         Destination d;
         d.kind = Destination::Kind::Stream;
@@ -115,13 +115,12 @@ Destination destinationOf(const QByteArray& path) {
         return d;
     }
     if (S_ISBLK(status.st_mode))
-        return refused(Words::tr("это дисковое устройство, а не файл; его нельзя заменить"));
+        return refused(fileFailure(FileFault::BlockDevice));
     if (!S_ISREG(status.st_mode))
-        return refused(Words::tr("это не обычный файл (сокет или другой особый файл); его "
-                                 "нельзя заменить"));
+        return refused(fileFailure(FileFault::SpecialFile));
     char* real = ::realpath(path.constData(), nullptr);
     if (!real)
-        return refused(fileFailureReason(errno, shownFolder(folderOf(path))));
+        return refused(fileFailure(errno, shownFolder(folderOf(path))));
     Destination d;
     d.kind = Destination::Kind::Regular;
     d.path = QByteArray(real);
@@ -148,24 +147,24 @@ int writeAll(SystemCalls& calls, int fd, QByteArrayView bytes) {
 }
 
 // A pipe or a device: no new file can take its place, so the bytes go into it.
-std::optional<QString> writeStream(SystemCalls& calls, const Destination& d, QByteArrayView bytes) {
+Outcome<> writeStream(SystemCalls& calls, const Destination& d, QByteArrayView bytes) {
     // Without a reader, a pipe would block the open until one came: say so instead.
     const int fd = ::open(d.path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return fileFailureReason(errno);
+        return fileFailure(errno);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
         ::close(fd);
-        return Words::tr("файл сменился во время записи; попробуйте ещё раз");
+        return fileFailure(FileFault::StreamChanged);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (const int error = writeAll(calls, fd, bytes)) {
         ::close(fd);
-        return fileFailureReason(error);
+        return fileFailure(error);
     }
     if (calls.close(fd) != 0)
-        return fileFailureReason(errno);
-    return std::nullopt;
+        return fileFailure(errno);
+    return Done{};
 }
 
 // Fills a file through its descriptor: 0 or errno.
@@ -181,21 +180,21 @@ void takeRightsOf(const Destination& d, int fd) {
         const int owned = ::fchown(fd, d.status.st_uid, d.status.st_gid);
 }
 
-std::optional<QString> replace(SystemCalls& calls, const Destination& d, const Filler& fill,
-                               bool onlyNew = false, const std::function<bool()>& stillSo = {}) {
+Outcome<> replace(SystemCalls& calls, const Destination& d, const Filler& fill,
+                  bool onlyNew = false, const std::function<bool()>& stillSo = {}) {
     const QByteArray folder = folderOf(d.path);
     TemporaryFile temporary(calls, folder);
     if (!temporary.valid())
-        return fileFailureReason(temporary.error(), shownFolder(folder));
+        return fileFailure(temporary.error(), shownFolder(folder));
     takeRightsOf(d, temporary.fd());
     if (const int error = fill(temporary.fd()))
-        return fileFailureReason(error, shownFolder(folder));
+        return fileFailure(error, shownFolder(folder));
     if (const int error = temporary.commit(d.path, !onlyNew, stillSo)) {
         if (error == TemporaryFile::changedMeanwhile)
-            return Words::tr("файл изменила другая программа");
+            return fileFailure(FileFault::ChangedMeanwhile);
         if (onlyNew && error == EEXIST)
-            return Words::tr("файл с таким именем уже есть");
-        return fileFailureReason(error, shownFolder(folder));
+            return fileFailure(FileFault::NameTaken);
+        return fileFailure(error, shownFolder(folder));
     }
     // The new name on the disk as well; a folder that cannot be flushed changes nothing now.
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -203,25 +202,22 @@ std::optional<QString> replace(SystemCalls& calls, const Destination& d, const F
         ::fsync(dir);
         ::close(dir);
     }
-    return std::nullopt;
+    return Done{};
 }
 
 // Why a file is not replaced under the rules that keep it, if it is not.
-std::optional<QString> keptBack(const Destination& d, SafeFile::Keep keep) {
+std::optional<Failure> keptBack(const Destination& d, SafeFile::Keep keep) {
     if (keep != SafeFile::Keep::ReadOnlyAndLinked || d.kind != Destination::Kind::Regular)
         return std::nullopt;
     // A file system mounted read-only is no property of the file: the user mends it elsewhere.
     const bool writable = ::access(d.path.constData(), W_OK) == 0;
     if (!writable && errno == EROFS)
-        return fileFailureReason(EROFS);
+        return fileFailure(EROFS);
     // Root may write anything, so the rights themselves say whether the file is read-only.
     if ((d.status.st_mode & 0222) == 0 || !writable)
-        return Words::tr("файл доступен только для чтения, и он не заменён");
-    if (d.status.st_nlink > 1) {
-        return Words::tr("у файла есть другие имена (жёсткие ссылки: %1); новый файл на его "
-                         "месте разделил бы их, поэтому он не заменён")
-            .arg(d.status.st_nlink);
-    }
+        return fileFailure(FileFault::ReadOnly);
+    if (d.status.st_nlink > 1)
+        return fileFailure(FileFault::OtherNames, static_cast<qint64>(d.status.st_nlink));
     return std::nullopt;
 }
 
@@ -244,9 +240,9 @@ int copyAll(SystemCalls& calls, int from, int to) {
 
 } // namespace
 
-std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes, Keep keep) const {
+Outcome<> SafeFile::write(const QString& path, QByteArrayView bytes, Keep keep) const {
     if (path.isEmpty())
-        return Words::tr("не указано имя файла");
+        return fileFailure(FileFault::NoName);
     const Destination d = destinationOf(fileNameBytes(path));
     switch (d.kind) {
     case Destination::Kind::Refused:
@@ -255,37 +251,43 @@ std::optional<QString> SafeFile::write(const QString& path, QByteArrayView bytes
         return writeStream(calls_, d, bytes);
     case Destination::Kind::Regular:
     case Destination::Kind::Missing:
-        if (const auto kept = keptBack(d, keep))
-            return kept;
+        if (auto kept = keptBack(d, keep))
+            return *std::move(kept);
         return replace(calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); });
     }
-    return Words::tr("ошибка файловой системы");
+    return fileFailure(EINVAL);
 }
 
-Replacement SafeFile::replaceUnchanged(const QString& path, QByteArrayView bytes, Keep keep,
-                                       const FileStamp& expected) const {
+Outcome<SafeFile::Placed> SafeFile::replaceUnchanged(const QString& path, QByteArrayView bytes,
+                                                     Keep keep, const FileStamp& expected) const {
     if (path.isEmpty())
-        return {false, Words::tr("не указано имя файла")};
+        return fileFailure(FileFault::NoName);
     const Destination d = destinationOf(fileNameBytes(path));
-    if (d.kind != Destination::Kind::Regular && d.kind != Destination::Kind::Missing)
-        return {false, write(path, bytes, keep)};
+    if (d.kind != Destination::Kind::Regular && d.kind != Destination::Kind::Missing) {
+        const Outcome<> written = write(path, bytes, keep);
+        if (!written)
+            return written.failure();
+        return Placed::Written;
+    }
     const auto stillSo = [&] { return stampOfName(d.path) == expected; };
     if (!stillSo())
-        return {true, {}};
-    if (const auto kept = keptBack(d, keep))
-        return {false, kept};
+        return Placed::Kept;
+    if (auto kept = keptBack(d, keep))
+        return *std::move(kept);
     bool changed = false;
-    const auto failure = replace(
+    const Outcome<> replaced = replace(
         calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); }, false,
         [&] { return !(changed = !stillSo()); });
     if (changed)
-        return {true, {}};
-    return {false, failure};
+        return Placed::Kept;
+    if (!replaced)
+        return replaced.failure();
+    return Placed::Written;
 }
 
-std::optional<QString> SafeFile::create(const QString& path, QByteArrayView bytes) const {
+Outcome<> SafeFile::create(const QString& path, QByteArrayView bytes) const {
     if (path.isEmpty())
-        return Words::tr("не указано имя файла");
+        return fileFailure(FileFault::NoName);
     Destination d;
     d.kind = Destination::Kind::Missing;
     d.path = fileNameBytes(path);
@@ -293,102 +295,57 @@ std::optional<QString> SafeFile::create(const QString& path, QByteArrayView byte
         calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); }, true);
 }
 
-SafeFile::NewFile SafeFile::writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const {
+Outcome<SafeFile::Placed> SafeFile::writeNew(const QString& path, QByteArrayView bytes,
+                                             InUse inUse) const {
     if (path.isEmpty())
-        return {false, Words::tr("не указано имя файла")};
+        return fileFailure(FileFault::NoName);
     Destination d;
     d.path = fileNameBytes(path);
     if (::lstat(d.path.constData(), &d.status) == 0) {
         if (inUse == InUse::Keep || !S_ISREG(d.status.st_mode))
-            return {true, {}};
+            return Placed::Kept;
         d.kind = Destination::Kind::Regular;
     } else if (errno == ENOENT) {
         d.kind = Destination::Kind::Missing;
     } else {
-        return {false, fileFailureReason(errno, shownFolder(folderOf(d.path)))};
+        return fileFailure(errno, shownFolder(folderOf(d.path)));
     }
     const bool onlyNew = d.kind == Destination::Kind::Missing;
-    const std::optional<QString> failure = replace(
+    const Outcome<> replaced = replace(
         calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); }, onlyNew);
+    if (replaced)
+        return Placed::Written;
     // Taken in the meantime: whatever came there stays.
     struct stat now {};
-    if (failure && onlyNew && ::lstat(d.path.constData(), &now) == 0)
-        return {true, {}};
-    return {false, failure};
+    if (onlyNew && ::lstat(d.path.constData(), &now) == 0)
+        return Placed::Kept;
+    return replaced.failure();
 }
 
-std::optional<QString> SafeFile::copy(const QString& from, const QString& to) const {
+Outcome<> SafeFile::copy(const QString& from, const QString& to) const {
     const QByteArray source = fileNameBytes(from);
     const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0)
-        return fileFailureReason(errno, shownFolder(folderOf(source)));
+        return fileFailure(errno, shownFolder(folderOf(source)));
     struct stat status {};
     if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(in);
-        return Words::tr("это не обычный файл");
+        return fileFailure(FileFault::NotRegular);
     }
-    std::optional<QString> failure;
+    Outcome<> copied = fileFailure(FileFault::NotRegular);
     const Destination d = destinationOf(fileNameBytes(to));
     if (d.kind == Destination::Kind::Regular || d.kind == Destination::Kind::Missing)
-        failure = replace(calls_, d, [&](int fd) { return copyAll(calls_, in, fd); });
-    else
-        failure =
-            d.kind == Destination::Kind::Refused ? d.refusal : Words::tr("это не обычный файл");
+        copied = replace(calls_, d, [&](int fd) { return copyAll(calls_, in, fd); });
+    else if (d.kind == Destination::Kind::Refused)
+        copied = d.refusal;
     ::close(in);
-    return failure;
+    return copied;
 }
 
-std::optional<QString> SafeFile::writeInto(int fd, QByteArrayView bytes) const {
+Outcome<> SafeFile::writeInto(int fd, QByteArrayView bytes) const {
     if (const int error = writeAll(calls_, fd, bytes))
-        return fileFailureReason(error);
-    return std::nullopt;
-}
-
-QString fileFailureReason(int error, const QString& folder) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return Words::tr("не хватает места на диске");
-    case EFBIG:
-        return Words::tr("файл слишком велик для этого диска");
-    case EACCES:
-    case EPERM:
-        return folder.isEmpty() ? Words::tr("нет права записи")
-                                : Words::tr("нет права записи в папку «%1»").arg(folder);
-    case EROFS:
-        return Words::tr("диск доступен только для чтения");
-    case ENOENT:
-        return folder.isEmpty() ? Words::tr("нет такой папки")
-                                : Words::tr("нет папки «%1»").arg(folder);
-    case ENOTDIR:
-        return folder.isEmpty() ? Words::tr("часть пути не папка, а файл")
-                                : Words::tr("«%1» не папка, а файл").arg(folder);
-    case EISDIR:
-        return Words::tr("это папка, а не файл");
-    case ENAMETOOLONG:
-        return Words::tr("слишком длинное имя файла");
-    case ELOOP:
-        return Words::tr("символические ссылки пути ведут по кругу");
-    case EIO:
-        return Words::tr("ошибка ввода-вывода: диск не принял данные");
-    case ENXIO:
-        return Words::tr("канал никто не читает (или устройства нет)");
-    case EPIPE:
-        return Words::tr("программа, читавшая канал, закрыла его");
-    case EBUSY:
-    case ETXTBSY:
-        return Words::tr("файл занят другой программой");
-    case EMFILE:
-    case ENFILE:
-        return Words::tr("открыто слишком много файлов");
-    case ENOMEM:
-        return Words::tr("не хватает памяти");
-    case EXDEV:
-        return Words::tr("новый файл оказался на другом диске и не встал на место прежнего");
-    default:
-        return Words::tr("ошибка файловой системы (%1)")
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+        return fileFailure(error);
+    return Done{};
 }
 
 } // namespace vyuneta

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
 #include "files/SystemCalls.h"
 #include "services/FileAccess.h"
 
 #include <QByteArrayView>
 #include <QString>
-
-#include <optional>
 
 namespace vyuneta {
 
@@ -32,41 +31,36 @@ public:
         ReadOnlyAndLinked,
     };
 
-    // Nothing on success; else why not, in the user's words (without the file's name).
-    std::optional<QString> write(const QString& path, QByteArrayView bytes,
-                                 Keep keep = Keep::Nothing) const;
+    // A failure says what happened (errno or a FileFault, and the folder it concerns): its
+    // caller puts it in the user's words (see fileFailureText).
+    Outcome<> write(const QString& path, QByteArrayView bytes, Keep keep = Keep::Nothing) const;
+    // Whether the bytes took the name, or what is there stays.
+    enum class Placed { Written, Kept };
     // write(), only while the file is still the one `expected` describes: looked at before the
     // new bytes go in and again once they are on the disk, right before the rename. A file that
-    // changed is left as it now is.
-    Replacement replaceUnchanged(const QString& path, QByteArrayView bytes, Keep keep,
-                                 const FileStamp& expected) const;
+    // changed is left as it now is (Kept).
+    Outcome<Placed> replaceUnchanged(const QString& path, QByteArrayView bytes, Keep keep,
+                                     const FileStamp& expected) const;
     // A new file under a name that nothing has yet; refused where something has it.
-    std::optional<QString> create(const QString& path, QByteArrayView bytes) const;
+    Outcome<> create(const QString& path, QByteArrayView bytes) const;
     // A copy of a regular file, put in place as write() does, read and written a piece at a time.
-    std::optional<QString> copy(const QString& from, const QString& to) const;
+    Outcome<> copy(const QString& from, const QString& to) const;
     // How writeNew() treats a name that is in use.
     enum class InUse {
         Keep,           // nothing there is ever replaced
         ReplaceRegular, // a regular file there (not a link to one) is replaced
     };
-    struct NewFile {
-        bool taken = false;             // the name is in use: nothing was written
-        std::optional<QString> failure; // why not, when it could not be written otherwise
-    };
     // Puts the bytes in place, all or nothing as write() does, under exactly this name: a link
     // there, dangling or not, is never followed and counts as a name in use, as do a pipe, a
     // device and a folder. Made for files that a run names itself, so that it never writes
     // through a link into another folder nor replaces what it did not make.
-    NewFile writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const;
+    // Kept where the name is in use: nothing was written.
+    Outcome<Placed> writeNew(const QString& path, QByteArrayView bytes, InUse inUse) const;
     // Writes the bytes into a descriptor that is open already, such as the standard output.
-    std::optional<QString> writeInto(int fd, QByteArrayView bytes) const;
+    Outcome<> writeInto(int fd, QByteArrayView bytes) const;
 
 private:
     SystemCalls& calls_;
 };
-
-// What a failed system call's errno means to the user, in Russian; folder names the folder
-// the file is made in, for the reasons that concern it.
-QString fileFailureReason(int error, const QString& folder = {});
 
 } // namespace vyuneta

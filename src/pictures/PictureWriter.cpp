@@ -3,6 +3,7 @@
 
 #include "curve/PictureSettings.h"
 #include "curve/Words.h"
+#include "files/FileFailureText.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/HpglWriter.h"
@@ -141,8 +142,8 @@ QString pictureWriteError(const QString& path, const QString& reason) {
 }
 
 Outcome<> writePictureFile(const QString& path, const QByteArray& bytes) {
-    if (const auto written = SafeFile().write(path, bytes))
-        return writeFailure(path, *written);
+    if (const Outcome<> written = SafeFile().write(path, bytes); !written)
+        return writeFailure(path, fileFailureText(written.failure()));
     return Done{};
 }
 

@@ -3,6 +3,7 @@
 
 #include "curve/Words.h"
 #include "engine/ImageSurface.h"
+#include "files/FileFailureText.h"
 #include "files/FileName.h"
 #include "files/SafeFile.h"
 #include "pictures/PictureWriter.h"
@@ -121,10 +122,11 @@ public:
             return pictureWriteError(folder_ + first, encoded.failure().text);
         QString name = first;
         for (int n = 2;; ++n) {
-            const SafeFile::NewFile placed = SafeFile().writeNew(folder_ + name, *encoded, inUse_);
-            if (placed.failure)
-                return pictureWriteError(folder_ + name, *placed.failure);
-            if (!placed.taken)
+            const Outcome<SafeFile::Placed> placed =
+                SafeFile().writeNew(folder_ + name, *encoded, inUse_);
+            if (!placed)
+                return pictureWriteError(folder_ + name, fileFailureText(placed.failure()));
+            if (*placed == SafeFile::Placed::Written)
                 break;
             if (n > maxSuffix)
                 return pictureWriteError(folder_ + first,

@@ -3,8 +3,8 @@
 
 #include "curve/SettingRanges.h"
 #include "curve/Words.h"
+#include "files/FileFailureText.h"
 #include "files/FileName.h"
-#include "files/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -485,7 +485,8 @@ void TestModelFile::readStopsAtItsBound() {
     const FileContents read = disk.read(dataFile);
     QCOMPARE(read.status, ReadStatus::Failed);
     QCOMPARE(read.bytes, original.left(1000));
-    QVERIFY2(read.failure.contains(QStringLiteral("не до конца")), qPrintable(read.failure));
+    QVERIFY2(read.failure.text.contains(QStringLiteral("не до конца")),
+             qPrintable(read.failure.text));
     ModelFile file(disk);
     ModelTable table;
     const LoadResult result = file.load(table);

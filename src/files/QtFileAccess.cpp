@@ -41,13 +41,31 @@ QString readReason(int error) {
     }
 }
 
+Failure readFailure(int error) {
+    Failure failure{FailureKind::Failed, {}, readReason(error)};
+    failure.error = error;
+    return failure;
+}
+
 // What a name that is not a regular file is, for the user.
-QString specialKind(mode_t mode) {
+Failure specialKind(mode_t mode) {
+    const auto refused = [](const QString& text) {
+        return Failure{FailureKind::Refused, {}, text};
+    };
     if (S_ISFIFO(mode))
-        return Words::tr("это канал (FIFO), а не обычный файл");
+        return refused(Words::tr("это канал (FIFO), а не обычный файл"));
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return Words::tr("это устройство, а не обычный файл");
-    return Words::tr("это не обычный файл");
+        return refused(Words::tr("это устройство, а не обычный файл"));
+    return refused(Words::tr("это не обычный файл"));
+}
+
+// A file operation's failure with the user's words for it.
+template <class T> Outcome<T> spoken(Outcome<T> outcome) {
+    if (outcome)
+        return outcome;
+    Failure failure = outcome.failure();
+    failure.text = fileFailureText(failure);
+    return failure;
 }
 
 class Descriptor {
@@ -81,7 +99,9 @@ FileContents QtFileAccess::read(const QString& path) {
             return contents;
         if (attempt == attempts) {
             contents.status = ReadStatus::Failed;
-            contents.failure = Words::tr("файл всё время меняется: его пишет другая программа");
+            contents.failure = {FailureKind::Failed,
+                                {},
+                                Words::tr("файл всё время меняется: его пишет другая программа")};
             return contents;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
@@ -96,18 +116,18 @@ FileContents QtFileAccess::readOnce(const QString& path, bool& changed) const {
     if (::stat(name.constData(), &status) != 0) {
         if (errno == ENOENT)
             return {ReadStatus::Missing, {}, {}, {}};
-        return {ReadStatus::Failed, {}, readReason(errno), {}};
+        return {ReadStatus::Failed, {}, readFailure(errno), {}};
     }
     if (S_ISDIR(status.st_mode))
-        return {ReadStatus::Failed, {}, readReason(EISDIR), {}};
+        return {ReadStatus::Failed, {}, readFailure(EISDIR), {}};
     if (!S_ISREG(status.st_mode))
         return {ReadStatus::Special, {}, specialKind(status.st_mode), {}};
     // Should the name have become a pipe since, the open does not wait for a writer.
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
-        return {ReadStatus::Failed, {}, readReason(errno), {}};
+        return {ReadStatus::Failed, {}, readFailure(errno), {}};
     if (::fstat(file.get(), &status) != 0)
-        return {ReadStatus::Failed, {}, readReason(errno), {}};
+        return {ReadStatus::Failed, {}, readFailure(errno), {}};
     if (!S_ISREG(status.st_mode))
         return {ReadStatus::Special, {}, specialKind(status.st_mode), {}};
 
@@ -120,7 +140,9 @@ FileContents QtFileAccess::readOnce(const QString& path, bool& changed) const {
             bytes.truncate(readLimit_);
             return {ReadStatus::Failed,
                     bytes,
-                    Words::tr("файл длиннее %1 байт и прочитан не до конца").arg(readLimit_),
+                    {FailureKind::Failed,
+                     {},
+                     Words::tr("файл длиннее %1 байт и прочитан не до конца").arg(readLimit_)},
                     {}};
         }
         const qsizetype before = bytes.size();
@@ -134,7 +156,7 @@ FileContents QtFileAccess::readOnce(const QString& path, bool& changed) const {
             }
             const int error = errno;
             bytes.truncate(before);
-            return {ReadStatus::Failed, bytes, readReason(error), {}};
+            return {ReadStatus::Failed, bytes, readFailure(error), {}};
         }
         bytes.truncate(before + got);
         if (got == 0) {
@@ -147,28 +169,17 @@ FileContents QtFileAccess::readOnce(const QString& path, bool& changed) const {
     }
 }
 
-namespace {
-
-// The file service speaks the user's words still: nothing on success, else the reason.
-std::optional<QString> told(const Outcome<>& outcome) {
-    if (outcome)
-        return std::nullopt;
-    return fileFailureText(outcome.failure());
+Outcome<> QtFileAccess::write(const QString& path, const QByteArray& bytes) {
+    return spoken(SafeFile(calls_).write(path, bytes, SafeFile::Keep::ReadOnlyAndLinked));
 }
 
-} // namespace
-
-std::optional<QString> QtFileAccess::write(const QString& path, const QByteArray& bytes) {
-    return told(SafeFile(calls_).write(path, bytes, SafeFile::Keep::ReadOnlyAndLinked));
-}
-
-Replacement QtFileAccess::writeUnchanged(const QString& path, const QByteArray& bytes,
-                                         const FileStamp& expected) {
-    const Outcome<SafeFile::Placed> placed =
-        SafeFile(calls_).replaceUnchanged(path, bytes, SafeFile::Keep::ReadOnlyAndLinked, expected);
+Outcome<Replacement> QtFileAccess::writeUnchanged(const QString& path, const QByteArray& bytes,
+                                                  const FileStamp& expected) {
+    const Outcome<SafeFile::Placed> placed = spoken(SafeFile(calls_).replaceUnchanged(
+        path, bytes, SafeFile::Keep::ReadOnlyAndLinked, expected));
     if (!placed)
-        return {false, fileFailureText(placed.failure())};
-    return {*placed == SafeFile::Placed::Kept, std::nullopt};
+        return placed.failure();
+    return *placed == SafeFile::Placed::Kept ? Replacement::Changed : Replacement::Written;
 }
 
 FileLock QtFileAccess::lockForUpdate(const QString& path) {
@@ -181,38 +192,39 @@ FileLock QtFileAccess::lockForUpdate(const QString& path) {
                           : folder.left(slash);
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return {}; // the write that follows says what is wrong with the folder
+        return std::shared_ptr<void>(); // the write that follows says what is wrong with the folder
     std::shared_ptr<void> held(nullptr, [fd](void*) { ::close(fd); });
     const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return {held, std::nullopt};
+            return held;
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK)
-            return {}; // no locks on this file system: the update goes on without
+            return std::shared_ptr<void>(); // no locks on this file system: the update goes on
         if (std::chrono::steady_clock::now() >= deadline) {
-            return {{},
-                    Words::tr("файл моделей дольше %1 с занят другим окном программы, "
-                              "которое его записывает")
-                        .arg(std::chrono::duration_cast<std::chrono::seconds>(lockWait_).count())};
+            return Failure{
+                FailureKind::Failed, path,
+                Words::tr("файл моделей дольше %1 с занят другим окном программы, "
+                          "которое его записывает")
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(lockWait_).count())};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-std::optional<QString> QtFileAccess::create(const QString& path, const QByteArray& bytes) {
-    return told(SafeFile(calls_).create(path, bytes));
+Outcome<> QtFileAccess::create(const QString& path, const QByteArray& bytes) {
+    return spoken(SafeFile(calls_).create(path, bytes));
 }
 
-std::optional<QString> QtFileAccess::copy(const QString& from, const QString& to) {
-    return told(SafeFile(calls_).copy(from, to));
+Outcome<> QtFileAccess::copy(const QString& from, const QString& to) {
+    return spoken(SafeFile(calls_).copy(from, to));
 }
 
-std::optional<QString> QtFileAccess::move(const QString& from, const QString& to) {
+Outcome<> QtFileAccess::move(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return fileFailureReason(errno);
-    return std::nullopt;
+        return spoken(Outcome<>(fileFailure(errno)));
+    return Done{};
 }
 
 bool QtFileAccess::remove(const QString& path) {

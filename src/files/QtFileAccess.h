@@ -28,13 +28,13 @@ public:
         : readLimit_(readLimit), lockWait_(lockWait), calls_(calls) {}
 
     FileContents read(const QString& path) override;
-    std::optional<QString> write(const QString& path, const QByteArray& bytes) override;
-    Replacement writeUnchanged(const QString& path, const QByteArray& bytes,
-                               const FileStamp& expected) override;
+    Outcome<> write(const QString& path, const QByteArray& bytes) override;
+    Outcome<Replacement> writeUnchanged(const QString& path, const QByteArray& bytes,
+                                        const FileStamp& expected) override;
     FileLock lockForUpdate(const QString& path) override;
-    std::optional<QString> create(const QString& path, const QByteArray& bytes) override;
-    std::optional<QString> copy(const QString& from, const QString& to) override;
-    std::optional<QString> move(const QString& from, const QString& to) override;
+    Outcome<> create(const QString& path, const QByteArray& bytes) override;
+    Outcome<> copy(const QString& from, const QString& to) override;
+    Outcome<> move(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     bool exists(const QString& path) const override;
     bool sameContents(const QString& a, const QString& b) override;

@@ -125,20 +125,20 @@ LoadResult ModelFile::load(ModelTable& table) {
         // Never read, so never written: a pipe would wait, a device might never end.
         table.appendRecord(defaultRecord());
         leaveAlone_ = true;
-        return done({LoadOutcome::NotAFile, file.failure});
+        return done({LoadOutcome::NotAFile, file.failure.text});
     }
     if (file.status == ReadStatus::Missing) {
         // The default record goes into the table too, or the rewrite at the end of this run
         // would drop it before the user ever saw it.
         const ModelRow record = defaultRecord();
-        const auto failure = files_.write(path_, *writeModelRecords({record}));
+        const Outcome<> written = files_.write(path_, *writeModelRecords({record}));
         // Not on disk, it is no model of this run either: a run that changes nothing leaves the
         // folder as it is, a read-only one too, and only tries to create the file once more.
-        defaultUnwritten_ = failure.has_value();
+        defaultUnwritten_ = !written;
         loaded_ = {record};
         table.appendRecord(record);
-        if (failure)
-            return {LoadOutcome::NotCreated, *failure};
+        if (!written)
+            return {LoadOutcome::NotCreated, written.failure().text};
         return {LoadOutcome::Created, {}};
     }
     // After a read error the complete records read before it still count.
@@ -146,7 +146,7 @@ LoadResult ModelFile::load(ModelTable& table) {
     for (const ModelRow& row : records.rows)
         table.appendRecord(row);
     LoadResult result = file.status == ReadStatus::Failed
-                            ? LoadResult{LoadOutcome::ReadFailed, file.failure}
+                            ? LoadResult{LoadOutcome::ReadFailed, file.failure.text}
                             : LoadResult{loadOutcomeOf(records.end), {}};
     result.utf8 = records.utf8;
     return done(result);
@@ -165,8 +165,8 @@ std::optional<QString> ModelFile::keepAside() {
     // The new copy is made whole, and on the disk, before any kept copy moves: a failure or a
     // kill on the way leaves every kept copy where it was.
     const QString fresh = freshBackupPath();
-    if (const auto failure = files_.copy(path_, fresh))
-        return failed(0, *failure);
+    if (const Outcome<> copied = files_.copy(path_, fresh); !copied)
+        return failed(0, copied.failure().text);
     // The older copies move down a generation, renamed, never read, only as far as the first
     // free place: the oldest is dropped only where every place is taken.
     int free = keptGenerations - 1;
@@ -177,11 +177,11 @@ std::optional<QString> ModelFile::keepAside() {
         }
     }
     for (int g = free; g > 0; --g) {
-        if (const auto failure = files_.move(backupPath(g - 1), backupPath(g)))
-            return failed(g, *failure);
+        if (const Outcome<> moved = files_.move(backupPath(g - 1), backupPath(g)); !moved)
+            return failed(g, moved.failure().text);
     }
-    if (const auto failure = files_.move(fresh, backupPath()))
-        return failed(0, *failure);
+    if (const Outcome<> moved = files_.move(fresh, backupPath()); !moved)
+        return failed(0, moved.failure().text);
     return std::nullopt;
 }
 
@@ -191,7 +191,7 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
     if (mine == loaded_) {
         // Nothing changed: the file stays as it is on disk. A default file that could not be
         // made at start is tried once more, never over a file that came meanwhile.
-        if (defaultUnwritten_ && !files_.create(path_, *writeModelRecords(loaded_)))
+        if (defaultUnwritten_ && files_.create(path_, *writeModelRecords(loaded_)))
             defaultUnwritten_ = false;
         return std::nullopt;
     }
@@ -206,10 +206,9 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
     }
     // Windows that close at the same moment take turns: each reads what the one before wrote.
     const FileLock lock = files_.lockForUpdate(path_);
-    if (lock.failure) {
-        return notWritten(
-            mine,
-            QStringLiteral("Модели не записаны в файл \"%1\": %2.").arg(where_, *lock.failure));
+    if (!lock) {
+        return notWritten(mine, QStringLiteral("Модели не записаны в файл \"%1\": %2.")
+                                    .arg(where_, lock.failure().text));
     }
     // A program that does not take the lock (an editor) may still write the file between the
     // read and the replace: the replace then leaves it, and the merge starts again from it.
@@ -217,9 +216,8 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
     for (int attempt = 1;; ++attempt) {
         const FileContents now = files_.read(path_);
         if (now.status == ReadStatus::Special) {
-            return notWritten(
-                mine,
-                QStringLiteral("Модели не записаны в файл \"%1\": %2.").arg(where_, now.failure));
+            return notWritten(mine, QStringLiteral("Модели не записаны в файл \"%1\": %2.")
+                                        .arg(where_, now.failure.text));
         }
         QList<ModelRow> disk = loaded_; // a file gone since: this run's models are all there is
         bool keep = false;
@@ -254,12 +252,13 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
                                                                  "прочитаны."));
             }
         }
-        const Replacement replaced = files_.writeUnchanged(path_, *bytes, now.stamp);
-        if (replaced.changed && attempt < attempts)
+        const Outcome<Replacement> replaced = files_.writeUnchanged(path_, *bytes, now.stamp);
+        const bool changed = replaced && *replaced == Replacement::Changed;
+        if (changed && attempt < attempts)
             continue;
-        if (replaced.changed || replaced.failure) {
-            const QString reason =
-                replaced.failure.value_or(QStringLiteral("другая программа всё время его меняет"));
+        if (!replaced || changed) {
+            const QString reason = changed ? QStringLiteral("другая программа всё время его меняет")
+                                           : replaced.failure().text;
             return notWritten(all, QStringLiteral("Не удалось записать модели в файл \"%1\": "
                                                   "%2.\nФайл на диске не изменён.")
                                        .arg(where_, reason));
@@ -288,13 +287,13 @@ RescueResult ModelFile::rescue(const QList<ModelRow>& models) {
                     .arg(folder, stamp, n > 1 ? u'-' + QString::number(n) : QString());
             if (files_.exists(name))
                 continue;
-            const auto failure = files_.create(name, bytes);
-            if (!failure)
+            const Outcome<> created = files_.create(name, bytes);
+            if (created)
                 return {name, std::nullopt};
             // Another window that fails in the same second took the name first: the next one.
             if (files_.exists(name))
                 continue;
-            failures.append(QStringLiteral("\"%1\": %2").arg(name, *failure));
+            failures.append(QStringLiteral("\"%1\": %2").arg(name, created.failure().text));
             break;
         }
     }

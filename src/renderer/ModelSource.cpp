@@ -22,7 +22,8 @@ FileContents standardInput() {
     static const FileContents contents = [] {
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly))
-            return FileContents{ReadStatus::Failed, {}, input.errorString(), {}};
+            return FileContents{
+                ReadStatus::Failed, {}, {FailureKind::Failed, {}, input.errorString()}, {}};
         QByteArray bytes;
         const qint64 limit = QtFileAccess::defaultReadLimit;
         while (bytes.size() <= limit) {
@@ -32,10 +33,13 @@ FileContents standardInput() {
             bytes += chunk;
         }
         if (bytes.size() > limit)
-            return FileContents{
-                ReadStatus::Failed, bytes.left(limit), Words::tr("он больше 128 МиБ"), {}};
+            return FileContents{ReadStatus::Failed,
+                                bytes.left(limit),
+                                {FailureKind::Failed, {}, Words::tr("он больше 128 МиБ")},
+                                {}};
         if (std::ferror(stdin))
-            return FileContents{ReadStatus::Failed, bytes, input.errorString(), {}};
+            return FileContents{
+                ReadStatus::Failed, bytes, {FailureKind::Failed, {}, input.errorString()}, {}};
         return FileContents{ReadStatus::Read, bytes, {}, {}};
     }();
     return contents;
@@ -83,7 +87,7 @@ Outcome<ModelList> readModelList(const QString& path) {
     case ReadStatus::Special:
         return Failure{
             FailureKind::Refused, path,
-            Words::tr("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure)};
+            Words::tr("не удалось прочитать файл моделей «%1»: %2").arg(shown, file.failure.text)};
     }
     const ModelRecords records = readModelRecords(file.bytes, ModelTable::rowCount);
     return ModelList{records.rows, cutShortMessage(shown, records)};

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace vyuneta {
 
@@ -31,21 +32,19 @@ struct FileStamp {
 struct FileContents {
     ReadStatus status = ReadStatus::Read;
     QByteArray bytes; // with Failed, what was read before the failure
-    QString failure;  // with Failed and Special, the reason in Russian
+    Failure failure;  // with Failed and Special, why (its text in Russian)
     FileStamp stamp;  // with Read and Missing, the file the bytes are of
 };
 
 // Held while a closing window reads, merges and replaces the model file, so that windows closing
-// at the same moment take turns; released when the last copy of `held` goes.
-struct FileLock {
-    std::shared_ptr<void> held;     // empty where the file system has no locks
-    std::optional<QString> failure; // another program held it for longer than the wait
-};
+// at the same moment take turns; released when the last copy goes. Empty where the file system
+// has no locks; a failure where another program held it for longer than the wait.
+using FileLock = Outcome<std::shared_ptr<void>>;
 
-// How a write that depends on the file being as it was read went.
-struct Replacement {
-    bool changed = false;           // the file had changed: it is left as it now is
-    std::optional<QString> failure; // otherwise why it could not be written
+// How a write that depends on the file being as it was read went, where it did not fail.
+enum class Replacement {
+    Written,
+    Changed, // the file had changed: it is left as it now is
 };
 
 // Whole-file reads and writes; tests stand in a file system that fails on purpose.
@@ -56,24 +55,24 @@ public:
     virtual FileContents read(const QString& path) = 0;
 
     // Puts a complete new file in the place of the old one, or leaves the old one as it was.
-    // A read-only file and one with other hard links are left as they are. Nothing on success,
-    // else the reason in Russian.
-    virtual std::optional<QString> write(const QString& path, const QByteArray& bytes) = 0;
+    // A read-only file and one with other hard links are left as they are. A failure's text is
+    // the reason in Russian, its subject the folder it concerns, its error the system's errno.
+    virtual Outcome<> write(const QString& path, const QByteArray& bytes) = 0;
 
     // write(), only while the file is still the one `expected` describes: checked once the new
     // bytes are on the disk, right before they take its place.
-    virtual Replacement writeUnchanged(const QString& path, const QByteArray& bytes,
-                                       const FileStamp& expected) = 0;
+    virtual Outcome<Replacement> writeUnchanged(const QString& path, const QByteArray& bytes,
+                                                const FileStamp& expected) = 0;
     // Waits a bounded time for the lock that closing windows take on the model file `path`.
     virtual FileLock lockForUpdate(const QString& path) = 0;
 
     // A new file under a name that nothing has yet.
-    virtual std::optional<QString> create(const QString& path, const QByteArray& bytes) = 0;
+    virtual Outcome<> create(const QString& path, const QByteArray& bytes) = 0;
     // A copy of a file put in place as write() does, read a piece at a time: a file of any size
     // can be kept.
-    virtual std::optional<QString> copy(const QString& from, const QString& to) = 0;
+    virtual Outcome<> copy(const QString& from, const QString& to) = 0;
     // The file takes the other name, replacing what had it.
-    virtual std::optional<QString> move(const QString& from, const QString& to) = 0;
+    virtual Outcome<> move(const QString& from, const QString& to) = 0;
     virtual bool remove(const QString& path) = 0;
     virtual bool exists(const QString& path) const = 0;
     // Whether two files hold the same bytes; false where either cannot be read.

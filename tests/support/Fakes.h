@@ -98,9 +98,9 @@ public:
     FileContents read(const QString& path) override {
         reads.push_back(path);
         if (readFailure)
-            return {ReadStatus::Failed, {}, *readFailure, {}};
+            return {ReadStatus::Failed, {}, failed(*readFailure), {}};
         if (specials.contains(path))
-            return {ReadStatus::Special, {}, specials.value(path), {}};
+            return {ReadStatus::Special, {}, failed(specials.value(path)), {}};
         if (!files.contains(path))
             return {ReadStatus::Missing, {}, {}, {}};
         const FileContents contents{ReadStatus::Read, files.value(path), {}, stamp(path)};
@@ -108,50 +108,55 @@ public:
             std::exchange(afterRead, {})(path);
         return contents;
     }
-    Replacement writeUnchanged(const QString& path, const QByteArray& bytes,
-                               const FileStamp& expected) override {
+    Outcome<Replacement> writeUnchanged(const QString& path, const QByteArray& bytes,
+                                        const FileStamp& expected) override {
         if (stamp(path) != expected)
-            return {true, {}};
-        return {false, write(path, bytes)};
+            return Replacement::Changed;
+        if (const Outcome<> written = write(path, bytes); !written)
+            return written.failure();
+        return Replacement::Written;
     }
     FileLock lockForUpdate(const QString&) override {
         ++locks;
-        return {{}, lockFailure};
+        if (lockFailure)
+            return failed(*lockFailure);
+        return std::shared_ptr<void>();
     }
-    std::optional<QString> write(const QString& path, const QByteArray& bytes) override {
+    Outcome<> write(const QString& path, const QByteArray& bytes) override {
         writes.push_back(path);
         if (const auto failure = scriptedFailure())
-            return failure;
+            return failed(*failure);
         files.insert(path, bytes);
-        return std::nullopt;
+        return Done{};
     }
     // Rescue files, with a failure of their own for each folder that the script names.
-    std::optional<QString> create(const QString& path, const QByteArray& bytes) override {
+    Outcome<> create(const QString& path, const QByteArray& bytes) override {
         creates.push_back(path);
         if (files.contains(path))
-            return QStringLiteral("файл с таким именем уже есть");
+            return failed(QStringLiteral("файл с таким именем уже есть"));
         for (auto i = createFailures.constBegin(); i != createFailures.constEnd(); ++i) {
             if (path.startsWith(i.key() + u'/'))
-                return i.value();
+                return failed(i.value());
         }
         files.insert(path, bytes);
-        return std::nullopt;
+        return Done{};
     }
     // A copy and a move count as writes of their new name, with the same script of failures.
-    std::optional<QString> copy(const QString& from, const QString& to) override {
+    Outcome<> copy(const QString& from, const QString& to) override {
         const FileContents source = read(from);
         if (source.status != ReadStatus::Read)
-            return source.failure.isEmpty() ? QStringLiteral("нет такого файла") : source.failure;
+            return source.failure.text.isEmpty() ? failed(QStringLiteral("нет такого файла"))
+                                                 : source.failure;
         return write(to, source.bytes);
     }
-    std::optional<QString> move(const QString& from, const QString& to) override {
+    Outcome<> move(const QString& from, const QString& to) override {
         writes.push_back(to);
         if (const auto failure = scriptedFailure())
-            return failure;
+            return failed(*failure);
         if (!files.contains(from))
-            return QStringLiteral("нет такого файла");
+            return failed(QStringLiteral("нет такого файла"));
         files.insert(to, files.take(from));
-        return std::nullopt;
+        return Done{};
     }
     bool remove(const QString& path) override { return files.remove(path) > 0; }
     bool exists(const QString& path) const override {
@@ -189,6 +194,7 @@ public:
     QString rescueFolderName = QStringLiteral("/data/vyuneta");
 
 private:
+    static Failure failed(const QString& reason) { return {FailureKind::Failed, {}, reason}; }
     std::optional<QString> scriptedFailure() {
         if (writeFailures.empty())
             return std::nullopt;

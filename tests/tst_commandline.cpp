@@ -454,6 +454,12 @@ void TestCommandLine::completionOffersOptionsValuesAndModels_data() {
         << QStringList{"--models", "other.dat", "--model", ""} << QStringList{"Other"};
     QTest::newRow("files") << QStringList{"-o", "Vy"} << QStringList{"Vyunet.dat"};
     QTest::newRow("nothing for a number") << QStringList{"--pen", ""} << QStringList{};
+    // Nothing was offered after these, although each takes one of a few words.
+    QTest::newRow("paper sizes offered nothing")
+        << QStringList{"--paper", ""} << QStringList{"A3", "A4", "Letter"};
+    QTest::newRow("orientations") << QStringList{"--orientation", ""}
+                                  << QStringList{"auto", "landscape", "portrait"};
+    QTest::newRow("what fits") << QStringList{"--fit", "c"} << QStringList{"canvas"};
 }
 
 void TestCommandLine::completionOffersOptionsValuesAndModels() {

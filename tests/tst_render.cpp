@@ -4,6 +4,7 @@
 #include "engine/ImageSurface.h"
 #include "pictures/PictureWriter.h"
 #include "renderer/CurveRender.h"
+#include "renderer/OptionTable.h"
 #include "renderer/RenderCommandLine.h"
 #include "renderer/RenderOptions.h"
 #include "support/FileNodes.h"
@@ -88,6 +89,7 @@ private slots:
     // Options
     void badOptionsNameTheOption_data();
     void badOptionsNameTheOption();
+    void everyWordOfferedIsTaken();
     void stepCountsAreTakenUpTo2To53_data();
     void stepCountsAreTakenUpTo2To53();
     void optionsReachTheControls();
@@ -195,6 +197,26 @@ void TestRender::badOptionsNameTheOption() {
     QVERIFY(!result);
     QCOMPARE(result.failure().subject, option);
     QVERIFY2(result.failure().text.contains(option), qPrintable(result.failure().text));
+}
+
+// The words that --help's table gives completion are values the options take.
+void TestRender::everyWordOfferedIsTaken() {
+    int offered = 0;
+    for (const OptionHelp& option : renderOptionTable()) {
+        const QString name = option.names.split(QStringLiteral(", ")).last();
+        for (const QString& word : option.choices) {
+            QStringList arguments{name, word, QStringLiteral("-o"), QStringLiteral("x.svg")};
+            if (name == u"--fit" || name == u"--orientation")
+                arguments << QStringLiteral("--paper") << QStringLiteral("A4");
+            if (name == u"--gallery-format")
+                arguments = {QStringLiteral("--gallery"), QStringLiteral("g"), name, word};
+            const Outcome<RenderOptions> result = parseRenderOptions(arguments);
+            QVERIFY2(result, qPrintable(arguments.join(u' ') + QStringLiteral(": ") +
+                                        (result ? QString() : result.failure().text)));
+            ++offered;
+        }
+    }
+    QVERIFY(offered > 20);
 }
 
 void TestRender::stepCountsAreTakenUpTo2To53_data() {

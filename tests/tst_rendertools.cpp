@@ -596,9 +596,14 @@ void TestRenderTools::progressAppearsOnlyOnATerminal() {
             .arg(cpu)
             .arg(QStringLiteral(VYUNETA_RENDER));
     QTemporaryDir dir;
+    // A terminal that rewrites lines, whatever the one this test runs under (CI's is dumb).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+    environment.remove(QStringLiteral("NO_COLOR"));
     const auto onTerminal = [&](const QString& extra) {
         QProcess p;
         p.setWorkingDirectory(dir.path());
+        p.setProcessEnvironment(environment);
         p.start(script, {QStringLiteral("-qec"), command + extra,
                          dir.filePath(QStringLiteral("typescript"))});
         p.waitForFinished(120000);

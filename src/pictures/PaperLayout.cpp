@@ -11,6 +11,10 @@
 
 namespace vyuneta {
 
+QStringList paperNames() {
+    return {QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")};
+}
+
 std::optional<Paper> paperNamed(const QString& name) {
     const QString lower = name.toLower();
     if (lower == u"a4")

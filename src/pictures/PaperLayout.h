@@ -4,6 +4,7 @@
 #include "curve/Colour.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -20,6 +21,8 @@ struct Paper {
 // "A4", "A3", "Letter" (any case) or "WxHmm", such as "400x300mm" or "210,5x297mm"; none for
 // anything else.
 std::optional<Paper> paperNamed(const QString& name);
+// The named sizes of paperNamed, as a user types them.
+QStringList paperNames();
 
 // What is fitted within the paper's margins: the drawing's ink alone, or the whole picture with
 // its empty room.

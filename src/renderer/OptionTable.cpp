@@ -3,6 +3,7 @@
 
 #include "curve/SettingRanges.h"
 #include "curve/Words.h"
+#include "pictures/PaperLayout.h"
 #include "pictures/PenColours.h"
 #include "pictures/PictureFormats.h"
 #include "renderer/OptionWords.h"
@@ -488,6 +489,8 @@ QList<OptionHelp> renderOptionTable() {
             help.choices = pictureFormatWords();
         if (entry.name == u"--gallery-format")
             help.choices = galleryExtensions();
+        if (entry.name == u"--paper")
+            help.choices = paperNames();
         if (entry.name == u"--fit")
             for (const auto& fit : fits())
                 help.choices.append(fit.first);

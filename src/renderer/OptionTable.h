@@ -48,7 +48,7 @@ struct OptionHelp {
     QString names;     // "--size", or "-h, --help"
     QString valueName; // empty for an option without a value
     QString help;
-    QStringList choices = {}; // the only values the option takes, where it has a fixed few
+    QStringList choices = {}; // the words the option takes, which completion offers
 };
 QList<OptionHelp> renderOptionTable();
 

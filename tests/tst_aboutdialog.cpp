@@ -62,16 +62,18 @@ private slots:
     void aboutButtonOpensItModallyAndEveryOpeningIsTheSame();
 
 private:
-    test::FakeClock clock_;
-    test::FakeDialogs dialogs_;
-    test::FakePrinter printer_;
-    test::FakeFiles files_ = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
-    std::unique_ptr<MainWindow> window_;
+    // The window and the fakes of its services, shared by the window tests.
+    test::WindowFixture fixture_;
+    test::FakeClock& clock_ = fixture_.clock;
+    test::FakeDialogs& dialogs_ = fixture_.dialogs;
+    test::FakePrinter& printer_ = fixture_.printer;
+    test::FakeFiles& files_ = fixture_.files;
+    std::unique_ptr<MainWindow>& window_ = fixture_.window;
     std::unique_ptr<AboutDialog> dialog_;
 };
 
 void TestAboutDialog::init() {
-    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    fixture_.open();
     QVERIFY(test::showAndPlot(*window_));
     dialog_ = std::make_unique<AboutDialog>(window_.get());
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ImageSurface.h"
 #include "support/Fakes.h"
+#include "support/WindowFixture.h"
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 
@@ -63,16 +64,18 @@ private slots:
 private:
     void showActive();
 
-    test::FakeClock clock_;
-    test::FakeDialogs dialogs_;
-    test::FakePrinter printer_;
-    test::FakeFiles files_ = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
-    std::unique_ptr<MainWindow> window_;
+    // The window and the fakes of its services, shared by the window tests.
+    test::WindowFixture fixture_;
+    test::FakeClock& clock_ = fixture_.clock;
+    test::FakeDialogs& dialogs_ = fixture_.dialogs;
+    test::FakePrinter& printer_ = fixture_.printer;
+    test::FakeFiles& files_ = fixture_.files;
+    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestKeyboardAccess::init() {
     dialogs_ = test::FakeDialogs{};
-    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    fixture_.open();
 }
 
 void TestKeyboardAccess::cleanup() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ImageSurface.h"
 #include "support/Fakes.h"
+#include "support/WindowFixture.h"
 #include "ui/ColourSwatch.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
@@ -82,16 +83,18 @@ private:
     void showAtRestoredSize();
     void drag(QScrollBar* bar, int value);
 
-    FakeClock clock_;
-    FakeDialogs dialogs_;
-    FakePrinter printer_;
-    test::FakeFiles files_ = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
-    std::unique_ptr<MainWindow> window_;
+    // The window and the fakes of its services, shared by the window tests.
+    test::WindowFixture fixture_;
+    test::FakeClock& clock_ = fixture_.clock;
+    test::FakeDialogs& dialogs_ = fixture_.dialogs;
+    test::FakePrinter& printer_ = fixture_.printer;
+    test::FakeFiles& files_ = fixture_.files;
+    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestMainWindow::init() {
     dialogs_ = FakeDialogs{};
-    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    fixture_.open();
 }
 
 void TestMainWindow::cleanup() {

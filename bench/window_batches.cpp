@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's answering during a plot costs: the same plots on a full-HD picture in
-// memory drawn in one run, as the renderer draws them, and in the batches of about 10 ms with a
-// pause between them that the window uses to handle its events (here an empty pause; the
-// event handling itself is measured apart, an idle round of the event loop).
+// memory drawn in one run, as the renderer draws them, and in the batches of a few hundredths of
+// a second with a pause between them at which the window takes a picture of the plot so far
+// (here an empty pause; an idle round of the event loop is measured apart).
 
 #include "curve/Clock.h"
 #include "curve/PlotRoutine.h"

@@ -40,17 +40,10 @@ int main(int argc, char* argv[]) {
     vyuneta::MainWindow window(vyuneta::Services{dialogs, clock, printer, files});
     window.setMinimumSize(0, 0);
     window.resize(size[0].toInt(), size[1].toInt());
-    window.show();
     const vyuneta::Form1Controls& c = window.controls();
     QElapsedTimer plot;
     bool clicked = false;
-    QObject::connect(&window, &vyuneta::MainWindow::plotted, &app, [&] {
-        if (!clicked)
-            return; // the first picture, at the window's start
-        std::printf("%.4f\n", static_cast<double>(plot.nsecsElapsed()) / 1e9);
-        QApplication::quit();
-    });
-    QTimer::singleShot(200, &app, [&] {
+    const auto draw = [&] {
         c.Slider1->setValue(radii[0].toInt());
         c.Slider2->setValue(radii[1].toInt());
         c.Slider3->setValue(radii[2].toInt());
@@ -59,6 +52,16 @@ int main(int argc, char* argv[]) {
         clicked = true;
         plot.start();
         c.Command4->click();
+    };
+    QObject::connect(&window, &vyuneta::MainWindow::plotted, &app, [&] {
+        if (!clicked) {
+            // The first picture, at the window's start; the plot timed comes after it.
+            QTimer::singleShot(0, &app, draw);
+            return;
+        }
+        std::printf("%.4f\n", static_cast<double>(plot.nsecsElapsed()) / 1e9);
+        QApplication::quit();
     });
+    window.show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
+#include "support/FailureText.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
 #include "support/TestFiles.h"
@@ -27,6 +28,7 @@ using test::entries;
 using test::FakeFiles;
 using test::fixture;
 using test::modelRecords;
+using vyuneta::test::told;
 
 namespace {
 
@@ -105,7 +107,7 @@ void TestModelFile::defaultRecordOutlastsTheFirstRun() {
     QCOMPARE(table.modelCount(), 1);
     QCOMPARE(table.row(0).modelName, QStringLiteral("Простой"));
     QCOMPARE(table.row(0).spare, QStringLiteral("0.005"));
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(dataFile), fixture("default.dat"));
     QVERIFY(!files.files.contains(backupFile));
 }
@@ -121,7 +123,7 @@ void TestModelFile::defaultRecordLoadedWhenTheFileCannotBeCreated() {
     QCOMPARE(table.modelCount(), 1);
     QVERIFY(files.files.isEmpty());
     // The rewrite at exit tries again.
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(dataFile), fixture("default.dat"));
 }
 
@@ -158,7 +160,7 @@ void TestModelFile::backupKeptOnlyAfterAnEarlyEnd() {
         table.remove(0);
     else
         table.appendModel(newModel());
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(backupFile), backup ? original : QByteArray("an older backup"));
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(table.models()));
     if (backup) { // the older backup moves down, the new one is in place before the file is
@@ -176,7 +178,7 @@ void TestModelFile::unreadableFileIsNeverReplaced() {
     ModelTable table;
     const LoadResult result = file.load(table);
     QCOMPARE(result.outcome, LoadOutcome::ReadFailed);
-    QCOMPARE(result.failure, QStringLiteral("ошибка чтения"));
+    QCOMPARE(result.failure.text, QStringLiteral("ошибка чтения"));
     QVERIFY(result.endedEarly());
     // Said at start, not only when the close cannot keep the file.
     const auto notice = file.loadNotice(result);
@@ -185,7 +187,7 @@ void TestModelFile::unreadableFileIsNeverReplaced() {
                  notice->contains(QStringLiteral("ошибка чтения")),
              qPrintable(*notice));
     table.appendModel(newModel());
-    const auto failure = file.rewrite(table);
+    const auto failure = told(file.rewrite(table));
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("/somewhere/Vyunet.dat")), qPrintable(*failure));
     QVERIFY(failure->contains(QStringLiteral("ошибка чтения")));
@@ -216,13 +218,13 @@ void TestModelFile::failedWriteLeavesTheOldFileWhole() {
     for (int i = 0; i < failingWrite; ++i)
         files.writeFailures.push_back(std::nullopt);
     files.writeFailures.push_back(QStringLiteral("не хватает места на диске"));
-    const auto failure = file.rewrite(table);
+    const auto failure = told(file.rewrite(table));
     QVERIFY(failure);
     QVERIFY2(failure->contains(named), qPrintable(*failure));
     QVERIFY(failure->contains(QStringLiteral("не хватает места на диске")));
     QCOMPARE(files.files.value(dataFile), original);
     // Tried again, it goes through.
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(table.models()));
 }
 
@@ -240,7 +242,7 @@ void TestModelFile::diskFirstRunAndBackup() {
     ModelTable table;
     QCOMPARE(file.load(table).outcome, LoadOutcome::TableFull);
     table.remove(200);
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(contents(backupFile), modelRecords(202));
     QCOMPARE(contents(dataFile), modelRecords(200));
     QCOMPARE(entries(folder.path()), (QStringList{dataFile, backupFile}));
@@ -278,18 +280,18 @@ void TestModelFile::diskFailureLeavesTheOldFileWhole() {
         rlimit small = previous;
         small.rlim_cur = 100;
         setrlimit(RLIMIT_FSIZE, &small);
-        failure = file.rewrite(table);
+        failure = told(file.rewrite(table));
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, oldHandler);
     } else if (cause == QLatin1String("readonly")) {
         if (geteuid() == 0)
             QSKIP("permissions do not hold for root");
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-        failure = file.rewrite(table);
+        failure = told(file.rewrite(table));
         QFile::setPermissions(folder.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else {
-        failure = file.rewrite(table);
+        failure = told(file.rewrite(table));
     }
 
     QVERIFY(failure);
@@ -329,10 +331,10 @@ void TestModelFile::utf8FileWithByteOrderMarkIsRead() {
     file.load(table);
     QCOMPARE(table.models(), expected.first(loaded));
     // Unchanged, it stays as the editor saved it; with a new model it is rewritten.
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(dataFile), original);
     table.appendModel(newModel());
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(dataFile),
              *writeModelRecords(expected.first(loaded) + QList<ModelRow>{newModel()}));
     QCOMPARE(files.files.value(backupFile), original);
@@ -348,7 +350,7 @@ void TestModelFile::keptCopiesOfDifferentFilesAreNotOverwritten() {
         ModelTable table;
         QVERIFY(file.load(table).endedEarly());
         table.appendModel(newModel());
-        QCOMPARE(file.rewrite(table), std::nullopt);
+        QCOMPARE(told(file.rewrite(table)), std::nullopt);
     };
     const QByteArray a = modelRecords(2) + "\"cut", b = modelRecords(3) + "\"cut",
                      c = modelRecords(4) + "\"cut", d = modelRecords(5) + "\"cut";
@@ -385,7 +387,7 @@ void TestModelFile::fileWithoutModelsIsKeptBeforeItIsEmptied() {
     file.load(table);
     QCOMPARE(table.modelCount(), 0);
     table.appendModel(newModel());
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(dataFile), *writeModelRecords({newModel()}));
     QCOMPARE(files.files.value(backupFile), original);
 }
@@ -441,7 +443,7 @@ void TestModelFile::specialFileIsNotReadAndNeverReplaced() {
     QCOMPARE(table.row(0).modelName, QStringLiteral("Простой"));
 
     table.appendModel(newModel());
-    const auto failure = file.rewrite(table);
+    const auto failure = told(file.rewrite(table));
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("не обычный файл")), qPrintable(*failure));
     QCOMPARE(file.unwritten(), table.models()); // for the rescue file
@@ -462,7 +464,7 @@ void TestModelFile::danglingLinkCreatesItsTarget() {
         ModelTable table;
         QCOMPARE(file.load(table).outcome, LoadOutcome::Created);
         table.appendModel(newModel());
-        QCOMPARE(file.rewrite(table), std::nullopt);
+        QCOMPARE(told(file.rewrite(table)), std::nullopt);
     }
     QVERIFY(QFileInfo(dataFile).isSymLink());
     ModelTable again;
@@ -495,10 +497,10 @@ void TestModelFile::readStopsAtItsBound() {
     QVERIFY(notice);
     QVERIFY2(notice->contains(QStringLiteral("не до конца")), qPrintable(*notice));
     QCOMPARE(table.modelCount(), 3);
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(contents(dataFile), original);
     table.appendModel(newModel());
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(contents(backupFile), original);
     QCOMPARE(contents(dataFile), *writeModelRecords(table.models()));
 }
@@ -582,7 +584,7 @@ void TestModelFile::unchangedRunWithoutAFileWritesNothing() {
     ModelTable table;
     QCOMPARE(file.load(table).outcome, LoadOutcome::NotCreated);
     QCOMPARE(table.modelCount(), 1);
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QVERIFY(file.unwritten().isEmpty());
     if (onDisk)
         QCOMPARE(entries(folder.path()), QStringList{});
@@ -619,7 +621,7 @@ void TestModelFile::readOnlyDiskIsNotCalledAReadOnlyFile() {
     ModelTable table;
     file.load(table);
     table.appendModel(newModel());
-    const auto failure = file.rewrite(table);
+    const auto failure = test::told(file.rewrite(table));
     QVERIFY(failure);
     QVERIFY2(failure->contains(told), qPrintable(*failure));
     QVERIFY2(!failure->contains(notTold), qPrintable(*failure));
@@ -693,7 +695,7 @@ void TestModelFile::closeMergesWithTheFileOnDisk() {
     }
     for (const ModelRow& model : named(saves))
         table.appendModel(model);
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     QCOMPARE(files.files.value(dataFile), *writeModelRecords(named(expected)));
     QCOMPARE(file.unwritten(), named(overflow));
 }

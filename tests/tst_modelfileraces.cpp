@@ -6,6 +6,7 @@
 #include "models/ModelFile.h"
 #include "models/ModelFileFormat.h"
 #include "models/ModelTable.h"
+#include "support/FailureText.h"
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
 #include "support/TestFiles.h"
@@ -28,6 +29,7 @@ using namespace vyuneta;
 using test::contents;
 using test::FakeFiles;
 using test::modelRecords;
+using vyuneta::test::told;
 
 namespace {
 
@@ -148,7 +150,7 @@ void TestModelFileRaces::windowsClosingTogetherLoseNoModel() {
                 file.load(table);
                 table.appendModel(modelNamed(QStringLiteral("окно %1").arg(index)));
                 go();
-                return file.rewrite(table) ? 1 : 0;
+                return told(file.rewrite(table)) ? 1 : 0;
             });
         QCOMPARE(statuses, std::vector<int>(static_cast<std::size_t>(windows), 0));
         const int models = modelsIn(path);
@@ -184,7 +186,7 @@ void TestModelFileRaces::editorWritingWhileTheWindowClosesLosesNothing() {
     table.appendModel(modelNamed(QStringLiteral("окно")));
     files.files.insert(dataFile, reading);
     files.afterRead = [&](const QString& path) { files.files.insert(path, written); };
-    QCOMPARE(file.rewrite(table), std::nullopt);
+    QCOMPARE(told(file.rewrite(table)), std::nullopt);
     ModelRecords editor = readModelRecords(written, ModelTable::rowCount);
     QCOMPARE(files.files.value(dataFile),
              *writeModelRecords(editor.rows + QList{modelNamed(QStringLiteral("окно"))}));
@@ -200,7 +202,7 @@ void TestModelFileRaces::windowThatCannotGetTheLockKeepsItsModels() {
     file.load(table);
     table.appendModel(modelNamed(QStringLiteral("окно")));
     files.lockFailure = QStringLiteral("файл занят другим окном");
-    const auto failure = file.rewrite(table);
+    const auto failure = told(file.rewrite(table));
     QVERIFY(failure);
     QVERIFY2(failure->contains(QStringLiteral("файл занят другим окном")), qPrintable(*failure));
     QCOMPARE(files.files.value(dataFile), modelRecords(2));
@@ -226,9 +228,9 @@ void TestModelFileRaces::rescueNamesOfWindowsFailingTogetherDiffer() {
                 ModelTable table;
                 file.load(table);
                 go();
-                const RescueResult rescued =
+                const Outcome<QString> rescued =
                     file.rescue({modelNamed(QStringLiteral("окно %1").arg(index))});
-                return !rescued.failure && rescued.path.startsWith(rescueFolder + u'/') ? 0 : 1;
+                return rescued && rescued->startsWith(rescueFolder + u'/') ? 0 : 1;
             });
         QCOMPARE(statuses, std::vector<int>(windows, 0));
     }
@@ -278,7 +280,7 @@ void TestModelFileRaces::backupRotationNeverDropsACopy() {
         ModelTable table;
         file.load(table);
         table.remove(0);
-        return file.rewrite(table);
+        return told(file.rewrite(table));
     };
     if (cause == QLatin1String("killed")) {
         const std::vector<int> statuses = inProcesses(1, [&](int, const std::function<void()>& go) {

@@ -454,7 +454,6 @@ void TestRunningPlot::stopEndlessPlotAfterAWhile() {
     c.Slider1->setValue(120);
     c.Slider2->setValue(37);
     c.Slider3->setValue(200);
-    clock_ = test::FakeClock(1e-4); // batches that seem quick grow long
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->controls().Command4->click();
     QTimer::singleShot(500, this, [this] { escape(); });

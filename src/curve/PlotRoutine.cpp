@@ -28,7 +28,7 @@ constexpr std::int64_t stepsPerStopCheck = std::int64_t{1} << 12;
 // picture between two batches, never within one.
 constexpr std::int64_t firstBatchSteps = std::int64_t{1} << 16;
 constexpr double batchChange = 4;
-constexpr double batchSeconds = 0.01;
+constexpr double batchSeconds = 0.04;
 constexpr std::int64_t mostBatchSteps = std::int64_t{1} << 40;
 
 // The steps of the next batch after one of the given steps took the given seconds.
@@ -129,7 +129,7 @@ void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
     std::int64_t left = lastCounterValue(run.settings.stepCount) + 1;
     std::int64_t batch = pause_ ? firstBatchSteps : left;
     run.opensPlot = true;
-    run.stop = stop_;
+    run.stop = runStop();
     while (left > 0) {
         const double t = run.t;
         const Colour drawColour = run.drawColour;
@@ -143,7 +143,7 @@ void PlotRoutine::drawCounted(StepRun run, DrawingSurface& surface) {
         run.opensPlot = false;
         stepsDrawn_ += run.count;
         left -= run.count;
-        if (run.stopRequested()) {
+        if (stopRequested()) {
             stopped_ = true;
             return;
         }
@@ -175,7 +175,7 @@ void PlotRoutine::drawTimed(StepRun run, double seconds, DrawingSurface& surface
 
     // Handed to the surface until it declines to draw runs of steps.
     run.opensPlot = true;
-    run.stop = stop_;
+    run.stop = runStop();
     bool runs = last >= 0;
     bool runsTaken = false; // passes are only batched once the surface has taken a run
     std::int64_t passesPerCheck = 1;

@@ -74,6 +74,10 @@ private:
     PlotProgress progress(double now) const;
 
     bool stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+    // The flag a surface's run of steps ends on. Between pauses the runs last a few hundredths
+    // of a second, so a stop is seen between them, and a run that need not stop part-way may be
+    // drawn in any order of its steps, the fastest.
+    const std::atomic<bool>* runStop() const { return pause_ ? nullptr : stop_; }
 
     const Clock& clock_;
     const std::atomic<bool>* stop_ = nullptr;

@@ -22,6 +22,9 @@ void RasterPicture::resize(int width, int height) {
 }
 
 void RasterPicture::clear() {
+    // A picture shared with a copy handed out gets pixels of its own, not a copy of the old.
+    if (!image_.isDetached())
+        image_ = QImage(width_, height_, QImage::Format_RGB32);
     image_.fill(toQRgb(backColor_));
     view_ = image_.constBits();
     cache_.reset();

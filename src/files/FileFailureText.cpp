@@ -51,6 +51,8 @@ QString fileFailureText(const Failure& failure) {
             .arg(failure.count);
     case FileFault::NotRegular:
         return Words::tr("это не обычный файл");
+    case FileFault::Unknown:
+        break;
     }
     return Words::tr("ошибка файловой системы");
 }

@@ -19,6 +19,7 @@ enum class FileFault : int {
     ReadOnly = -7,         // a read-only file, which is kept
     OtherNames = -8,       // a file with other hard links (Failure::count), which is kept
     NotRegular = -9,       // a copy's source or destination is not a regular file
+    Unknown = -10,         // nothing more is known
 };
 
 // The failure of a file operation: errno (or a FileFault) and the folder it concerns, if any.

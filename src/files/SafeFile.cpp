@@ -255,7 +255,7 @@ Outcome<> SafeFile::write(const QString& path, QByteArrayView bytes, Keep keep) 
             return *std::move(kept);
         return replace(calls_, d, [&](int fd) { return writeAll(calls_, fd, bytes); });
     }
-    return fileFailure(EINVAL);
+    return fileFailure(FileFault::Unknown);
 }
 
 Outcome<SafeFile::Placed> SafeFile::replaceUnchanged(const QString& path, QByteArrayView bytes,

@@ -64,9 +64,9 @@ std::optional<QString> ModelFile::loadNotice(const LoadResult& result) const {
         return QStringLiteral("Файл моделей \"%1\" не прочитан: %2.\nЗагружена модель по "
                               "умолчанию. Модели этого сеанса в него не будут записаны: при "
                               "закрытии они сохранятся в отдельный файл.")
-            .arg(where_, result.failure);
+            .arg(where_, result.failure.text);
     case LoadOutcome::ReadFailed:
-        reason = result.failure;
+        reason = result.failure.text;
         break;
     case LoadOutcome::BrokenRecord:
         reason = QStringLiteral("запись %1 повреждена или оборвана").arg(loaded_.size() + 1);
@@ -125,7 +125,7 @@ LoadResult ModelFile::load(ModelTable& table) {
         // Never read, so never written: a pipe would wait, a device might never end.
         table.appendRecord(defaultRecord());
         leaveAlone_ = true;
-        return done({LoadOutcome::NotAFile, file.failure.text});
+        return done({LoadOutcome::NotAFile, file.failure});
     }
     if (file.status == ReadStatus::Missing) {
         // The default record goes into the table too, or the rewrite at the end of this run
@@ -138,7 +138,7 @@ LoadResult ModelFile::load(ModelTable& table) {
         loaded_ = {record};
         table.appendRecord(record);
         if (!written)
-            return {LoadOutcome::NotCreated, written.failure().text};
+            return {LoadOutcome::NotCreated, written.failure()};
         return {LoadOutcome::Created, {}};
     }
     // After a read error the complete records read before it still count.
@@ -146,21 +146,23 @@ LoadResult ModelFile::load(ModelTable& table) {
     for (const ModelRow& row : records.rows)
         table.appendRecord(row);
     LoadResult result = file.status == ReadStatus::Failed
-                            ? LoadResult{LoadOutcome::ReadFailed, file.failure.text}
+                            ? LoadResult{LoadOutcome::ReadFailed, file.failure}
                             : LoadResult{loadOutcomeOf(records.end), {}};
     result.utf8 = records.utf8;
     return done(result);
 }
 
-std::optional<QString> ModelFile::keepAside() {
+Outcome<> ModelFile::keepAside() {
     const auto failed = [&](int generation, const QString& reason) {
-        return QStringLiteral("Не удалось сохранить копию файла моделей \"%1\" в файле \"%2\": "
-                              "%3.")
-            .arg(where_, files_.absolutePath(backupPath(generation)), reason);
+        return Failure{
+            FailureKind::Failed, backupPath(generation),
+            QStringLiteral("Не удалось сохранить копию файла моделей \"%1\" в файле \"%2\": "
+                           "%3.")
+                .arg(where_, files_.absolutePath(backupPath(generation)), reason)};
     };
     for (int g = 0; g < keptGenerations; ++g) {
         if (files_.sameContents(path_, backupPath(g)))
-            return std::nullopt; // kept already
+            return Done{}; // kept already
     }
     // The new copy is made whole, and on the disk, before any kept copy moves: a failure or a
     // kill on the way leaves every kept copy where it was.
@@ -182,10 +184,10 @@ std::optional<QString> ModelFile::keepAside() {
     }
     if (const Outcome<> moved = files_.move(fresh, backupPath()); !moved)
         return failed(0, moved.failure().text);
-    return std::nullopt;
+    return Done{};
 }
 
-std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
+Outcome<> ModelFile::rewrite(const ModelTable& table) {
     unwritten_.clear();
     const QList<ModelRow> mine = table.models();
     if (mine == loaded_) {
@@ -193,11 +195,11 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
         // made at start is tried once more, never over a file that came meanwhile.
         if (defaultUnwritten_ && files_.create(path_, *writeModelRecords(loaded_)))
             defaultUnwritten_ = false;
-        return std::nullopt;
+        return Done{};
     }
     const auto notWritten = [&](const QList<ModelRow>& models, const QString& message) {
         unwritten_ = models;
-        return message;
+        return Failure{FailureKind::Failed, path_, message};
     };
     if (leaveAlone_) {
         return notWritten(mine, QStringLiteral("Модели не записаны в файл \"%1\": это не обычный "
@@ -245,11 +247,12 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
                                        .arg(where_));
         }
         if (keep) {
-            if (const auto failure = keepAside()) {
-                return notWritten(all, *failure + QStringLiteral("\nФайл моделей не перезаписан, "
-                                                                 "чтобы не потерять модели, "
-                                                                 "которые из него не были "
-                                                                 "прочитаны."));
+            if (const Outcome<> kept = keepAside(); !kept) {
+                return notWritten(all, kept.failure().text +
+                                           QStringLiteral("\nФайл моделей не перезаписан, "
+                                                          "чтобы не потерять модели, "
+                                                          "которые из него не были "
+                                                          "прочитаны."));
             }
         }
         const Outcome<Replacement> replaced = files_.writeUnchanged(path_, *bytes, now.stamp);
@@ -265,11 +268,11 @@ std::optional<QString> ModelFile::rewrite(const ModelTable& table) {
         }
         loaded_ = merged.rows;
         unwritten_ = merged.overflow;
-        return std::nullopt;
+        return Done{};
     }
 }
 
-RescueResult ModelFile::rescue(const QList<ModelRow>& models) {
+Outcome<QString> ModelFile::rescue(const QList<ModelRow>& models) {
     // Every text of a model came from the file or passed the save's check.
     const QByteArray bytes = writeModelRecords(models).value_or(QByteArray());
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -289,7 +292,7 @@ RescueResult ModelFile::rescue(const QList<ModelRow>& models) {
                 continue;
             const Outcome<> created = files_.create(name, bytes);
             if (created)
-                return {name, std::nullopt};
+                return name;
             // Another window that fails in the same second took the name first: the next one.
             if (files_.exists(name))
                 continue;
@@ -298,8 +301,9 @@ RescueResult ModelFile::rescue(const QList<ModelRow>& models) {
         }
     }
     if (failures.isEmpty())
-        return {{}, QStringLiteral("нет папки, куда их можно записать")};
-    return {{}, failures.join(QStringLiteral("; "))};
+        return Failure{
+            FailureKind::Failed, {}, QStringLiteral("нет папки, куда их можно записать")};
+    return Failure{FailureKind::Failed, {}, failures.join(QStringLiteral("; "))};
 }
 
 } // namespace vyuneta

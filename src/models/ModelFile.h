@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curve/Failure.h"
 #include "models/ModelRow.h"
 
 #include <QList>
@@ -33,17 +34,11 @@ LoadOutcome loadOutcomeOf(RecordsEnd end);
 
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::Complete;
-    QString failure;   // the reason, where a file operation failed
+    Failure failure;   // why, where a file operation failed
     bool utf8 = false; // the file is UTF-8 text, which the rewrite writes in Windows-1251
 
     // Whether the file may hold models that are not in the table.
     bool endedEarly() const;
-};
-
-// Where models that could not be written to their file were kept instead.
-struct RescueResult {
-    QString path;                   // the file that holds them, where that worked
-    std::optional<QString> failure; // else why not
 };
 
 // The model data file "Vyunet.dat", opened by its bare name in the current directory: read into
@@ -73,16 +68,16 @@ public:
     // before move down a generation (".bak.1", then ".bak.2") as far as the first free place,
     // the oldest is dropped only where none is free, and a copy already kept is not kept again. A
     // read-only file, a file with other hard links, or a name that is not a file is never replaced.
-    // Nothing on success; else a message for the user that names the file and the reason, and the
-    // old file is whole. Either way unwritten() then holds the models that did not reach the file:
+    // A failure's text is a message for the user that names the file and the reason, and the old
+    // file is whole. Either way unwritten() then holds the models that did not reach the file:
     // all of them after a failure, those past the 201st after a merge.
-    std::optional<QString> rewrite(const ModelTable& table);
+    Outcome<> rewrite(const ModelTable& table);
     const QList<ModelRow>& unwritten() const { return unwritten_; }
 
     // Writes models into a new file of their own, "Vyunet-unsaved-<date>-<time>.dat" (or the
     // first free "-2", "-3" after it), in the rescue folder of the file service or, where that
-    // fails, beside the model file.
-    RescueResult rescue(const QList<ModelRow>& models);
+    // fails, beside the model file. The file that holds them, or why none does.
+    Outcome<QString> rescue(const QList<ModelRow>& models);
 
     const QString& path() const { return path_; }
     // The file's whole name as it was at the load, for messages: the folder may be gone since.
@@ -94,7 +89,7 @@ public:
     QString freshBackupPath() const;
 
 private:
-    std::optional<QString> keepAside();
+    Outcome<> keepAside();
 
     FileAccess& files_;
     QString path_;

@@ -84,59 +84,58 @@ void ModelCommands::endRun(bool mayAsk) {
         return;
     written_ = true;
     const QString title = QStringLiteral("Сохранение моделей");
-    std::optional<QString> failure = file_.rewrite(table_);
-    if (!failure && file_.unwritten().isEmpty())
+    Outcome<> rewritten = file_.rewrite(table_);
+    if (rewritten && file_.unwritten().isEmpty())
         return;
     // Kept at once, before anything is asked: whatever ends the program from here on, a signal,
     // a lost display or a kill, the models are on disk.
     unsaved_ = true;
     const QList<ModelRow> unwritten = file_.unwritten();
-    const RescueResult rescued = file_.rescue(unwritten);
+    const Outcome<QString> rescued = file_.rescue(unwritten);
     const QString what =
-        failure ? *failure
-                : QStringLiteral("В файле моделей \"%1\" не больше %2 модели, а вместе с "
-                                 "моделями, записанными туда другой программой, их %3.")
-                      .arg(file_.shownPath())
-                      .arg(maxModelCount)
-                      .arg(maxModelCount + unwritten.size());
+        !rewritten ? rewritten.failure().text
+                   : QStringLiteral("В файле моделей \"%1\" не больше %2 модели, а вместе с "
+                                    "моделями, записанными туда другой программой, их %3.")
+                         .arg(file_.shownPath())
+                         .arg(maxModelCount)
+                         .arg(maxModelCount + unwritten.size());
     const QString where =
-        rescued.failure
-            ? QStringLiteral("Записать их в отдельный файл тоже не удалось: %1.")
-                  .arg(*rescued.failure)
-            : QStringLiteral("Модели, которые не удалось записать (%1), сохранены в файле "
-                             "\"%2\".")
-                  .arg(unwritten.size())
-                  .arg(rescued.path);
+        !rescued ? QStringLiteral("Записать их в отдельный файл тоже не удалось: %1.")
+                       .arg(rescued.failure().text)
+                 : QStringLiteral("Модели, которые не удалось записать (%1), сохранены в файле "
+                                  "\"%2\".")
+                       .arg(unwritten.size())
+                       .arg(*rescued);
     tellOnStandardError(what + u'\n' + where);
-    if (!rescued.failure && !failure) {
+    if (rescued && rewritten) {
         if (mayAsk)
             dialogs_.showError(what + QStringLiteral("\n\n") + where, title);
         return;
     }
     // The window closes whatever the answer.
-    while (failure && mayAsk) {
+    while (!rewritten && mayAsk) {
         const QString question =
-            rescued.failure ? QStringLiteral("Повторить попытку? Если отказаться, модели, "
-                                             "сохранённые и удалённые за этот сеанс, будут "
-                                             "потеряны.")
-                            : QStringLiteral("Повторить попытку? Если отказаться, модели "
-                                             "останутся в этом отдельном файле.");
-        if (!dialogs_.askRetry(*failure + QStringLiteral("\n\n") + where + QStringLiteral("\n\n") +
-                                   question,
+            !rescued ? QStringLiteral("Повторить попытку? Если отказаться, модели, "
+                                      "сохранённые и удалённые за этот сеанс, будут "
+                                      "потеряны.")
+                     : QStringLiteral("Повторить попытку? Если отказаться, модели "
+                                      "останутся в этом отдельном файле.");
+        if (!dialogs_.askRetry(rewritten.failure().text + QStringLiteral("\n\n") + where +
+                                   QStringLiteral("\n\n") + question,
                                title))
             break;
-        failure = file_.rewrite(table_);
-        if (!failure && file_.unwritten().isEmpty()) {
+        rewritten = file_.rewrite(table_);
+        if (rewritten && file_.unwritten().isEmpty()) {
             // All in place now: the rescue file would only be an old copy.
-            if (!rescued.failure)
-                files_.remove(rescued.path);
+            if (rescued)
+                files_.remove(*rescued);
             unsaved_ = false;
             tellOnStandardError(
                 QStringLiteral("Модели записаны в файл \"%1\".").arg(file_.shownPath()));
             return;
         }
     }
-    if (rescued.failure)
+    if (!rescued)
         tellModelsOnStandardError(unwritten);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vyuneta {
 
@@ -75,12 +76,32 @@ void PlotActivity::finish() {
 void PlotActivity::pause(const PlotProgress& progress) {
     if (progress.elapsed - lastFrame_ < frameInterval || frameOnItsWay_.exchange(true))
         return;
+    const QImage frame = takeFrame();
+    if (frame.isNull()) {
+        frameOnItsWay_.store(false);
+        return;
+    }
     lastFrame_ = progress.elapsed;
-    // Shares the pixels until the next batch draws, which then draws into pixels of its own.
-    const QImage frame = canvas_->surface().Image();
     QMetaObject::invokeMethod(
         this, [this, plot = plotNumber_, progress, frame] { show(plot, progress, frame); },
         Qt::QueuedConnection);
+}
+
+QImage PlotActivity::takeFrame() {
+    const QImage& picture = canvas_->surface().Image();
+    for (int k = 0; k < 2; ++k) {
+        QImage& frame = frames_[(nextFrame_ + k) % 2];
+        // One the window still holds is not written.
+        if (!frame.isNull() && !frame.isDetached())
+            continue;
+        if (frame.size() != picture.size() || frame.format() != picture.format())
+            frame = QImage(picture.size(), picture.format());
+        std::memcpy(frame.bits(), picture.constBits(),
+                    static_cast<std::size_t>(picture.sizeInBytes()));
+        nextFrame_ = (nextFrame_ + k + 1) % 2;
+        return frame;
+    }
+    return {};
 }
 
 void PlotActivity::show(std::uint64_t plot, const PlotProgress& progress, const QImage& frame) {

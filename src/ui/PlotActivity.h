@@ -53,7 +53,7 @@ public:
     // How often the canvas shows the plot so far, from the first frame on: more than 30 times a
     // second, each frame costing the plot a copy of the picture.
     static constexpr double firstFrame = 0.01;
-    static constexpr double frameInterval = 0.025;
+    static constexpr double frameInterval = 0.03;
     // How often the title follows it.
     static constexpr double titleInterval = 0.25;
 
@@ -76,7 +76,14 @@ private:
     std::size_t curvesBegun_ = 0; // written by the plot's thread, read once it has ended
     bool running_ = false;
     std::atomic<bool> stop_{false};
-    // Plot thread: when the last frame was taken; whether the window has yet to show it.
+    // The picture as the plot's pause found it, copied into one of two frames, which the plot
+    // draws in turn while the window paints the other.
+    QImage takeFrame();
+
+    // Plot thread: the frames, when the last was taken, and whether the window has yet to show
+    // it.
+    QImage frames_[2];
+    int nextFrame_ = 0;
     double lastFrame_ = 0;
     std::atomic<bool> frameOnItsWay_{false};
     // Window thread.

@@ -220,6 +220,9 @@ void TestPictureFiles::vectorPicturesSayWhatTheyShow() {
     models.write("\"\xc0\xf1\xf2\xf0\xe0 <A & B>\",\"50\",\"40\",\"30\",\"0.5\",\"1\",\"1\","
                  "\"300\",\"0\"\r\n");
     models.close();
+    // The date is the time of drawing only where no build fixes it (dpkg-buildpackage, which
+    // runs these tests, exports the changelog's date).
+    qunsetenv("SOURCE_DATE_EPOCH");
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     for (const char* suffix : {"svg", "pdf"})
         QCOMPARE(

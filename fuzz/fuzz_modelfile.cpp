@@ -83,9 +83,10 @@ void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
         loaded = file.load(table);
         require(loaded.outcome == loadOutcomeOf(read.end), "the load reports how the read ended");
         require(table.models() == read.rows, "the table holds exactly the records read");
-        require(loaded.failure.isEmpty(), "a file that was read reports no file failure");
+        require(loaded.failure.text.isEmpty(), "a file that was read reports no file failure");
         require(files.writes.empty(), "a file that is there is only read at start");
-        require(file.rewrite(table) == std::nullopt, "the end of a run without changes succeeds");
+        require(static_cast<bool>(file.rewrite(table)),
+                "the end of a run without changes succeeds");
         require(files.writes.empty() && files.files.value(dataFile) == bytes,
                 "a run without changes leaves the file byte for byte");
     }
@@ -99,7 +100,7 @@ void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
         else
             table.appendModel(
                 ModelRow{QStringLiteral("фаззер"), "1", "2", "3", "0.5", "1", "1", "10", {}});
-        require(file.rewrite(table) == std::nullopt, "the rewrite of a changed table succeeds");
+        require(static_cast<bool>(file.rewrite(table)), "the rewrite of a changed table succeeds");
         require(files.files.value(dataFile) == writeModelRecords(table.models()),
                 "what the run holds is what is rewritten");
         require(file.unwritten().isEmpty(), "a single window's models all fit");
@@ -122,7 +123,7 @@ void checkCycle(const QByteArray& bytes, const ModelRecords& read) {
                 (table.modelCount() == 0 ? LoadOutcome::Empty : LoadOutcome::Complete),
             "the rewritten file loads completely");
     require(next.models() == table.models(), "the next run loads what was rewritten");
-    require(file.rewrite(next) == std::nullopt, "the second rewrite succeeds");
+    require(static_cast<bool>(file.rewrite(next)), "the second rewrite succeeds");
     require(files.files.value(dataFile) == rewritten, "an unchanged table rewrites the same bytes");
     require(files.files.value(backupFile) == backup, "a complete load leaves the backup alone");
 }
@@ -142,9 +143,9 @@ void checkTwoWindows(const QByteArray& bytes) {
             table->remove(0);
         table->appendModel(model);
     }
-    require(a.rewrite(tableA) == std::nullopt, "the first window's close succeeds");
+    require(static_cast<bool>(a.rewrite(tableA)), "the first window's close succeeds");
     require(a.unwritten().isEmpty(), "the first window's models fit");
-    require(b.rewrite(tableB) == std::nullopt, "the second window's close succeeds");
+    require(static_cast<bool>(b.rewrite(tableB)), "the second window's close succeeds");
     const QList<ModelRow> kept =
         readModelRecords(files.files.value(dataFile), ModelTable::rowCount).rows + b.unwritten();
     require(holdsModel(kept, modelA) && holdsModel(kept, modelB),

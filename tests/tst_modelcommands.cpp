@@ -7,6 +7,7 @@
 #include "support/Fakes.h"
 #include "support/FileNodes.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -98,11 +99,13 @@ private:
     void start(FakeFiles files);
     void pick(int index);
 
-    FakeClock clock_;
-    FakeDialogs dialogs_;
-    FakePrinter printer_;
-    FakeFiles files_;
-    std::unique_ptr<MainWindow> window_;
+    // The window and the fakes of its services, shared by the window tests.
+    test::WindowFixture fixture_;
+    test::FakeClock& clock_ = fixture_.clock;
+    test::FakeDialogs& dialogs_ = fixture_.dialogs;
+    test::FakePrinter& printer_ = fixture_.printer;
+    test::FakeFiles& files_ = fixture_.files;
+    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestModelCommands::cleanup() {
@@ -112,7 +115,7 @@ void TestModelCommands::cleanup() {
 
 void TestModelCommands::start(FakeFiles files) {
     files_ = std::move(files);
-    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    fixture_.open();
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

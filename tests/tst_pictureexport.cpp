@@ -88,11 +88,13 @@ private:
         return dialogs_.errors.empty() ? QString() : dialogs_.errors.front().text;
     }
 
-    test::FakeClock clock_;
-    test::FakeDialogs dialogs_;
-    test::FakePrinter printer_;
-    test::FakeFiles files_ = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
-    std::unique_ptr<MainWindow> window_;
+    // The window and the fakes of its services, shared by the window tests.
+    test::WindowFixture fixture_;
+    test::FakeClock& clock_ = fixture_.clock;
+    test::FakeDialogs& dialogs_ = fixture_.dialogs;
+    test::FakePrinter& printer_ = fixture_.printer;
+    test::FakeFiles& files_ = fixture_.files;
+    std::unique_ptr<MainWindow>& window_ = fixture_.window;
     std::unique_ptr<QSignalSpy> plots_;
     QImage before_;
 };
@@ -100,7 +102,7 @@ private:
 void TestPictureExport::init() {
     dialogs_ = test::FakeDialogs{};
     printer_ = test::FakePrinter{};
-    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    fixture_.open();
     QVERIFY(test::showAndPlot(*window_));
     QTRY_COMPARE(window_->size(), window_->restoredClientSize());
     before_ = window_->surface().Image();

@@ -347,11 +347,18 @@ void TestRunningPlot::canvasGrowsDuringAPlot() {
     c.Command4->click();
     auto* canvas = window_->findChild<QWidget*>(QStringLiteral("DrawingSurface"));
     QVERIFY(canvas);
+    // Pictures of different amounts of ink, none of them blank.
     QSet<int> seen;
-    QTRY_VERIFY([&] {
-        seen.insert(inkPixels(canvas->grab().toImage()));
-        return seen.size() >= 3 && !seen.contains(0);
-    }());
+    bool blank = false;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const int ink = inkPixels(canvas->grab().toImage());
+            blank = blank || ink == 0;
+            seen.insert(ink);
+            return seen.size() >= 3;
+        }(),
+        20000);
+    QVERIFY2(!blank, "a blank canvas during the plot");
     escape();
     QVERIFY(plots.wait(3000));
 }

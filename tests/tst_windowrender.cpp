@@ -69,11 +69,13 @@ private:
     // Runs the renderer in the folder; the exit status, with its error output on failure.
     static int render(const QStringList& arguments, const QString& folder);
 
-    FakeClock clock_;
-    FakeDialogs dialogs_;
-    FakePrinter printer_;
-    FakeFiles files_;
-    std::unique_ptr<MainWindow> window_;
+    // The window and the fakes of its services, shared by the window tests.
+    test::WindowFixture fixture_;
+    test::FakeClock& clock_ = fixture_.clock;
+    test::FakeDialogs& dialogs_ = fixture_.dialogs;
+    test::FakePrinter& printer_ = fixture_.printer;
+    test::FakeFiles& files_ = fixture_.files;
+    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestWindowRender::cleanup() {
@@ -83,7 +85,7 @@ void TestWindowRender::cleanup() {
 
 void TestWindowRender::start() {
     files_ = FakeFiles::holding(dataFile, *writeModelRecords(models()));
-    window_ = std::make_unique<MainWindow>(Services{dialogs_, clock_, printer_, files_});
+    fixture_.open();
     QVERIFY(test::showAndPlot(*window_));
 }
 

@@ -85,6 +85,13 @@ private:
     std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
+// The sanitizer build draws about ten times slower: the plots that must reach a size run longer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool slowBuild = true;
+#else
+constexpr bool slowBuild = false;
+#endif
+
 void TestRunningPlot::init() {
     dialogs_ = test::FakeDialogs{};
     files_ = test::FakeFiles::holding(QStringLiteral("Vyunet.dat"), {});
@@ -360,7 +367,7 @@ void TestRunningPlot::canvasGrowsDuringAPlot() {
         20000);
     QVERIFY2(!blank, "a blank canvas during the plot");
     escape();
-    QVERIFY(plots.wait(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(plots.count() >= 1, 20000);
 }
 
 void TestRunningPlot::vectorPictureOfALongPlotCanBeStopped_data() {
@@ -466,8 +473,8 @@ void TestRunningPlot::stopEndlessPlotAfterAWhile() {
     c.Slider3->setValue(200);
     QSignalSpy plots(window_.get(), &MainWindow::plotted);
     window_->controls().Command4->click();
-    QTimer::singleShot(500, this, [this] { escape(); });
-    QVERIFY(plots.wait(5000));
+    QTimer::singleShot(slowBuild ? 5000 : 500, this, [this] { escape(); });
+    QVERIFY(plots.wait(slowBuild ? 20000 : 5000));
 }
 
 QTEST_MAIN(TestRunningPlot)

@@ -38,6 +38,16 @@ using namespace vyuneta;
 using test::contents;
 using test::fixture;
 
+// A forked copy of this test ends by exit() with the threads and caches of the whole test
+// process; the leak checker of the sanitizer build would report them and turn the exit into an
+// abort. It stays on for the test process itself.
+namespace {
+bool forkedChild = false;
+}
+extern "C" int __lsan_is_turned_off() {
+    return forkedChild ? 1 : 0;
+}
+
 namespace {
 
 // Sees whether a dialog was still open when the window got its close.
@@ -325,6 +335,7 @@ void TestTerminationSignals::lostDisplayDuringAStuckWriteWritesTheModels() {
     QVERIFY(reader.open());
     const pid_t child = ::fork();
     if (child == 0) {
+        forkedChild = true;
         const ModelsAtExit atExit([&written] {
             const int fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
             (void)!::write(fd, "models", 6);

@@ -11,9 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +91,32 @@ QByteArray newBytes() {
     return bytes;
 }
 
+// A write stuck in a pipe when the program ends, in the forked child of
+// stuckWriteGoesOnAfterTheProgramsStaticsAreGone.
+struct StuckWrite {
+    int reader = -1;
+    std::atomic<bool> programEnding{false};
+    std::atomic<bool> writeEnded{false};
+};
+StuckWrite stuckWrite;
+
+// Runs at the end of the child, after the statics made since the test began are destroyed (exit
+// handlers and static destructors run in the reverse order of their making): the pipe is read
+// from then on, so the stuck write goes on in a program whose statics are gone, as a picture
+// write into a pipe does when the window ends under it.
+void readThePipeOfTheStuckWrite() {
+    if (!stuckWrite.programEnding)
+        return;
+    char buffer[65536];
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stuckWrite.writeEnded && std::chrono::steady_clock::now() < until) {
+        if (::read(stuckWrite.reader, buffer, sizeof buffer) <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Not the exit's remaining work: the leak check of the forked copy of a test process.
+    ::_exit(stuckWrite.writeEnded ? 0 : 3);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FailAt)
@@ -94,6 +124,7 @@ Q_DECLARE_METATYPE(FailAt)
 class TestSafeFile : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void failureLeavesTheOldFileByteForByte_data();
     void failureLeavesTheOldFileByteForByte();
     void failureLeavesNoNewFile();
@@ -115,7 +146,13 @@ private slots:
     void readOnlyAndLinkedFilesAreKeptWhenAsked();
     void createNeverReplaces();
     void copyKeepsEveryByteAndTheOldCopyOnFailure();
+    void stuckWriteGoesOnAfterTheProgramsStaticsAreGone();
 };
+
+void TestSafeFile::initTestCase() {
+    // Before any file is written, so that it runs after whatever the writes make is destroyed.
+    QVERIFY(std::atexit(readThePipeOfTheStuckWrite) == 0);
+}
 
 void TestSafeFile::failureLeavesTheOldFileByteForByte_data() {
     QTest::addColumn<FailAt>("where");
@@ -443,6 +480,41 @@ void TestSafeFile::copyKeepsEveryByteAndTheOldCopyOnFailure() {
     QCOMPARE(contents(to), newBytes());
     QCOMPARE(entries(dir.path()),
              (QStringList{QStringLiteral("Vyunet.dat"), to.section(u'/', -1)}));
+}
+
+// A picture write may still be stuck in a pipe on a thread of its own when the program ends; the
+// calls it goes on with must outlive the program's statics (a fault only the sanitizer build
+// shows as such: elsewhere the call lands on a destroyed object and happens to work).
+void TestSafeFile::stuckWriteGoesOnAfterTheProgramsStaticsAreGone() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(makeFifo(pipe));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        stuckWrite.reader =
+            ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (stuckWrite.reader < 0)
+            ::_exit(4);
+        std::thread([pipe] {
+            const QByteArray bytes(1 << 20, 'x');
+            const bool written = bool(SafeFile().write(pipe, bytes));
+            stuckWrite.writeEnded = written;
+        }).detach();
+        // Stuck once the pipe is full and nobody reads it.
+        for (int waited = 0, held = 0; held < 65536; ++waited) {
+            if (waited > 20000)
+                ::_exit(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ::ioctl(stuckWrite.reader, FIONREAD, &held);
+        }
+        stuckWrite.programEnding = true;
+        std::exit(0);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QVERIFY(::waitpid(child, &status, 0) == child);
+    QVERIFY2(WIFEXITED(status), "the program ended by a signal");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

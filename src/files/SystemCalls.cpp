@@ -23,8 +23,10 @@ int SystemCalls::rename(const char* from, const char* to) {
 }
 
 SystemCalls& systemCalls() {
-    static SystemCalls calls;
-    return calls;
+    // Never destroyed: a picture write stuck in a pipe goes on with these calls on a thread of its
+    // own while the program ends and its statics are torn down.
+    static SystemCalls* const calls = new SystemCalls;
+    return *calls;
 }
 
 } // namespace vyuneta

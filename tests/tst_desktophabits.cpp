@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ImageSurface.h"
+#include "platform/QtClipboard.h"
 #include "support/DesktopFakes.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
@@ -9,11 +10,14 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ModelPreviews.h"
+#include "ui/PictureCopy.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -28,9 +32,13 @@
 
 using namespace vyuneta;
 
+Q_DECLARE_METATYPE(vyuneta::test::HeldVectorEncoder::Hold)
+
 namespace {
 
 const QString dataFile = QStringLiteral("Vyunet.dat");
+const QString png = QStringLiteral("image/png");
+const QString svg = QStringLiteral("image/svg+xml");
 
 QStringList entries(const QComboBox* list) {
     QStringList names;
@@ -55,6 +63,12 @@ private slots:
     void f1ShowsTheManualOrTheAboutBox_data();
     void f1ShowsTheManualOrTheAboutBox();
     void ctrlCCopiesTheCanvasPixels();
+    void ctrlCFrozeTheWindowUntilTheSvgWasMade();
+    void svgReachesOnlyTheCopyItWasMadeFor_data();
+    void svgReachesOnlyTheCopyItWasMadeFor();
+    void closingWithTheSvgUnderWayLeavesIt_data();
+    void closingWithTheSvgUnderWayLeavesIt();
+    void systemClipboardTakesTheSvgOnlyOverOurCopy();
     void secondChooserOpensInTheFirstOnesFolder();
     void ctrlZAfterARadiusDragDrawsThePictureBefore();
     void ctrlZInATextBoxUndoesTheWindowsChange();
@@ -65,6 +79,8 @@ private:
     void start();
     void press(QKeySequence keys, QWidget* target = nullptr);
     void drag(QScrollBar* bar, int value);
+    // The SVGs of Ctrl+C made by `held`, with no time bound: the work waits for the test.
+    void holdVectors(test::HeldVectorEncoder& held);
 
     test::FakeClock clock_;
     test::FakeDialogs dialogs_;
@@ -111,6 +127,11 @@ void TestDesktopHabits::drag(QScrollBar* bar, int value) {
     bar->setSliderDown(true);
     bar->setSliderPosition(value);
     bar->setSliderDown(false);
+}
+
+void TestDesktopHabits::holdVectors(test::HeldVectorEncoder& held) {
+    window_->pictureCopy().setVectorEncoder(held.encoder());
+    window_->pictureCopy().setVectorTime(std::chrono::hours(1));
 }
 
 void TestDesktopHabits::keysPressTheirButtons_data() {
@@ -213,13 +234,110 @@ void TestDesktopHabits::f1ShowsTheManualOrTheAboutBox() {
 
 void TestDesktopHabits::ctrlCCopiesTheCanvasPixels() {
     start();
+    // However long the SVG takes on a busy machine.
+    window_->pictureCopy().setVectorTime(std::chrono::hours(1));
     press(QKeySequence("Ctrl+C"), window_.get());
     QCOMPARE(clipboard_.puts.size(), std::size_t{1});
-    const QImage copied =
-        QImage::fromData(clipboard_.held.value(QStringLiteral("image/png")), "PNG");
+    const QImage copied = QImage::fromData(clipboard_.held.value(png), "PNG");
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), window_->surface().Image());
-    QVERIFY(clipboard_.held.contains(QStringLiteral("image/svg+xml")));
+    QTRY_VERIFY(!window_->pictureCopy().making());
+    QVERIFY(clipboard_.held.value(svg).contains("<svg"));
+    QCOMPARE(clipboard_.puts.size(), std::size_t{1});
     QCOMPARE(plots_->count(), 0);
+}
+
+void TestDesktopHabits::ctrlCFrozeTheWindowUntilTheSvgWasMade() {
+    start();
+    test::HeldVectorEncoder held;
+    holdVectors(held);
+    press(QKeySequence("Ctrl+C"), window_.get());
+    // Back from the key while the SVG is held: the PNG is on the clipboard alone.
+    QVERIFY(held.waitHeld(1));
+    QCOMPARE(held.ended(), 0);
+    QCOMPARE(clipboard_.held.keys(), QStringList{png});
+    held.release();
+    QTRY_VERIFY(clipboard_.held.contains(svg));
+    QVERIFY(clipboard_.held.value(svg).contains("<svg"));
+    QCOMPARE(clipboard_.held.keys(), (QStringList{png, svg}));
+    QCOMPARE(clipboard_.puts.size(), std::size_t{1});
+}
+
+void TestDesktopHabits::svgReachesOnlyTheCopyItWasMadeFor_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QByteArray>("svgEnd"); // of the SVG on the clipboard at the end; "": none
+    QTest::addColumn<int>("offered");       // SVGs offered to the clipboard
+    QTest::newRow("a newer Ctrl+C: its own SVG") << "copy" << QByteArray("<!-- 2 -->\n") << 1;
+    QTest::newRow("another program's copy keeps the clipboard") << "elsewhere" << QByteArray() << 1;
+    QTest::newRow("a new plot: the PNG alone") << "plot" << QByteArray() << 0;
+}
+
+void TestDesktopHabits::svgReachesOnlyTheCopyItWasMadeFor() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QByteArray, svgEnd);
+    QFETCH(int, offered);
+    start();
+    // Held before the shapes for a plot, which changes the record they are made of.
+    test::HeldVectorEncoder held(meanwhile == "plot" ? test::HeldVectorEncoder::Hold::BeforeShapes
+                                                     : test::HeldVectorEncoder::Hold::AfterShapes);
+    holdVectors(held);
+    press(QKeySequence("Ctrl+C"), window_.get());
+    QVERIFY(held.waitHeld(1));
+    const QMap<QString, QByteArray> elsewhere{{QStringLiteral("text/plain"), "Звезда"}};
+    if (meanwhile == "copy") {
+        press(QKeySequence("Ctrl+C"), window_.get());
+        QVERIFY(held.waitHeld(2));
+    } else if (meanwhile == "elsewhere") {
+        clipboard_.copyElsewhere(elsewhere);
+    } else {
+        QVERIFY(test::plotsEnd(*window_, [this] { window_->ris(); }));
+    }
+    held.release();
+    QTRY_VERIFY(!window_->pictureCopy().making());
+    if (meanwhile == "elsewhere")
+        QCOMPARE(clipboard_.held, elsewhere);
+    else
+        QCOMPARE(clipboard_.held.value(png), clipboard_.puts.back().value(png));
+    QVERIFY(clipboard_.held.value(svg).endsWith(svgEnd));
+    QCOMPARE(clipboard_.held.contains(svg), !svgEnd.isEmpty());
+    QCOMPARE(static_cast<int>(clipboard_.adds.size()), offered);
+}
+
+void TestDesktopHabits::closingWithTheSvgUnderWayLeavesIt_data() {
+    QTest::addColumn<test::HeldVectorEncoder::Hold>("hold");
+    QTest::newRow("before its shapes are made") << test::HeldVectorEncoder::Hold::BeforeShapes;
+    QTest::newRow("after its shapes are made") << test::HeldVectorEncoder::Hold::AfterShapes;
+}
+
+void TestDesktopHabits::closingWithTheSvgUnderWayLeavesIt() {
+    QFETCH(test::HeldVectorEncoder::Hold, hold);
+    start();
+    test::HeldVectorEncoder held(hold);
+    holdVectors(held);
+    press(QKeySequence("Ctrl+C"), window_.get());
+    QVERIFY(held.waitHeld(1));
+    press(QKeySequence("Ctrl+Q"), window_.get());
+    QTRY_VERIFY(!window_->isVisible());
+    window_.reset();
+    // Neither the close nor the window's end waited for the SVG.
+    QCOMPARE(held.ended(), 0);
+    held.release();
+    QTRY_COMPARE(held.ended(), 1);
+    QCOMPARE(clipboard_.held.keys(), QStringList{png});
+    QVERIFY(clipboard_.adds.empty());
+}
+
+void TestDesktopHabits::systemClipboardTakesTheSvgOnlyOverOurCopy() {
+    QClipboard* system = QGuiApplication::clipboard();
+    QtClipboard clipboard;
+    clipboard.put({{png, "picture"}});
+    QVERIFY(clipboard.add({{svg, "<svg/>"}}));
+    QCOMPARE(system->mimeData()->formats(), (QStringList{png, svg}));
+    QCOMPARE(system->mimeData()->data(png), QByteArray("picture"));
+    // A text box's Ctrl+C, as another program's copy, takes the clipboard over.
+    system->setText(QStringLiteral("Звезда"));
+    QVERIFY(!clipboard.add({{svg, "<svg/>"}}));
+    QCOMPARE(system->text(), QStringLiteral("Звезда"));
+    QVERIFY(!system->mimeData()->hasFormat(svg));
 }
 
 void TestDesktopHabits::secondChooserOpensInTheFirstOnesFolder() {

@@ -8,6 +8,7 @@
 #include "support/WindowFixture.h"
 #include "ui/Form1Controls.h"
 #include "ui/MainWindow.h"
+#include "ui/PictureCopy.h"
 #include "ui/PictureExport.h"
 
 #include <QCheckBox>
@@ -380,8 +381,10 @@ void TestPictureExport::copyPutsTheSavedPngsPixelsAndTheSvg() {
     dialogs_.saveFiles.push_back(saved);
     click(window_->controls().Command5);
     test::FakeClipboard clipboard;
-    PictureExport pictures(dialogs_, printer_, window_->surface(), window_.get());
-    pictures.copyPicture(clipboard);
+    PictureCopy copy(window_->surface(), window_.get());
+    copy.setVectorTime(std::chrono::hours(1)); // however long the SVG takes on a busy machine
+    copy.copy(clipboard);
+    QTRY_VERIFY(!copy.making());
     QCOMPARE(clipboard.puts.size(), std::size_t{1});
     const QImage copied =
         QImage::fromData(clipboard.held.value(QStringLiteral("image/png")), "PNG");
@@ -405,12 +408,20 @@ void TestPictureExport::copyLeavesOutAnSvgThatTakesTooLong() {
     settings.stepCount = QStringLiteral("3000000");
     PlotRoutine(clock_).ris(settings, surface);
     QVERIFY(surface.recording());
-    const auto formats =
-        clipboardFormats(surface.Image(), surface.recording(), {}, std::chrono::milliseconds(0));
-    QCOMPARE(formats.keys(), QStringList{QStringLiteral("image/png")});
+    test::FakeClipboard clipboard;
+    PictureCopy copy(surface, window_.get());
+    copy.setVectorTime(std::chrono::milliseconds(0));
+    copy.copy(clipboard);
+    QCOMPARE(clipboard.held.keys(), QStringList{QStringLiteral("image/png")});
+    QTRY_VERIFY(!copy.making());
+    QCOMPARE(clipboard.held.keys(), QStringList{QStringLiteral("image/png")});
+    QVERIFY(clipboard.adds.empty());
     // No record of the plots: the PNG alone too.
-    QCOMPARE(clipboardFormats(surface.Image(), nullptr, {}, std::chrono::milliseconds(1000)).keys(),
-             QStringList{QStringLiteral("image/png")});
+    ImageSurface unrecorded(200, 200);
+    PictureCopy unrecordedCopy(unrecorded, window_.get());
+    unrecordedCopy.copy(clipboard);
+    QVERIFY(!unrecordedCopy.making());
+    QCOMPARE(clipboard.held.keys(), QStringList{QStringLiteral("image/png")});
 }
 
 void TestPictureExport::printTakesThePictureAsItIsOnePerClick() {

@@ -14,6 +14,7 @@
 #include "ui/ModelCommands.h"
 #include "ui/ModelPreviews.h"
 #include "ui/ModelsAtExit.h"
+#include "ui/PictureCopy.h"
 #include "ui/PictureExport.h"
 #include "ui/PlotActivity.h"
 #include "ui/ShortcutTips.h"
@@ -208,9 +209,12 @@ void MainWindow::connectDesktopHabits() {
         else
             showAboutDialog(this);
     });
+    pictureCopy_ = std::make_unique<PictureCopy>(
+        canvas_->surface(), this, [this] { return drawnWith_; },
+        [this] { return request(WindowState::Request::Save).save; });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
         if (services_.clipboard)
-            pictureExport_->copyPicture(*services_.clipboard);
+            pictureCopy_->copy(*services_.clipboard);
     });
     pictureExport_->setMemory(services_.settings);
 
@@ -304,6 +308,7 @@ void MainWindow::layoutSideColumns() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing is never cancelled.
     request(WindowState::Request::Close);
+    pictureCopy_->letGoOfRecord();
     event->accept();
 }
 
@@ -348,6 +353,7 @@ void MainWindow::ris() {
 }
 
 void MainWindow::startPlot() {
+    pictureCopy_->letGoOfRecord();
     // What the user changed since the last step, read by this plot, is a step undone by a plot.
     history_->notePlot();
     if (canvas_->surface().Image().size() != size())

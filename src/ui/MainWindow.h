@@ -24,6 +24,7 @@ class ShortcutTips;
 class ModelCommands;
 class ModelsAtExit;
 class ModelTable;
+class PictureCopy;
 class PictureExport;
 class PlotActivity;
 
@@ -61,6 +62,8 @@ public:
     EditHistory& history() { return *history_; }
     // The pictures in the model list.
     const ModelPreviews& modelPreviews() const { return *previews_; }
+    // Ctrl+C's copy of the picture.
+    PictureCopy& pictureCopy() { return *pictureCopy_; }
 
 signals:
     // After every plot, once it has ended.
@@ -108,6 +111,8 @@ private:
     std::unique_ptr<ModelsAtExit> modelsAtExit_;
     PlotActivity* activity_ = nullptr;
     PictureExport* pictureExport_ = nullptr;
+    // Goes before the canvas, whose record of the plots its SVG reads.
+    std::unique_ptr<PictureCopy> pictureCopy_;
     std::unique_ptr<EditHistory> history_;
     ModelPreviews* previews_ = nullptr;
     ShortcutTips* shortcutTips_ = nullptr;

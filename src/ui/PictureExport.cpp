@@ -4,7 +4,6 @@
 #include "engine/ImageSurface.h"
 #include "engine/PlotRecording.h"
 #include "pictures/PictureWriter.h"
-#include "services/Clipboard.h"
 #include "services/PicturePrinter.h"
 #include "services/UserSettings.h"
 
@@ -22,7 +21,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,13 +49,11 @@ private:
     const std::atomic<bool>& stop_;
 };
 
-// How long the clipboard waits for the shapes of the drawing.
-constexpr std::chrono::milliseconds clipboardVectorTime{300};
+} // namespace
 
-// Picture work runs on threads of its own, apart from the plot's: a write may be stuck for good
-// in a pipe that no one reads. The pool is never destroyed, since destroying it would wait for
-// such a write; the program ends with it.
 QThreadPool& pictureThreads() {
+    // Never destroyed, since destroying it would wait for a write stuck in a pipe; the program
+    // ends with it.
     static QThreadPool* const pool = [] {
         auto* threads = new QThreadPool;
         threads->setMaxThreadCount(4);
@@ -66,7 +62,12 @@ QThreadPool& pictureThreads() {
     return *pool;
 }
 
-} // namespace
+QImage screenPicture(const ImageSurface& surface, const QWidget& window) {
+    QImage picture = surface.Image();
+    picture.setDotsPerMeterX(qRound(window.logicalDpiX() / metresPerInch));
+    picture.setDotsPerMeterY(qRound(window.logicalDpiY() / metresPerInch));
+    return picture;
+}
 
 QString pictureFileTypes() {
     std::vector<const PictureFormatEntry*> chosen;
@@ -132,29 +133,6 @@ void rememberChoice(const QString& path, int filter, const QStringList& filters,
         memory.setValue(typeKey, patternOf(filters.at(filter)));
 }
 
-QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotRecording* recording,
-                                           const PictureInfo& info,
-                                           std::chrono::milliseconds vectorTime) {
-    QMap<QString, QByteArray> formats;
-    const Outcome<QByteArray> png = encodePicture(picture, PictureFormat::Png, {}, nullptr, info);
-    if (png)
-        formats.insert(QStringLiteral("image/png"), *png);
-    if (!recording)
-        return formats;
-    // The shapes are made on a thread of their own, so that they can be given up on in time.
-    std::atomic<bool> stop{false};
-    const StoppableRecording shapes(*recording, stop);
-    std::future<Outcome<QByteArray>> svg = std::async(std::launch::async, [&] {
-        return encodePicture(picture, PictureFormat::Svg, {}, &shapes, info);
-    });
-    if (svg.wait_for(vectorTime) != std::future_status::ready)
-        stop = true;
-    const Outcome<QByteArray> encoded = svg.get();
-    if (!stop && encoded)
-        formats.insert(QStringLiteral("image/svg+xml"), *encoded);
-    return formats;
-}
-
 QStringList nameFilters(const QString& fileTypes) {
     const QStringList items = fileTypes.split(u'|');
     QStringList filters;
@@ -212,10 +190,7 @@ PictureExport::~PictureExport() {
 }
 
 QImage PictureExport::picture() const {
-    QImage picture = surface_.Image();
-    picture.setDotsPerMeterX(qRound(window_->logicalDpiX() / metresPerInch));
-    picture.setDotsPerMeterY(qRound(window_->logicalDpiY() / metresPerInch));
-    return picture;
+    return screenPicture(surface_, *window_);
 }
 
 void PictureExport::command5Click() {
@@ -259,17 +234,6 @@ void PictureExport::command5Click() {
     }
     job->recording = surface_.recording();
     run(job);
-}
-
-void PictureExport::copyPicture(Clipboard& clipboard) {
-    if (job_ || (mayTakePicture_ && !mayTakePicture_()))
-        return;
-    QImage image = picture();
-    if (drawnWith_)
-        attachPictureSettings(image, PictureFormat::Png, drawnWith_());
-    const PictureInfo info =
-        drawnWith_ ? pictureInfo(drawnWith_(), {}, pictureCreationTime()) : PictureInfo{};
-    clipboard.put(clipboardFormats(image, surface_.recording(), info, clipboardVectorTime));
 }
 
 void PictureExport::command6Click() {

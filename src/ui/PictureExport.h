@@ -6,26 +6,30 @@
 #include "pictures/PictureInfo.h"
 #include "services/Dialogs.h"
 
-#include <QMap>
 #include <QObject>
-
-#include <chrono>
 
 #include <functional>
 #include <memory>
 
 class QImage;
 class QProgressDialog;
+class QThreadPool;
 class QTimer;
 class QWidget;
 
 namespace vyuneta {
 
-class Clipboard;
 class ImageSurface;
 class PicturePrinter;
 class PlotRecording;
 class UserSettings;
+
+// The threads of picture work, apart from the plot's: a write may be stuck for good in a pipe
+// that no one reads.
+QThreadPool& pictureThreads();
+
+// The surface's picture at the window's logical resolution, the size it has on the screen.
+QImage screenPicture(const ImageSurface& surface, const QWidget& window);
 
 // The save-file chooser as the window stores it.
 SaveChooserSettings pictureChooserSettings();
@@ -46,13 +50,6 @@ SaveChooserSettings recalledChooserSettings(SaveChooserSettings settings,
 // extension where the list has one, else the type chosen in the list.
 void rememberChoice(const QString& path, int filter, const QStringList& filters,
                     UserSettings& memory);
-
-// The picture as the clipboard takes it: "image/png", the pixels as the PNG file has them, and
-// "image/svg+xml" where the drawing's shapes can be made within the time given (the shapes of
-// a plot of millions of steps take far longer, and the clipboard then holds the PNG alone).
-QMap<QString, QByteArray> clipboardFormats(const QImage& picture, const PlotRecording* recording,
-                                           const PictureInfo& info,
-                                           std::chrono::milliseconds vectorTime);
 
 // A file-type list stored as description and pattern pairs, every item separated from the
 // next by a vertical bar, as Qt name filters "Description (pattern)".
@@ -80,8 +77,6 @@ public:
 
     void command5Click();
     void command6Click();
-    // Ctrl+C: the picture on the clipboard as the PNG file would have it, and as SVG.
-    void copyPicture(Clipboard& clipboard);
     // Stops the work under way as its box's button does: nothing more is written, and the
     // window waits only for the record of the plots to be let go of, never for a write, which
     // may be stuck in a pipe that no one reads.

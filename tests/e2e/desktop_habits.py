@@ -6,7 +6,7 @@ In Xvfb under openbox (or matchbox, --window-manager), with a model file of five
 above each name; Ctrl+S opens the picture chooser, a PNG is saved into a folder of its own, and
 the next Ctrl+S opens in that folder on that type (a bare name lands there as PNG); Ctrl+C puts
 the picture on the clipboard, whose image/png (read with xclip) has exactly the saved PNG's
-pixels, beside image/svg+xml; Ctrl+Z after a thumb drag brings the picture before it back; a
+pixels, and image/svg+xml follows a moment later; Ctrl+Z after a thumb drag brings the picture before it back; a
 model saved, then a model deleted and Ctrl+Z, and Ctrl+Q closes the window writing the file with
 the deleted model back in its place.
 
@@ -127,9 +127,15 @@ class Habits:
             return clipboard("TARGETS")
 
         targets = s.poll("the clipboard offers the picture", copied).decode().split()
-        for needed in ("image/png", "image/svg+xml"):
-            if needed not in targets:
-                raise rw.Failure(f"the clipboard has no {needed}: {targets}")
+        if "image/png" not in targets:
+            raise rw.Failure(f"the clipboard has no image/png: {targets}")
+
+        def with_svg():
+            # The SVG follows the PNG once it is made, without another Ctrl+C.
+            offered = (clipboard("TARGETS") or b"").decode().split()
+            return offered if "image/svg+xml" in offered else None
+
+        targets = s.poll("the clipboard offers the picture's SVG as well", with_svg)
         png = clipboard("image/png")
         copied = os.path.join(s.workdir, "clipboard.png")
         with open(copied, "wb") as f:

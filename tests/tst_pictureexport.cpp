@@ -10,6 +10,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PictureCopy.h"
 #include "ui/PictureExport.h"
+#include "ui/ReleasableRecording.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <thread>
 
 using namespace vyuneta;
 using test::contents;
@@ -78,6 +81,7 @@ private slots:
     // Copy
     void copyPutsTheSavedPngsPixelsAndTheSvg();
     void copyLeavesOutAnSvgThatTakesTooLong();
+    void recordLetGoOfIsNoLongerRead();
 
     // Print
     void printTakesThePictureAsItIsOnePerClick();
@@ -85,6 +89,8 @@ private slots:
 
 private:
     void click(QPushButton* button);
+    // A plot of millions of steps, whose shapes take long to make again.
+    void drawLongPlot(ImageSurface& surface);
     QString firstError() const {
         return dialogs_.errors.empty() ? QString() : dialogs_.errors.front().text;
     }
@@ -397,8 +403,7 @@ void TestPictureExport::copyPutsTheSavedPngsPixelsAndTheSvg() {
              (QStringList{QStringLiteral("image/png"), QStringLiteral("image/svg+xml")}));
 }
 
-void TestPictureExport::copyLeavesOutAnSvgThatTakesTooLong() {
-    ImageSurface surface(200, 200);
+void TestPictureExport::drawLongPlot(ImageSurface& surface) {
     surface.setRecording(true);
     CurveSettings settings;
     settings.fixedRadius = 40;
@@ -408,6 +413,11 @@ void TestPictureExport::copyLeavesOutAnSvgThatTakesTooLong() {
     settings.stepCount = QStringLiteral("3000000");
     PlotRoutine(clock_).ris(settings, surface);
     QVERIFY(surface.recording());
+}
+
+void TestPictureExport::copyLeavesOutAnSvgThatTakesTooLong() {
+    ImageSurface surface(200, 200);
+    drawLongPlot(surface);
     test::FakeClipboard clipboard;
     PictureCopy copy(surface, window_.get());
     copy.setVectorTime(std::chrono::milliseconds(0));
@@ -422,6 +432,30 @@ void TestPictureExport::copyLeavesOutAnSvgThatTakesTooLong() {
     unrecordedCopy.copy(clipboard);
     QVERIFY(!unrecordedCopy.making());
     QCOMPARE(clipboard.held.keys(), QStringList{QStringLiteral("image/png")});
+}
+
+void TestPictureExport::recordLetGoOfIsNoLongerRead() {
+    // A run of points far too long to make the shapes of before the stop.
+    auto record = std::make_unique<PlotRecording>();
+    record->clear(200, 200, white);
+    PlotRecording::Steps endless;
+    endless.run.settings.fixedRadius = 40;
+    endless.run.settings.rollingRadius = 13;
+    endless.run.settings.penDistance = 29;
+    endless.run.settings.paramStep = 0.013;
+    endless.run.settings.drawStyle = DrawStyle::Points;
+    endless.run.count = std::int64_t{1} << 40;
+    endless.scaleWidth = endless.scaleHeight = 200;
+    record->steps(endless);
+    ReleasableRecording drawing(*record);
+    std::optional<bool> whole;
+    std::thread reader([&] { whole = drawing.forEachShape([](const VectorShape&) {}); });
+    QTRY_VERIFY(drawing.reading());
+    drawing.letGo();
+    record.reset(); // as a new plot or the window's close does
+    reader.join();
+    QCOMPARE(whole, std::optional<bool>(false));
+    QVERIFY(!drawing.forEachShape([](const VectorShape&) {}));
 }
 
 void TestPictureExport::printTakesThePictureAsItIsOnePerClick() {

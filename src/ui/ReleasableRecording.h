@@ -29,6 +29,11 @@ public:
     // Shapes being made give up, and no more are made; returns at once.
     void stop();
     bool stopped() const { return stop_.load(); }
+    // Whether a thread makes shapes of the record now.
+    bool reading() const {
+        const std::lock_guard lock(mutex_);
+        return readers_ > 0;
+    }
     // Stops, and returns once no thread reads the record any more, which takes the moment a
     // thread needs to see the stop; from then on the record may change or go.
     void letGo();

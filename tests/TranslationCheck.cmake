@@ -149,4 +149,4 @@ if(faults)
                         "vyuneta_update_translations takes them in, for a translator to finish):\n"
                         "${faults}")
 endif()
-message(STATUS "${name}: ${finished} messages, every one translated")
+message(STATUS "${name}: ${finished} messages translated, none left to do")

@@ -60,6 +60,8 @@ private slots:
 
     void escapeStopsAnEndlessPlotAndKeepsItsPicture();
     void titleShowsProgressAndReturnsAtTheEnd();
+    void switchTickedDuringAPlotShowsInTheTitleAtOnce_data();
+    void switchTickedDuringAPlotShowsInTheTitleAtOnce();
     void closeDuringAPlotEndsItAndWritesTheModels();
     void newSizeEndsThePlotAndRedrawsAtThatSize();
     void redrawDuringAPlotEndsItAndDrawsAnew_data();
@@ -244,6 +246,40 @@ void TestRunningPlot::titleShowsProgressAndReturnsAtTheEnd() {
         QVERIFY2(percent >= last && percent <= 100, qPrintable(titles.join(u'|')));
         last = percent;
     }
+}
+
+void TestRunningPlot::switchTickedDuringAPlotShowsInTheTitleAtOnce_data() {
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("drawing over, the plot going on")
+        << false << QStringLiteral("Вьюнета — рисовать поверх");
+    QTest::newRow("rolling inside, the plot drawn anew")
+        << true << QStringLiteral("Вьюнета — круг катится внутри");
+}
+
+// A canvas menu switch ticked while a plot runs used to reach the title only when the plot
+// ended: the plot's progress hid it.
+void TestRunningPlot::switchTickedDuringAPlotShowsInTheTitleAtOnce() {
+    QFETCH(bool, inside);
+    QFETCH(QString, title);
+    showWithLongPlot(QStringLiteral("9e999"));
+    const Form1Controls& c = window_->controls();
+    QSignalSpy plots(window_.get(), &MainWindow::plotted);
+    c.Command4->click();
+    const auto showsProgress = [this] {
+        return window_->windowTitle().endsWith(QStringLiteral("(Esc — стоп)"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(showsProgress(), 20000);
+    (inside ? c.insideAction : c.overAction)->trigger();
+    const QString shown = window_->windowTitle();
+    QVERIFY2(shown == title || shown.startsWith(title + QStringLiteral(" — ")), qPrintable(shown));
+    // The progress goes on showing with the switch, and the title keeps it after the end.
+    QTRY_VERIFY_WITH_TIMEOUT(showsProgress(), 20000);
+    QVERIFY2(window_->windowTitle().startsWith(title + QStringLiteral(" — ")),
+             qPrintable(window_->windowTitle()));
+    escape();
+    QTRY_VERIFY_WITH_TIMEOUT(plots.count() == (inside ? 2 : 1), 20000);
+    QCOMPARE(window_->windowTitle(), title);
 }
 
 // A close request used to be put off until the plot had ended, and the plot to end on it.

@@ -394,7 +394,6 @@ void MainWindow::plotEnded() {
         drawnWith_.curve.stepCount = QString::number(activity_->stepsDrawn() - 1);
     }
     passLook();
-    showSwitchesInTitle();
     emit plotted();
 }
 
@@ -474,15 +473,19 @@ void MainWindow::showCanvasMenu(QPoint globalPos) {
 }
 
 void MainWindow::showSwitchesInTitle() {
-    if (activity_->running())
-        return; // the plot's title, put back when it ends
     QStringList on;
     if (c_.insideAction->isChecked())
         on.append(QStringLiteral("круг катится внутри"));
     if (c_.overAction->isChecked())
         on.append(QStringLiteral("рисовать поверх"));
-    const QString title = QStringLiteral("Вьюнета");
-    setWindowTitle(on.isEmpty() ? title : QStringLiteral("%1 — %2").arg(title, on.join(u", ")));
+    const QString caption = QStringLiteral("Вьюнета");
+    const QString title =
+        on.isEmpty() ? caption : QStringLiteral("%1 — %2").arg(caption, on.join(u", "));
+    // A running plot shows it with its progress, and keeps it when it ends.
+    if (activity_->running())
+        activity_->setTitle(title);
+    else
+        setWindowTitle(title);
 }
 
 void MainWindow::text1Change() {

@@ -127,7 +127,13 @@ void PlotActivity::show(std::uint64_t plot, const PlotProgress& progress, const 
     }
     titleShown_ = true;
     lastTitle_ = progress.elapsed;
+    shownProgress_ = shown;
     window_->setWindowTitle(progressTitle(title_, shown));
+}
+
+void PlotActivity::setTitle(const QString& title) {
+    title_ = title;
+    window_->setWindowTitle(titleShown_ ? progressTitle(title_, shownProgress_) : title_);
 }
 
 void PlotActivity::plotEnded(std::uint64_t plot) {

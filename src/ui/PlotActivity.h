@@ -47,6 +47,10 @@ public:
     // and stepsDrawn() say: fewer than all where a stop came among the curves underneath.
     std::size_t curvesBegun() const { return curvesBegun_; }
 
+    // The window's own title changed while the plot runs: shown at once, with the plot's
+    // progress where that is shown, and put back when the plot ends.
+    void setTitle(const QString& title);
+
     // The window's title while a plot has run for busyDelay.
     static QString progressTitle(const QString& title, const PlotProgress& progress);
 
@@ -89,7 +93,8 @@ private:
     // Window thread.
     QString title_;
     double lastTitle_ = 0;
-    double shownShare_ = 0; // the highest share of the steps shown
+    double shownShare_ = 0;      // the highest share of the steps shown
+    PlotProgress shownProgress_; // what the title shows
     bool busyShown_ = false;
     bool titleShown_ = false;
 };

@@ -5,9 +5,10 @@
 A model is picked; the Menu key opens the canvas menu and «Круг катится внутри» draws the same
 radii rolling inside (the title says so); that curve is saved as a model through the name prompt;
 Shift+F10 unticks the switch, and picking the new model ticks it again and draws the inside curve;
-«Рисовать поверх», then another model, draws that one over it. The picture saved as PNG has the
-pixels of the renderer's sheet of the two curves, and after the close request the model file holds
-the new model with its B negative.
+«Рисовать поверх», then another model, draws that one over it. The save chooser, moved off the
+middle of the picture, uncovers the picture as it was; the picture saved as PNG has the pixels of
+the renderer's sheet of the two curves, and after the close request the model file holds the new
+model with its B negative.
 
 Uses the X server, window manager and helpers of real_window.py. Exit status: 0 passed, 1
 failed, 77 skipped (no X server tools or openbox here).
@@ -75,6 +76,22 @@ class MenuRun:
         s.poll(what, check)
         s.note(what)
 
+    def picture_beside(self, chooser, before):
+        """The modal chooser, opened over the middle of the picture, moved down and right: the
+        picture it uncovers is the picture as it was."""
+        s = self.s
+        s.xdotool("windowmove", chooser, s.client[0] + s.client[2] // 2,
+                  s.client[1] + s.client[3] // 2)
+        left, top, _, _ = self.run.drawing_area()
+        right = s.client[2] // 2 - 16  # clear of the chooser's frame
+        bottom = s.client[3] // 2 - 32
+        if not before.not_white(left, top, right, bottom):
+            raise rw.Failure("the sheet has no ink where the moved chooser uncovers it")
+        s.poll("the picture shown beside the moved chooser",
+               lambda: s.client_picture("beside-the-chooser").region(left, top, right, bottom)
+               == before.region(left, top, right, bottom))
+        s.note("the picture stays beside the modal chooser")
+
     def steps(self, data):
         s, run = self.s, self.run
         w, h = s.client[2], s.client[3]
@@ -108,8 +125,9 @@ class MenuRun:
         self.shows("the next model drawn over the inside curve", over + inside, only=False)
 
         saved = os.path.join(s.workdir, "sheet.png")
+        before = s.client_picture("before-the-chooser")
         s.click(*run.frame4_point(56 + 16, 72 + 12))  # the second floppy: save the picture
-        run.wait_for_dialog(rw.SAVE_CHOOSER)
+        self.picture_beside(run.wait_for_dialog(rw.SAVE_CHOOSER), before)
         # The chooser opens in the program's folder; a typed path would meet its completer.
         # Latin letters on the Latin layout: on the Russian one xdotool swaps each onto a spare
         # key, and a letter may be lost.

@@ -6,6 +6,7 @@
 #include "pictures/PictureWriter.h"
 #include "services/PicturePrinter.h"
 #include "services/UserSettings.h"
+#include "ui/ReleasableRecording.h"
 
 #include "curve/BusyDelay.h"
 
@@ -30,24 +31,6 @@ namespace vyuneta {
 namespace {
 
 constexpr double metresPerInch = 0.0254;
-
-// The record of the plots as a drawing that gives up once stop is set.
-class StoppableRecording final : public VectorDrawing {
-public:
-    StoppableRecording(const PlotRecording& recording, const std::atomic<bool>& stop)
-        : recording_(recording), stop_(stop) {}
-    int width() const override { return recording_.width(); }
-    int height() const override { return recording_.height(); }
-    Colour background() const override { return recording_.background(); }
-    int curveCount() const override { return recording_.curveCount(); }
-    bool forEachShape(const ShapeSink& sink) const override {
-        return recording_.forEachShape(sink, stop_);
-    }
-
-private:
-    const PlotRecording& recording_;
-    const std::atomic<bool>& stop_;
-};
 
 } // namespace
 
@@ -161,12 +144,9 @@ struct PictureExport::Job {
     QString path;
     PictureFormat format = PictureFormat::Bmp;
     PictureInfo info;
-    const PlotRecording* recording = nullptr;
+    std::optional<ReleasableRecording> drawing;
     bool print = false;
     std::atomic<bool> stop{false};
-    // Set as the work begins, and once the record of the plots is no longer read.
-    std::atomic<bool> started{false};
-    std::atomic<bool> recordLetGo{false};
 };
 
 struct PictureExport::JobResult {
@@ -232,7 +212,8 @@ void PictureExport::command5Click() {
         attachPictureSettings(job->image, job->format, drawnWith_());
         job->info = pictureInfo(drawnWith_(), {}, pictureCreationTime());
     }
-    job->recording = surface_.recording();
+    if (const PlotRecording* recording = surface_.recording())
+        job->drawing.emplace(*recording);
     run(job);
 }
 
@@ -242,7 +223,6 @@ void PictureExport::command6Click() {
     auto job = std::make_shared<Job>();
     job->image = picture();
     job->print = true;
-    job->recordLetGo = true;
     run(job);
 }
 
@@ -253,7 +233,6 @@ void PictureExport::run(const std::shared_ptr<Job>& job) {
     // The vector formats make the plots' shapes again, which takes minutes after a long plot.
     QFuture<JobResult> work = QtConcurrent::run(&pictureThreads(), [job, &printer] {
         JobResult outcome;
-        job->started = true;
         if (job->stop) {
             outcome.stopped = true;
             return outcome;
@@ -263,14 +242,8 @@ void PictureExport::run(const std::shared_ptr<Job>& job) {
                 outcome.failure = printed.failure().text;
             return outcome;
         }
-        std::optional<StoppableRecording> drawing;
-        if (job->recording)
-            drawing.emplace(*job->recording, job->stop);
-        const Outcome<QByteArray> encoded =
-            encodePicture(job->image, job->format, {}, drawing ? &*drawing : nullptr, job->info);
-        drawing.reset();
-        job->recordLetGo = true;
-        job->recordLetGo.notify_all();
+        const Outcome<QByteArray> encoded = encodePicture(
+            job->image, job->format, {}, job->drawing ? &*job->drawing : nullptr, job->info);
         if (job->stop) {
             outcome.stopped = true; // by the user, who knows that nothing was written
             return outcome;
@@ -309,10 +282,10 @@ void PictureExport::abandon() {
     if (!job)
         return;
     job->stop = true;
-    // Work not yet begun sees the stop before it reads anything. Making shapes again gives up
-    // at once on the stop; the picture's own encoding is short.
-    if (job->started)
-        job->recordLetGo.wait(false);
+    // Making shapes again gives up at once; the encoding of what was made needs the record no
+    // more, and the picture's own encoding is short.
+    if (job->drawing)
+        job->drawing->letGo();
     closeBox();
     emit savingEnded();
 }

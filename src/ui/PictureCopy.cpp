@@ -12,13 +12,12 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-#include <optional>
+#include <utility>
 
 namespace vyuneta {
 
-// The SVG of one copy on its way. The picture thread holds it too, and outlives the window
-// where the work is given up: it then reads nothing of the window's any more.
+// The SVG of one copy on its way. The picture thread holds it too, and may end after the
+// window: once the work is given up, it reads nothing of the window's any more.
 struct PictureCopy::Job {
     Job(const QImage& image, const PlotRecording& recording, PictureInfo info,
         PictureCopy::VectorEncoder encoder, Clipboard& clipboard)
@@ -41,10 +40,7 @@ PictureCopy::PictureCopy(const ImageSurface& surface, const QWidget* window,
       }),
       timeUp_(new QTimer(this)) {
     timeUp_->setSingleShot(true);
-    connect(timeUp_, &QTimer::timeout, this, [this] {
-        if (const std::shared_ptr<Job> job = std::exchange(current_, nullptr))
-            job->drawing.stop();
-    });
+    connect(timeUp_, &QTimer::timeout, this, &PictureCopy::timeUp);
 }
 
 PictureCopy::~PictureCopy() {
@@ -93,6 +89,11 @@ void PictureCopy::vectorMade(const std::shared_ptr<Job>& job, const Outcome<QByt
     timeUp_->stop();
     if (svg && !job->drawing.stopped())
         job->clipboard.add({{QStringLiteral("image/svg+xml"), *svg}});
+}
+
+void PictureCopy::timeUp() {
+    if (const std::shared_ptr<Job> job = std::exchange(current_, nullptr))
+        job->drawing.stop();
 }
 
 void PictureCopy::stopAll() {

@@ -61,6 +61,8 @@ public:
 
 private:
     struct Job;
+    // The SVG took too long: the clipboard keeps the PNG alone.
+    void timeUp();
     void stopAll();
     void vectorMade(const std::shared_ptr<Job>& job, const Outcome<QByteArray>& svg);
 

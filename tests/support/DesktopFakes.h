@@ -74,10 +74,9 @@ public:
                 *svg += "<!-- " + QByteArray::number(number) + " -->\n";
             if (hold_ == Hold::AfterShapes)
                 waitForRelease();
-            {
-                const std::lock_guard lock(mutex_);
-                ++ended_;
-            }
+            // Told under the lock: the encoder may go as soon as the count is seen.
+            const std::lock_guard lock(mutex_);
+            ++ended_;
             changed_.notify_all();
             return svg;
         };

@@ -73,11 +73,17 @@ private slots:
     void ctrlZAfterARadiusDragDrawsThePictureBefore();
     void ctrlZInATextBoxUndoesTheWindowsChange();
     void ctrlZAfterADeleteKeepsTheModelInTheFile();
+    void lettersWithoutALatinLayoutPressedNoShortcut_data();
+    void lettersWithoutALatinLayoutPressedNoShortcut();
+    void ctrlCInATextBoxWithoutALatinLayoutCopiesItsText();
     void modelListShowsAPictureForEachEntry();
 
 private:
     void start();
     void press(QKeySequence keys, QWidget* target = nullptr);
+    // A key as the Russian layout alone gives it: its Cyrillic letter, and the X key code of its
+    // place on the keyboard.
+    void pressRussian(char16_t letter, quint32 keyCode, Qt::KeyboardModifiers modifiers);
     void drag(QScrollBar* bar, int value);
     // The SVGs of Ctrl+C made by `held`, with no time bound: the work waits for the test.
     void holdVectors(test::HeldVectorEncoder& held);
@@ -121,6 +127,16 @@ void TestDesktopHabits::press(QKeySequence keys, QWidget* target) {
     const QKeyCombination key = keys[0];
     QTest::keyClick(target ? target : QApplication::focusWidget(), key.key(),
                     key.keyboardModifiers());
+}
+
+void TestDesktopHabits::pressRussian(char16_t letter, quint32 keyCode,
+                                     Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    const QString text = QString(QChar(letter)).toLower();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, letter, modifiers, keyCode, letter, 0, text);
+        QApplication::sendEvent(target, &event);
+    }
 }
 
 void TestDesktopHabits::drag(QScrollBar* bar, int value) {
@@ -406,6 +422,75 @@ void TestDesktopHabits::ctrlZAfterADeleteKeepsTheModelInTheFile() {
     QCOMPARE(plots_->count(), plots); // the delete drew nothing, nor does its undo
     window_->close();
     QCOMPARE(files_.files.value(dataFile), file);
+}
+
+void TestDesktopHabits::lettersWithoutALatinLayoutPressedNoShortcut_data() {
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<int>("keyCode");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("choosers");
+    QTest::addColumn<int>("prints");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("radius"); // Slider1 after the key: 100 dragged, 1 undone
+    QTest::addColumn<bool>("closed");
+    // After drags of Slider1 to 50 and to 100 and Ctrl+Z, with the About button focused.
+    QTest::newRow("Ctrl+Ы on the key of S saves")
+        << 0x42b << 39 << false << 1 << 0 << 0 << 50 << false;
+    QTest::newRow("Ctrl+З on the key of P prints")
+        << 0x417 << 33 << false << 0 << 1 << 0 << 50 << false;
+    QTest::newRow("Ctrl+С on the key of C copies")
+        << 0x421 << 54 << false << 0 << 0 << 1 << 50 << false;
+    QTest::newRow("Ctrl+Я on the key of Z undoes")
+        << 0x42f << 52 << false << 0 << 0 << 0 << 1 << false;
+    QTest::newRow("Ctrl+Shift+Я on the key of Z redoes")
+        << 0x42f << 52 << true << 0 << 0 << 0 << 100 << false;
+    QTest::newRow("Ctrl+Н on the key of Y redoes")
+        << 0x41d << 29 << false << 0 << 0 << 0 << 100 << false;
+    QTest::newRow("Ctrl+Й on the key of Q closes")
+        << 0x419 << 24 << false << 0 << 0 << 0 << 50 << true;
+}
+
+void TestDesktopHabits::lettersWithoutALatinLayoutPressedNoShortcut() {
+    QFETCH(int, letter);
+    QFETCH(int, keyCode);
+    QFETCH(bool, shift);
+    QFETCH(int, choosers);
+    QFETCH(int, prints);
+    QFETCH(int, copies);
+    QFETCH(int, radius);
+    QFETCH(bool, closed);
+    start();
+    window_->pictureCopy().setVectorTime(std::chrono::hours(1));
+    QScrollBar* bar = window_->controls().Slider1;
+    QVERIFY(test::plotsEnd(*window_, [&] { drag(bar, 50); }));
+    QVERIFY(test::plotsEnd(*window_, [&] { drag(bar, 100); }));
+    window_->controls().Command1->setFocus();
+    QVERIFY(test::plotsEnd(*window_, [&] { press(QKeySequence("Ctrl+Z")); }));
+    QCOMPARE(bar->value(), 50);
+    const Qt::KeyboardModifiers modifiers =
+        shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    QVERIFY(test::exportEnds(*window_, [&] { pressRussian(letter, keyCode, modifiers); }));
+    QTRY_COMPARE(bar->value(), radius);
+    QCOMPARE(static_cast<int>(dialogs_.saveChoosers.size()), choosers);
+    QCOMPARE(static_cast<int>(printer_.printed.size()), prints);
+    QCOMPARE(static_cast<int>(clipboard_.puts.size()), copies);
+    QCOMPARE(window_->isVisible(), !closed);
+}
+
+void TestDesktopHabits::ctrlCInATextBoxWithoutALatinLayoutCopiesItsText() {
+    start();
+    QLineEdit* steps = window_->controls().Text8;
+    steps->setFocus();
+    steps->selectAll();
+    QApplication::clipboard()->clear();
+    pressRussian(0x421, 54, Qt::ControlModifier);
+    const QString copied = steps->text();
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+    QVERIFY(clipboard_.puts.empty());
+    // Ctrl+V on the key of V pastes it at the end.
+    steps->end(false);
+    pressRussian(0x41c, 55, Qt::ControlModifier);
+    QCOMPARE(steps->text(), copied + copied);
 }
 
 void TestDesktopHabits::modelListShowsAPictureForEachEntry() {

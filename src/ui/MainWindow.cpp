@@ -19,6 +19,7 @@
 #include "ui/PlotActivity.h"
 #include "ui/ShortcutTips.h"
 #include "ui/Twips.h"
+#include "ui/WindowShortcuts.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -187,23 +188,19 @@ protected:
 } // namespace
 
 void MainWindow::connectDesktopHabits() {
-    const auto shortcut = [this](QKeySequence keys, auto reaction) {
-        auto* key = new QShortcut(keys, this);
-        connect(key, &QShortcut::activated, this, reaction);
-        return key;
-    };
+    auto* shortcuts = new WindowShortcuts(this);
     shortcutTips_ = new ShortcutTips(this);
     const QKeySequence save(Qt::CTRL | Qt::Key_S), print(Qt::CTRL | Qt::Key_P),
         draw(Qt::CTRL | Qt::Key_Return);
-    shortcut(save, [this] { c_.Command5->click(); });
-    shortcut(print, [this] { c_.Command6->click(); });
-    shortcut(draw, [this] { c_.Command4->click(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { c_.Command4->click(); });
+    shortcuts->add(save, [this] { c_.Command5->click(); });
+    shortcuts->add(print, [this] { c_.Command6->click(); });
+    shortcuts->add(draw, [this] { c_.Command4->click(); });
+    shortcuts->add(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] { c_.Command4->click(); });
     shortcutTips_->show(c_.Command5, save);
     shortcutTips_->show(c_.Command6, print);
     shortcutTips_->show(c_.Command4, draw);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
-    shortcut(QKeySequence(Qt::Key_F1), [this] {
+    shortcuts->add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    shortcuts->add(QKeySequence(Qt::Key_F1), [this] {
         if (services_.manual)
             showManual(*services_.manual, this);
         else
@@ -212,7 +209,7 @@ void MainWindow::connectDesktopHabits() {
     pictureCopy_ = std::make_unique<PictureCopy>(
         canvas_->surface(), this, [this] { return drawnWith_; },
         [this] { return request(WindowState::Request::Save).save; });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+    shortcuts->add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
         if (services_.clipboard)
             pictureCopy_->copy(*services_.clipboard);
     });
@@ -229,9 +226,9 @@ void MainWindow::connectDesktopHabits() {
         [this] { ris(); }, [this](int i, const ModelRow& m) { models_->insertModel(i, m); },
         [this](int i) { models_->removeModel(i); }});
     for (const QKeySequence& keys : undoKeys())
-        shortcut(keys, [this] { history_->undo(); });
+        shortcuts->add(keys, [this] { history_->undo(); });
     for (const QKeySequence& keys : redoKeys())
-        shortcut(keys, [this] { history_->redo(); });
+        shortcuts->add(keys, [this] { history_->redo(); });
     auto* undoKeys = new UndoKeysToWindow(this);
     for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
         box->installEventFilter(undoKeys);

@@ -8,7 +8,8 @@ the next Ctrl+S opens in that folder on that type (a bare name lands there as PN
 the picture on the clipboard, whose image/png (read with xclip) has exactly the saved PNG's
 pixels, and image/svg+xml follows a moment later; Ctrl+Z after a thumb drag brings the picture before it back; a
 model saved, then a model deleted and Ctrl+Z, and Ctrl+Q closes the window writing the file with
-the deleted model back in its place.
+the deleted model back in its place: these two on the Russian layout alone, which has no Latin
+letters for Qt to read the keys through.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no X server tools, openbox or xclip here). The
 screenshots are kept in the folder given by --artifacts (all of them with --keep-screenshots).
@@ -190,9 +191,6 @@ class Habits:
         s.xdotool("type", "--delay", 80, SAVED_MODEL[0])
         s.xdotool("key", "Return")
         self.run.wait_dialog_closed("Сохранение", before)
-        # Ctrl+Z and Ctrl+Q on keys of their own: a layout without them has xdotool swap them
-        # onto a spare key, which the program may read only after the swap back.
-        s.run(["setxkbmap", "-layout", "us"])
         # Pick "Звезда" and delete it: Да is the question's default.
         s.click(*self.run.frame4_point(8 + 40, 16 + 10))
         left, top, width, height = s.poll("the list of models opened", s.popup)
@@ -208,7 +206,11 @@ class Habits:
         s.xdotool("key", "Return")
         self.run.wait_dialog_closed("Подтвердите", picked)
         entries = self.list_entries(entry)
-        self.key("ctrl+z")
+        # Ctrl+Z and Ctrl+Q as the Russian layout alone gives them, with no Latin layout to
+        # read them through: the Cyrillic letters on the keys of Z and Q. (Latin letters would
+        # have xdotool swap them onto a spare key, which the program may read only after the
+        # swap back.)
+        self.key("ctrl+Cyrillic_ya")
         # The list again once the program has taken the key (a loaded machine is slow to).
         back = entries
         deadline = time.monotonic() + rw.STEP_TIMEOUT
@@ -220,7 +222,7 @@ class Habits:
         if (entries, back) != (len(MODELS), len(MODELS) + 1):
             raise rw.Failure("the delete or its undo did not change the list as it should")
         s.closing = True
-        self.key("ctrl+q")
+        self.key("ctrl+Cyrillic_shorti")
         try:
             s.poll("the program ended after Ctrl+Q", lambda: s.app.poll() is not None)
         except rw.Failure:
@@ -247,7 +249,8 @@ def all_steps(session, data):
         ("3 Ctrl+S, the chooser's memory, Ctrl+C",
          habits.chooser_remembers_and_clipboard_holds_the_pixels),
         ("4 Ctrl+Z after a thumb drag", habits.undo_after_a_drag),
-        ("5 Ctrl+Z after a delete, Ctrl+Q", lambda: habits.undo_a_delete_then_ctrl_q(data)),
+        ("5 Ctrl+Z after a delete, Ctrl+Q, on the Russian layout alone",
+         lambda: habits.undo_a_delete_then_ctrl_q(data)),
     ]
     for title, step in steps:
         session.note(f"-- step {title}")

@@ -40,7 +40,7 @@ QByteArray aboutPicture() {
 
 } // namespace
 
-class TestAboutDialog : public QObject {
+class TestAboutDialog : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -62,13 +62,6 @@ private slots:
     void aboutButtonOpensItModallyAndEveryOpeningIsTheSame();
 
 private:
-    // The window and the fakes of its services, shared by the window tests.
-    test::WindowFixture fixture_;
-    test::FakeClock& clock_ = fixture_.clock;
-    test::FakeDialogs& dialogs_ = fixture_.dialogs;
-    test::FakePrinter& printer_ = fixture_.printer;
-    test::FakeFiles& files_ = fixture_.files;
-    std::unique_ptr<MainWindow>& window_ = fixture_.window;
     std::unique_ptr<AboutDialog> dialog_;
 };
 

@@ -45,7 +45,7 @@ QString spokenName(QWidget* widget) {
 
 } // namespace
 
-class TestKeyboardAccess : public QObject {
+class TestKeyboardAccess : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -63,14 +63,6 @@ private slots:
 
 private:
     void showActive();
-
-    // The window and the fakes of its services, shared by the window tests.
-    test::WindowFixture fixture_;
-    test::FakeClock& clock_ = fixture_.clock;
-    test::FakeDialogs& dialogs_ = fixture_.dialogs;
-    test::FakePrinter& printer_ = fixture_.printer;
-    test::FakeFiles& files_ = fixture_.files;
-    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestKeyboardAccess::init() {

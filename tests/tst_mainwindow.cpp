@@ -41,7 +41,7 @@ QRgb rgb(Colour c) {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -82,14 +82,6 @@ private slots:
 private:
     void showAtRestoredSize();
     void drag(QScrollBar* bar, int value);
-
-    // The window and the fakes of its services, shared by the window tests.
-    test::WindowFixture fixture_;
-    test::FakeClock& clock_ = fixture_.clock;
-    test::FakeDialogs& dialogs_ = fixture_.dialogs;
-    test::FakePrinter& printer_ = fixture_.printer;
-    test::FakeFiles& files_ = fixture_.files;
-    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestMainWindow::init() {

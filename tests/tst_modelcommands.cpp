@@ -62,7 +62,7 @@ QList<ModelRow> abc() {
 
 } // namespace
 
-class TestModelCommands : public QObject {
+class TestModelCommands : public test::WindowTest {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -98,14 +98,6 @@ private slots:
 private:
     void start(FakeFiles files);
     void pick(int index);
-
-    // The window and the fakes of its services, shared by the window tests.
-    test::WindowFixture fixture_;
-    test::FakeClock& clock_ = fixture_.clock;
-    test::FakeDialogs& dialogs_ = fixture_.dialogs;
-    test::FakePrinter& printer_ = fixture_.printer;
-    test::FakeFiles& files_ = fixture_.files;
-    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestModelCommands::cleanup() {

@@ -57,7 +57,7 @@ int dotsPerMetre(int dpi) {
 
 } // namespace
 
-class TestPictureExport : public QObject {
+class TestPictureExport : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -95,13 +95,6 @@ private:
         return dialogs_.errors.empty() ? QString() : dialogs_.errors.front().text;
     }
 
-    // The window and the fakes of its services, shared by the window tests.
-    test::WindowFixture fixture_;
-    test::FakeClock& clock_ = fixture_.clock;
-    test::FakeDialogs& dialogs_ = fixture_.dialogs;
-    test::FakePrinter& printer_ = fixture_.printer;
-    test::FakeFiles& files_ = fixture_.files;
-    std::unique_ptr<MainWindow>& window_ = fixture_.window;
     std::unique_ptr<QSignalSpy> plots_;
     QImage before_;
 };

@@ -47,7 +47,7 @@ int inkPixels(const QImage& image) {
 
 } // namespace
 
-class TestRunningPlot : public QObject {
+class TestRunningPlot : public test::WindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -77,14 +77,6 @@ private:
     void showWithLongPlot(const QString& steps);
     void stopEndlessPlotAfterAWhile();
     void escape();
-
-    // The window and the fakes of its services, shared by the window tests.
-    test::WindowFixture fixture_;
-    test::FakeClock& clock_ = fixture_.clock;
-    test::FakeDialogs& dialogs_ = fixture_.dialogs;
-    test::FakePrinter& printer_ = fixture_.printer;
-    test::FakeFiles& files_ = fixture_.files;
-    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 // The sanitizer build draws about ten times slower: the plots that must reach a size run longer.

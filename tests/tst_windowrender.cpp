@@ -50,7 +50,7 @@ QImage rgb(const QImage& image) {
 
 } // namespace
 
-class TestWindowRender : public QObject {
+class TestWindowRender : public test::WindowTest {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -68,14 +68,6 @@ private:
     void pick(int index);
     // Runs the renderer in the folder; the exit status, with its error output on failure.
     static int render(const QStringList& arguments, const QString& folder);
-
-    // The window and the fakes of its services, shared by the window tests.
-    test::WindowFixture fixture_;
-    test::FakeClock& clock_ = fixture_.clock;
-    test::FakeDialogs& dialogs_ = fixture_.dialogs;
-    test::FakePrinter& printer_ = fixture_.printer;
-    test::FakeFiles& files_ = fixture_.files;
-    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 void TestWindowRender::cleanup() {

@@ -440,6 +440,22 @@ class Session:
                 raise Failure(f"did not see within {timeout:.0f} s: {what}{detail}")
             time.sleep(0.1)
 
+    def poll_steady(self, what, condition, settle=1.0, timeout=STEP_TIMEOUT):
+        """As poll(), but returns only a value that condition() still gives settle seconds
+        later: on a busy machine the window may still be handling the events sent so far, and a
+        picture on the way to the last of them would pass for the end."""
+        seen = {"value": None, "since": 0.0}
+
+        def steady():
+            value = condition()
+            now = time.monotonic()
+            if not value or value != seen["value"]:
+                seen["value"], seen["since"] = value, now
+                return None
+            return value if now - seen["since"] >= settle else None
+
+        return self.poll(what, steady, timeout + settle)
+
     def note(self, text):
         text = f"[{time.monotonic() - self.started:5.1f} s] {text}"
         self.log.append(text)
@@ -539,8 +555,8 @@ class Run:
             for moved in range(10, distance + 1, 10):
                 s.xdotool("mousemove", left + x, top + y + moved)
                 time.sleep(0.03)
-            return s.poll(what + ", while the thumb is still held",
-                          lambda: condition(s.client_picture(f"drag-slider{slider}")))
+            return s.poll_steady(what + ", while the thumb is still held",
+                                 lambda: condition(s.client_picture(f"drag-slider{slider}")))
         finally:
             s.xdotool("mouseup", 1)
             s.rest_pointer()

@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PictureExport.h"
 
+#include <QObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,6 +29,17 @@ struct WindowFixture {
         return *window;
     }
     void close() { window.reset(); }
+};
+
+// A window test's base: the fixture, and its parts under the names the tests use.
+class WindowTest : public QObject {
+protected:
+    WindowFixture fixture_;
+    FakeClock& clock_ = fixture_.clock;
+    FakeDialogs& dialogs_ = fixture_.dialogs;
+    FakePrinter& printer_ = fixture_.printer;
+    FakeFiles& files_ = fixture_.files;
+    std::unique_ptr<MainWindow>& window_ = fixture_.window;
 };
 
 // Runs the action, then lets the window's event loop run until as many plots as given have

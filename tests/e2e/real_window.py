@@ -456,6 +456,10 @@ class Session:
 
         return self.poll(what, steady, timeout + settle)
 
+    def window_title(self):
+        out = self.run(["xprop", "-id", str(self.window), "_NET_WM_NAME"], check=False)
+        return out[out.find('"') + 1 : out.rfind('"')] if '"' in out else ""
+
     def note(self, text):
         text = f"[{time.monotonic() - self.started:5.1f} s] {text}"
         self.log.append(text)
@@ -883,14 +887,9 @@ class SignalRun:
             self.type_into(TEXT8, "9e999")
         left, top, w, h = DRAW_BUTTON
         s.click(s.client[2] - left + w // 2, top + h // 2)
-        # The plot runs, holding the event loop: the program is busy computing.
-        time.sleep(1.0)
-        busy = self.cpu_seconds()
-        time.sleep(0.5)
-        busy = self.cpu_seconds() - busy
-        if busy < 0.2:
-            raise Failure(f"the program used {busy:.2f} s of processor time in 0.5 s: no plot "
-                          f"seems to run")
+        # The title says that the plot runs and how it is stopped, whatever else the machine
+        # does meanwhile.
+        s.poll("the title of a running plot", lambda: s.window_title().endswith("(Esc — стоп)"))
         data = os.path.join(s.workdir, "Vyunet.dat")
         # An editor changes the file meanwhile: this run changed no model, so its end must leave
         # the file as the editor wrote it.
@@ -1096,8 +1095,7 @@ class PlotRun:
             self.x = None
 
     def title(self):
-        out = self.s.run(["xprop", "-id", str(self.s.window), "_NET_WM_NAME"], check=False)
-        return out[out.find('"') + 1 : out.rfind('"')] if '"' in out else ""
+        return self.s.window_title()
 
     def click_control(self, rect, top):
         left, y, w, h = rect
@@ -1166,10 +1164,9 @@ class PlotRun:
         self.run.wait_for_dialog("Подтвердите")
         s.xdotool("key", "Escape")
         s.poll("the delete question closed", lambda: s.dialog("Подтвердите") is None)
-        cpu = self.signals.cpu_seconds()
-        time.sleep(0.3)
-        if self.signals.cpu_seconds() - cpu < 0.1:
-            raise Failure("no plot seems to run before Escape")
+        if self.title() != endless:
+            raise Failure(f"the title is \"{self.title()}\" before Escape: the plot seems to "
+                          f"have ended")
         sent = time.monotonic()
         s.xdotool("key", "Escape")
         while self.title() != "Вьюнета":

@@ -14,7 +14,6 @@ Uses the X server, window manager and helpers of real_window.py. Exit status: 0 
 failed, 77 skipped (no X server tools or openbox here).
 """
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -168,13 +167,8 @@ class MenuRun:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the vyuneta program to run")
+    parser = rw.window_test_options(__doc__.splitlines()[0])
     parser.add_argument("--render", required=True, help="the vyuneta-render program")
-    parser.add_argument("--artifacts", required=True,
-                        help="folder for the screenshots and logs of a failed run")
-    parser.add_argument("--keep-screenshots", action="store_true",
-                        help="keep the screenshots of a run that passed too")
     options = parser.parse_args()
     if not shutil.which("openbox") or not shutil.which("convert"):
         print("SKIPPED: the canvas menu test needs openbox and ImageMagick's convert", flush=True)

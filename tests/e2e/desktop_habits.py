@@ -15,7 +15,6 @@ Exit status: 0 passed, 1 failed, 77 skipped (no X server tools, openbox or xclip
 screenshots are kept in the folder given by --artifacts (all of them with --keep-screenshots).
 """
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -258,12 +257,7 @@ def all_steps(session, data):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the vyuneta program to run")
-    parser.add_argument("--artifacts", required=True,
-                        help="folder for the screenshots and logs of a failed run")
-    parser.add_argument("--keep-screenshots", action="store_true",
-                        help="keep every screenshot in the artifacts folder, also when passing")
+    parser = rw.window_test_options(__doc__.splitlines()[0])
     parser.add_argument("--window-manager", choices=("openbox", "matchbox"), default="openbox",
                         help="the window manager to run under")
     options = parser.parse_args()

@@ -16,7 +16,6 @@ Uses the X server, window manager and helpers of real_window.py. Exit status: 0 
 77 skipped (no X server tools here).
 """
 
-import argparse
 import os
 import signal
 import sys
@@ -190,12 +189,9 @@ def rounds_of(count):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = rw.window_test_options(__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=0,
                         help="measure: only the SIGTERM step, this many times")
-    parser.add_argument("--program", required=True, help="the vyuneta program to run")
-    parser.add_argument("--artifacts", required=True,
-                        help="folder for the screenshots and logs of a failed run")
     options = parser.parse_args()
     body = rounds_of(options.rounds) if options.rounds else both_steps
     if options.rounds:

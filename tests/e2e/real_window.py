@@ -1503,7 +1503,7 @@ def run_in_x(options, what, workdir_prefix, models, body, window_manager="matchb
         signal.signal(signum, stop)
     signal.alarm(WHOLE_RUN_TIMEOUT)
 
-    keep_all = getattr(options, "keep_screenshots", False)
+    keep_all = options.keep_screenshots
     shutil.rmtree(options.artifacts, ignore_errors=True)
     workdir = tempfile.mkdtemp(prefix=workdir_prefix)
     session = Session(os.path.abspath(options.program), workdir, options.artifacts, keep_all,
@@ -1594,13 +1594,20 @@ def all_steps(session, data):
         session.note("-- step 8 skipped: openbox is not installed")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def window_test_options(description):
+    """The command line every real-window test takes: the program, the folder for what a failed
+    run leaves, and whether to keep the screenshots of a passing one."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--program", required=True, help="the vyuneta program to run")
     parser.add_argument("--artifacts", required=True,
                         help="folder for the screenshots and logs of a failed run")
     parser.add_argument("--keep-screenshots", action="store_true",
                         help="keep every screenshot in the artifacts folder, also when passing")
+    return parser
+
+
+def main():
+    parser = window_test_options(__doc__.splitlines()[0])
     return run_in_x(parser.parse_args(), "the real-window test", "vyuneta-window-", START_MODELS,
                     all_steps)
 

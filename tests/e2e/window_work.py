@@ -16,7 +16,6 @@ Uses the X server, window manager and helpers of real_window.py. Exit status: 0 
 77 skipped (no X server tools here).
 """
 
-import argparse
 import ctypes
 import hashlib
 import os
@@ -338,11 +337,7 @@ class WorkRun:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the vyuneta program to run")
-    parser.add_argument("--artifacts", required=True,
-                        help="folder for the screenshots and logs of a failed run")
-    parser.add_argument("--keep-screenshots", action="store_true")
+    parser = rw.window_test_options(__doc__.splitlines()[0])
     parser.add_argument("--measure", action="store_true",
                         help="hold the figures to their targets (on a quiet machine)")
     options = parser.parse_args()
